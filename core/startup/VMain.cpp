@@ -1,0 +1,200 @@
+// VMain: everything from the first line of output to the last.
+//
+// Until the desktop owns the screen, each start-up step reports itself as a
+// plain line, flushed before the step runs, so a hang or crash shows where.
+#include "startup/VMain.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "vantor/Cfg.h"
+#include "vantor/Fs.h"
+#include "vantor/Res.h"
+#include "vantor/Util.h"
+
+namespace {
+
+constexpr const char* kVersion = "0_27b";
+constexpr const char* kConfigName = "vantor.ini";
+constexpr const char* kDefaultLanguage = "LangEnglish.lng";
+constexpr int kPathSize = 512;
+
+char g_programDir[kPathSize];
+int g_quiet = 0;
+CfgHandle g_mainCfg = nullptr;
+
+// Prints a start-up line unless quiet; flushes so it stands before the step runs.
+void Say(const char* format, const char* arg = nullptr)
+{
+    if (g_quiet)
+        return;
+    std::printf(format, arg);
+    std::fflush(stdout);
+}
+
+void PrintHelp()
+{
+    std::printf(" ? Command line arguments:\n");
+    std::printf("\t-q\tdo not print initialization messages\n");
+    std::printf("\t-?\tthis help\n");
+    std::fflush(stdout);
+}
+
+// Returns false when an argument asks for the help.
+bool ReadSwitches(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-q") == 0 || std::strcmp(argv[i], "/q") == 0)
+            g_quiet = 1;
+        else
+            return false;
+    }
+    return true;
+}
+
+// The launcher's directory, made absolute; the current directory is kept.
+void FindProgramDir(const char* launcher)
+{
+    char cwd[kPathSize] = "";
+    FsGetCwd(cwd, sizeof cwd);
+    std::snprintf(g_programDir, sizeof g_programDir, "%s", launcher ? launcher : "");
+    char* slash = std::strrchr(g_programDir, '/');
+    if (slash == g_programDir)
+        slash[1] = '\0';
+    else if (slash != nullptr)
+        *slash = '\0';
+    if (slash == nullptr || FsSetCwd(g_programDir) != 0) {
+        std::snprintf(g_programDir, sizeof g_programDir, "%s", cwd);
+        return;
+    }
+    if (FsGetCwd(g_programDir, sizeof g_programDir) != 0)
+        std::snprintf(g_programDir, sizeof g_programDir, "%s", cwd);
+    FsSetCwd(cwd);
+}
+
+// Program directory, a slash, then `name` into a 512-byte buffer.
+void ProgramPath(char* out, const char* name)
+{
+    std::snprintf(out, kPathSize, "%s", g_programDir);
+    AddEndSlash(out);
+    size_t used = std::strlen(out);
+    std::snprintf(out + used, kPathSize - used, "%s", name);
+}
+
+void ReportConfigNotices()
+{
+    while (const char* notice = CfgTakeNotice())
+        std::fprintf(stderr, " ! %s\n", notice);
+}
+
+void OpenConfiguration()
+{
+    char path[kPathSize];
+    ProgramPath(path, kConfigName);
+    Say(" * Initializing configuration subsystem: ");
+    int failed = CfgInit(path);
+    Say("%s\n", failed ? "failed" : "ok");
+    g_mainCfg = CfgOpen("Main");
+    ReportConfigNotices();
+    if (g_mainCfg == nullptr)
+        Say("Failed to access configuration - defaults will be used.\n");
+}
+
+// The language file's path: the stored "Language" value, or the default,
+// which is then stored so that later runs find it.
+void LanguagePath(char* path)
+{
+    ProgramPath(path, "");
+    size_t used = std::strlen(path);
+    if (CfgQuerySz(g_mainCfg, "Language", path + used, kPathSize - used) == 0 && path[used] != '\0')
+        return;
+    Say(" - Language settings not found. Setting to 'English'\n");
+    ProgramPath(path, kDefaultLanguage);
+    CfgSetSz(g_mainCfg, "Language", kDefaultLanguage);
+}
+
+// Loads the language file at `path` and its name (string 1); both must exist.
+ResModule TryLanguage(const char* path, char** name)
+{
+    ResModule module = ResLoadLanguage(path);
+    if (module == 0)
+        return 0;
+    *name = ResLoadString(module, 1);
+    if (*name == nullptr) {
+        ResFreeLanguage(module);
+        return 0;
+    }
+    return module;
+}
+
+void ReportLanguageError()
+{
+    const char* why = ResLoadError();
+    if (!g_quiet && why != nullptr && *why != '\0')
+        std::fprintf(stderr, " ! %s\n", why);
+}
+
+bool AttachLanguage()
+{
+    char path[kPathSize];
+    LanguagePath(path);
+    Say(" * Loading language module %s: ", path);
+    char* name = nullptr;
+    ResModule module = TryLanguage(path, &name);
+    if (module == 0) {
+        Say("failed\n");
+        ReportLanguageError();
+        Say(" * Trying to load default language: ");
+        ProgramPath(path, kDefaultLanguage);
+        module = TryLanguage(path, &name);
+    }
+    if (module == 0) {
+        Say("failed\n");
+        ReportLanguageError();
+        Say(" ! Can't because. Exiting...\n");
+        return false;
+    }
+    ResSetLanguage(module);
+    Say("language '%s' attached\n", name);
+    ResFreeString(name);
+    return true;
+}
+
+void CloseConfiguration()
+{
+    CfgClose(g_mainCfg);
+    g_mainCfg = nullptr;
+    CfgShutdown();
+    ReportConfigNotices();
+}
+
+} // namespace
+
+const char* MainProgramDir() { return g_programDir; }
+
+int MainQuiet() { return g_quiet; }
+
+int VMain(int argc, char** argv)
+{
+    std::printf(" * Starting Vantor, v%s\n", kVersion);
+    std::fflush(stdout);
+    if (!ReadSwitches(argc, argv)) {
+        PrintHelp();
+        return 0;
+    }
+    VSrand(static_cast<unsigned>(std::time(nullptr)));
+    FindProgramDir(argc > 0 ? argv[0] : nullptr);
+    OpenConfiguration();
+    if (!AttachLanguage()) {
+        CloseConfiguration();
+        return 1;
+    }
+    // The desktop comes here; until then the run ends after start-up.
+    ResFreeLanguage(ResGetLanguage());
+    ResSetLanguage(0);
+    CloseConfiguration();
+    std::printf(" * Thank you for using Vantor\n");
+    std::fflush(stdout);
+    return 0;
+}

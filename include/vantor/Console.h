@@ -1,0 +1,58 @@
+// The console over the terminal: a full-screen grid of cells, key input,
+// cursor and title.
+//
+// Every operation fails with -1 while the console is not taken (between
+// ConDone and the next ConInit).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vantor/Export.h"
+#include "vantor/KeyEvent.h"
+
+// One screen cell: a Unicode character and the text-mode colour attribute
+// (bits 0-2 foreground, 3 bright foreground, 4-6 background, 7 bright
+// background). A wide character takes two cells: the first holds it with
+// `wide` = 1, the second has `wide` = 2 and no character of its own.
+struct Cell {
+    char32_t ch = U' ';
+    uint8_t attr = 0x07;
+    uint8_t wide = 0;
+    uint16_t reserved = 0;
+
+    bool operator==(const Cell&) const = default;
+};
+static_assert(sizeof(Cell) == 8);
+
+VEXTERN_C {
+VEXPORT int ConInput(KeyEvent* event);
+VEXPORT int ConWrite(int x, int y, const Cell* cells, int count);
+VEXPORT int ConSetCursorPos(int x, int y);
+VEXPORT int ConSetCursorSize(int percent);
+VEXPORT int ConSetTitle(const char* title);
+VEXPORT int ConGetSize(int16_t* width, int16_t* height);
+}
+
+// Inside vcore only.
+int ConInit(int16_t* width, int16_t* height);
+int ConDone();
+const Cell* ConGetSavedScreen();
+
+// Sends what ConWrite and the cursor calls queued to the terminal in one
+// write. The framework calls it once per frame.
+int ConFlush();
+// Waits up to `timeoutMs` (-1: no limit) for input, a terminal resize or a
+// ConWake; 1 when one of them came, 0 on time-out.
+int ConWait(int timeoutMs);
+// Ends a ConWait early; callable from any thread.
+void ConWake();
+// 1 and the new size when the terminal was resized since the last call.
+int ConCheckResize(int16_t* width, int16_t* height);
+// Sends text to the terminal's clipboard (OSC 52); -1 when not taken.
+int ConSetClipboard(const char* text, size_t length);
+// Rings the terminal bell.
+int ConBell();
+// Gives the terminal back (cooked mode, main screen, cursor shown) from a
+// signal handler: async-signal-safe, and harmless when not taken.
+void ConEmergencyRestore();
