@@ -15,6 +15,8 @@ bool IsControl(char c)
     return byte < 0x20 || byte == 0x7F;
 }
 
+bool IsWordChar(char c) { return !IsBlank(c) && !IsControl(c) && c != '#' && c != '"'; }
+
 bool IsValidUtf8(std::string_view text)
 {
     auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
@@ -86,8 +88,9 @@ bool LangLexer::Tokenize(std::string_view line, std::vector<LangToken>& tokens)
             if (!ReadText(line, ++pos, token.value))
                 return false;
         } else {
-            size_t end = line.find_first_of(" \t#\"", pos);
-            end = end == std::string_view::npos ? line.size() : end;
+            size_t end = pos;
+            while (end < line.size() && IsWordChar(line[end]))
+                ++end;
             tokens.push_back({ LangToken::Kind::Word, std::string(line.substr(pos, end - pos)) });
             pos = end;
         }

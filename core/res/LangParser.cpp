@@ -89,6 +89,7 @@ private:
     bool ParseDialogItem(LangDialog& dialog);
     bool ParseClass(LangDialogItem& item);
     bool ParseMenu(LangFile& file);
+    // `depth` counts the submenus around `menu`.
     bool ParseMenuBody(LangMenu& menu, const Block& block, int depth);
     bool ParseMenuItem(LangMenu& menu, int depth);
 
@@ -280,7 +281,7 @@ bool LangParser::ParseMenuItem(LangMenu& menu, int depth)
         menu.items.push_back(std::move(item));
         return true;
     }
-    if (depth + 1 >= kMaxSubmenuDepth)
+    if (depth >= kMaxSubmenuDepth)
         return Fail("submenus are nested too deeply (at most " + std::to_string(kMaxSubmenuDepth)
             + " levels)");
     item.flags |= kLangSubmenuFlag;
@@ -363,7 +364,9 @@ bool LangParser::LineEnd()
 {
     if (m_next == m_tokens.size())
         return true;
-    return Fail("unexpected " + Shown(m_tokens[m_next]) + " at the end of the line");
+    const LangToken& token = m_tokens[m_next];
+    std::string shown = token.kind == LangToken::Kind::Word ? "'" + token.value + "'" : "text in quotes";
+    return Fail("unexpected " + shown + " at the end of the line");
 }
 
 // The line's first token is not one of the `expected` keywords.
