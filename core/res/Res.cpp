@@ -1,8 +1,7 @@
 // The Res functions: language files, the current language, and strings,
 // dialogs and menus by number from any module.
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 
 #include "platform/KeError.h"
 #include "res/LangFileReader.h"

@@ -5,21 +5,14 @@
 
 namespace {
 
+// calloc: a half-built record frees cleanly, its unset pointers are null.
 template<typename T>
-bool AllocArray(size_t count, T*& array)
+T* AllocZeroed(size_t count)
 {
-    // calloc: a half-built array frees cleanly, its unset pointers are null.
-    array = count == 0 ? nullptr : static_cast<T*>(std::calloc(count, sizeof(T)));
-    return count == 0 || array != nullptr;
+    return static_cast<T*>(std::calloc(count, sizeof(T)));
 }
 
-template<typename T>
-bool AllocRecord(T*& record)
-{
-    return AllocArray(1, record);
-}
-
-bool MakeDlgItem(const LangDialogItem& from, ResDlgItem& to)
+bool FillDlgItem(const LangDialogItem& from, ResDlgItem& to)
 {
     to.flags = from.flags;
     to.x = from.x;
@@ -30,19 +23,47 @@ bool MakeDlgItem(const LangDialogItem& from, ResDlgItem& to)
     return ResCopyText(from.className, to.className) && ResCopyText(from.text, to.text);
 }
 
+bool FillDlg(const LangDialog& from, ResDlg& to)
+{
+    to.x = from.x;
+    to.y = from.y;
+    to.w = from.w;
+    to.h = from.h;
+    to.count = static_cast<int32_t>(from.items.size());
+    if (!ResCopyText(from.title, to.title))
+        return false;
+    // An empty list has no array.
+    if (from.items.empty())
+        return true;
+    if ((to.items = AllocZeroed<ResDlgItem>(from.items.size())) == nullptr)
+        return false;
+    for (size_t i = 0; i < from.items.size(); ++i) {
+        if (!FillDlgItem(from.items[i], to.items[i]))
+            return false;
+    }
+    return true;
+}
+
+bool FillMenuItem(const LangMenuItem& from, ResMenuItem& to)
+{
+    to.value = from.value;
+    to.flags = from.flags;
+    if (!ResCopyText(from.text, to.text))
+        return false;
+    return from.submenu == nullptr || (to.submenu = ResMakeMenu(*from.submenu)) != nullptr;
+}
+
 bool FillMenu(const LangMenu& from, ResMenu& to)
 {
     to.count = static_cast<int32_t>(from.items.size());
-    if (!ResCopyText(from.title, to.title) || !AllocArray(from.items.size(), to.items))
+    if (!ResCopyText(from.title, to.title))
+        return false;
+    if (from.items.empty())
+        return true;
+    if ((to.items = AllocZeroed<ResMenuItem>(from.items.size())) == nullptr)
         return false;
     for (size_t i = 0; i < from.items.size(); ++i) {
-        const LangMenuItem& item = from.items[i];
-        ResMenuItem& out = to.items[i];
-        out.value = item.value;
-        out.flags = item.flags;
-        if (!ResCopyText(item.text, out.text))
-            return false;
-        if (item.submenu && (out.submenu = ResMakeMenu(*item.submenu)) == nullptr)
+        if (!FillMenuItem(from.items[i], to.items[i]))
             return false;
     }
     return true;
@@ -65,18 +86,8 @@ bool ResCopyText(std::string_view text, char*& copy)
 
 ResDlg* ResMakeDlg(const LangDialog& dialog)
 {
-    ResDlg* dlg;
-    if (!AllocRecord(dlg))
-        return nullptr;
-    dlg->x = dialog.x;
-    dlg->y = dialog.y;
-    dlg->w = dialog.w;
-    dlg->h = dialog.h;
-    dlg->count = static_cast<int32_t>(dialog.items.size());
-    bool made = ResCopyText(dialog.title, dlg->title) && AllocArray(dialog.items.size(), dlg->items);
-    for (size_t i = 0; made && i < dialog.items.size(); ++i)
-        made = MakeDlgItem(dialog.items[i], dlg->items[i]);
-    if (made)
+    auto* dlg = AllocZeroed<ResDlg>(1);
+    if (dlg == nullptr || FillDlg(dialog, *dlg))
         return dlg;
     ResFreeDlg(dlg);
     return nullptr;
@@ -84,10 +95,8 @@ ResDlg* ResMakeDlg(const LangDialog& dialog)
 
 ResMenu* ResMakeMenu(const LangMenu& menu)
 {
-    ResMenu* list;
-    if (!AllocRecord(list))
-        return nullptr;
-    if (FillMenu(menu, *list))
+    auto* list = AllocZeroed<ResMenu>(1);
+    if (list == nullptr || FillMenu(menu, *list))
         return list;
     ResFreeMenu(list);
     return nullptr;
@@ -103,7 +112,7 @@ int ResFreeDlg(ResDlg* dlg)
 {
     if (dlg == nullptr)
         return 0;
-    for (int32_t i = 0; i < dlg->count && dlg->items != nullptr; ++i) {
+    for (int32_t i = 0; dlg->items != nullptr && i < dlg->count; ++i) {
         std::free(dlg->items[i].className);
         std::free(dlg->items[i].text);
     }
@@ -118,7 +127,7 @@ int ResFreeMenu(ResMenu* menu)
 {
     if (menu == nullptr)
         return 0;
-    for (int32_t i = 0; i < menu->count && menu->items != nullptr; ++i) {
+    for (int32_t i = 0; menu->items != nullptr && i < menu->count; ++i) {
         std::free(menu->items[i].text);
         ResFreeMenu(menu->items[i].submenu);
     }

@@ -81,8 +81,9 @@ bool ResRegistry::Forget(ResModule module)
 
 std::shared_ptr<const LangFile> ResRegistry::ReadLibrary(ResModule module)
 {
-    dlerror();
-    auto* text = static_cast<const char*>(dlsym(reinterpret_cast<void*>(module), kResourceSymbol));
+    // A library handle is the pointer dlopen gave, carried as an integer.
+    void* library = reinterpret_cast<void*>(module); // NOLINT(performance-no-int-to-ptr)
+    auto* text = static_cast<const char*>(dlsym(library, kResourceSymbol));
     if (text == nullptr)
         return nullptr;
     Dl_info info {};
