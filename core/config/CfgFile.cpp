@@ -138,7 +138,6 @@ CfgFile::Contents CfgFile::Read() const
     struct stat st;
     if (fd.Get() < 0 && errno == ENOENT)
         return contents;
-    contents.exists = true;
     if (fd.Get() < 0 || fstat(fd.Get(), &st) != 0) {
         contents.error = errno;
     } else if (!S_ISREG(st.st_mode)) {
@@ -210,7 +209,9 @@ void CfgFile::RemoveStaleTemporaries() const
 }
 
 CfgFileLock::CfgFileLock(const CfgFile& file)
-    : m_fd(open((file.Path() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    // Read-only and readable by all, so that a lock file left by another
+    // user (a run under sudo) still serves: flock needs no write access.
+    : m_fd(open((file.Path() + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644))
 {
     if (m_fd < 0) {
         m_error = errno;

@@ -12,7 +12,6 @@ public:
     struct Contents {
         int error = 0; // errno of a failed read, else 0
         std::string reason; // a failed read, in words
-        bool exists = false;
         mode_t mode = 0600; // permission bits a replacement keeps
         std::string text;
     };

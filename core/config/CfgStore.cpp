@@ -14,6 +14,17 @@ std::string Quote(const std::string& path) { return "\"" + path + "\""; }
 
 std::string Reason(int error) { return std::strerror(error); }
 
+// "1 bad line", "2 bad lines".
+std::string Count(size_t count, const char* noun)
+{
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+std::string KeptValues(size_t count)
+{
+    return Count(count, "value") + " that could be read " + (count == 1 ? "is" : "are") + " kept";
+}
+
 // The configuration name is the last component of the path it was given.
 std::string_view ConfigName(std::string_view path)
 {
@@ -44,7 +55,29 @@ int CfgStore::Start(const char* path)
     std::string_view name = ConfigName(path ? path : "");
     if (name.empty() || name == "." || name == "..")
         return KeErr::InvalidName;
-    std::string directory = CfgDirectory();
+    std::string directory;
+    if (int error = PrepareDirectory(directory))
+        return error;
+    CfgFile file(directory, std::string(name));
+    CfgFileLock fileLock(file);
+    if (int error = fileLock.Error()) {
+        Notice("The configuration file " + Quote(file.Path()) + " cannot be locked ("
+            + Reason(error) + "); settings are neither read nor saved.");
+        return KeErrorFromErrno(error);
+    }
+    Loaded loaded;
+    if (int error = Load(file, loaded))
+        return error;
+    m_file.emplace(std::move(file));
+    // Values rescued from a damaged file are saved again as if this process
+    // had stored them, since the file they came from is gone.
+    (loaded.setAside ? m_changes : m_base) = std::move(loaded.document);
+    return KeErr::Success;
+}
+
+int CfgStore::PrepareDirectory(std::string& directory)
+{
+    directory = CfgDirectory();
     if (directory.empty()) {
         Notice("No home directory is known, so settings are neither read nor saved.");
         return KeErr::PathNotFound;
@@ -57,20 +90,6 @@ int CfgStore::Start(const char* path)
             + Reason(error) + "); settings are neither read nor saved.");
         return KeErrorFromErrno(error, true);
     }
-    CfgFile file(directory, std::string(name));
-    CfgFileLock fileLock(file);
-    if (int lockError = fileLock.Error()) {
-        Notice("The configuration file " + Quote(file.Path()) + " cannot be locked ("
-            + Reason(lockError) + "); settings are neither read nor saved.");
-        return KeErrorFromErrno(lockError);
-    }
-    Loaded loaded;
-    if (int loadError = Load(file, loaded))
-        return loadError;
-    m_file.emplace(std::move(file));
-    // Values rescued from a damaged file are saved again as if this process
-    // had stored them, since the file they came from is gone.
-    (loaded.setAside ? m_changes : m_base) = std::move(loaded.document);
     return KeErr::Success;
 }
 
@@ -187,36 +206,33 @@ int CfgStore::FlushLocked()
 int CfgStore::Load(const CfgFile& file, Loaded& loaded)
 {
     CfgFile::Contents contents = file.Read();
-    CfgParser::Result parsed;
-    std::string what;
     if (contents.error != 0) {
-        what = "cannot be read (" + contents.reason + ")";
-    } else {
-        parsed = CfgParser::Parse(contents.text);
-        loaded.mode = contents.mode;
-        if (parsed.problems == 0) {
-            loaded.document = std::move(parsed.document);
-            return KeErr::Success;
-        }
-        what = "is damaged (line " + std::to_string(parsed.firstLine) + ": " + parsed.firstProblem
-            + "; " + std::to_string(parsed.problems) + " bad line"
-            + (parsed.problems == 1 ? "" : "s") + ")";
+        return SetAside(file, "unreadable", "cannot be read (" + contents.reason + ")",
+            "settings start from their defaults", loaded);
     }
-    // Keep the file for the user to repair, out of the way of the next save.
+    loaded.mode = contents.mode;
+    CfgParser::Result parsed = CfgParser::Parse(contents.text);
+    loaded.document = std::move(parsed.document);
+    if (parsed.problems == 0)
+        return KeErr::Success;
+    std::string what = "is damaged (line " + std::to_string(parsed.firstLine) + ": "
+        + parsed.firstProblem + "; " + Count(parsed.problems, "bad line") + ")";
+    return SetAside(file, "damaged", what,
+        KeptValues(loaded.document.ValueCount()), loaded);
+}
+
+int CfgStore::SetAside(const CfgFile& file, const char* kind, const std::string& what,
+    const std::string& outcome, Loaded& loaded)
+{
+    // The file stays for the user to repair, out of the way of the next save.
     int error = 0;
-    std::string aside = file.SetAside(contents.error != 0 ? "unreadable" : "damaged", error);
+    std::string aside = file.SetAside(kind, error);
+    std::string subject = "The configuration file " + Quote(file.Path()) + " " + what;
     if (aside.empty()) {
-        Notice("The configuration file " + Quote(file.Path()) + " " + what
-            + " and cannot be renamed (" + Reason(error) + "); settings are not saved.");
+        Notice(subject + " and cannot be renamed (" + Reason(error) + "); settings are not saved.");
         return KeErrorFromErrno(error);
     }
-    size_t kept = parsed.document.ValueCount();
-    std::string outcome = contents.error != 0 ? "settings start from their defaults"
-        : kept == 1 ? "the 1 value that could be read is kept"
-                    : "the " + std::to_string(kept) + " values that could be read are kept";
-    Notice("The configuration file " + Quote(file.Path()) + " " + what + ". It was renamed to "
-        + Quote(aside) + "; " + outcome + ".");
-    loaded.document = std::move(parsed.document);
+    Notice(subject + ". It was renamed to " + Quote(aside) + "; " + outcome + ".");
     loaded.setAside = true;
     return KeErr::Success;
 }

@@ -53,11 +53,16 @@ private:
     };
 
     int Start(const char* path);
+    // Finds and creates the configuration directory; it must be writable.
+    int PrepareDirectory(std::string& directory);
     int FlushLocked();
     void Reset();
     // Reads the file; a damaged or unreadable one is set aside. Only while
     // holding the file's lock.
     int Load(const CfgFile& file, Loaded& loaded);
+    // Renames a file that cannot be used fully and tells the user.
+    int SetAside(const CfgFile& file, const char* kind, const std::string& what,
+        const std::string& outcome, Loaded& loaded);
     bool IsOpen(CfgSection* handle) const;
     void Notice(std::string text);
 
