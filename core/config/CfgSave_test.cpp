@@ -296,6 +296,7 @@ TEST_F(CfgTest, ThreadsShareTheStore)
     constexpr int kValues = 100;
     ASSERT_EQ(CfgInit("vantor.ini"), 0);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
             CfgHandle section = CfgOpen(("Thread" + std::to_string(t)).c_str());
