@@ -184,8 +184,8 @@ int CfgStore::FlushLocked()
         return KeErr::Success;
     CfgFileLock fileLock(*m_file);
     if (int error = fileLock.Error()) {
-        Notice("Settings could not be saved to " + Quote(m_file->Path()) + ": its lock file "
-            "cannot be taken (" + Reason(error) + ").");
+        Notice("Settings could not be saved to " + Quote(m_file->Path())
+            + ": its lock file cannot be taken (" + Reason(error) + ").");
         return KeErrorFromErrno(error);
     }
     m_file->RemoveStaleTemporaries();
