@@ -2,11 +2,15 @@
 // protocol, both as the terminals themselves produce them.
 #include "KeyEncoder.h"
 
+#include "Utf8.h"
+
 #include <array>
 #include <cctype>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 constexpr std::string_view kCsi = "\x1b[";
 
@@ -20,21 +24,42 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys = {
-    NamedKey { "F1", KeyId::F1 }, NamedKey { "F2", KeyId::F2 }, NamedKey { "F3", KeyId::F3 },
-    NamedKey { "F4", KeyId::F4 }, NamedKey { "F5", KeyId::F5 }, NamedKey { "F6", KeyId::F6 },
-    NamedKey { "F7", KeyId::F7 }, NamedKey { "F8", KeyId::F8 }, NamedKey { "F9", KeyId::F9 },
-    NamedKey { "F10", KeyId::F10 }, NamedKey { "F11", KeyId::F11 }, NamedKey { "F12", KeyId::F12 },
-    NamedKey { "Up", KeyId::Up }, NamedKey { "Down", KeyId::Down }, NamedKey { "Left", KeyId::Left },
-    NamedKey { "Right", KeyId::Right }, NamedKey { "Home", KeyId::Home }, NamedKey { "End", KeyId::End },
-    NamedKey { "PgUp", KeyId::PgUp }, NamedKey { "PageUp", KeyId::PgUp },
-    NamedKey { "PgDn", KeyId::PgDn }, NamedKey { "PageDown", KeyId::PgDn },
-    NamedKey { "Insert", KeyId::Insert }, NamedKey { "Ins", KeyId::Insert },
-    NamedKey { "Delete", KeyId::Delete }, NamedKey { "Del", KeyId::Delete },
-    NamedKey { "Enter", KeyId::Enter }, NamedKey { "Tab", KeyId::Tab },
-    NamedKey { "Backspace", KeyId::Backspace }, NamedKey { "Esc", KeyId::Esc },
-    NamedKey { "Escape", KeyId::Esc }, NamedKey { "Shift", KeyId::LeftShift },
-    NamedKey { "RShift", KeyId::RightShift }, NamedKey { "Ctrl", KeyId::LeftCtrl },
-    NamedKey { "RCtrl", KeyId::RightCtrl }, NamedKey { "Alt", KeyId::LeftAlt },
+    NamedKey { "F1", KeyId::F1 },
+    NamedKey { "F2", KeyId::F2 },
+    NamedKey { "F3", KeyId::F3 },
+    NamedKey { "F4", KeyId::F4 },
+    NamedKey { "F5", KeyId::F5 },
+    NamedKey { "F6", KeyId::F6 },
+    NamedKey { "F7", KeyId::F7 },
+    NamedKey { "F8", KeyId::F8 },
+    NamedKey { "F9", KeyId::F9 },
+    NamedKey { "F10", KeyId::F10 },
+    NamedKey { "F11", KeyId::F11 },
+    NamedKey { "F12", KeyId::F12 },
+    NamedKey { "Up", KeyId::Up },
+    NamedKey { "Down", KeyId::Down },
+    NamedKey { "Left", KeyId::Left },
+    NamedKey { "Right", KeyId::Right },
+    NamedKey { "Home", KeyId::Home },
+    NamedKey { "End", KeyId::End },
+    NamedKey { "PgUp", KeyId::PgUp },
+    NamedKey { "PageUp", KeyId::PgUp },
+    NamedKey { "PgDn", KeyId::PgDn },
+    NamedKey { "PageDown", KeyId::PgDn },
+    NamedKey { "Insert", KeyId::Insert },
+    NamedKey { "Ins", KeyId::Insert },
+    NamedKey { "Delete", KeyId::Delete },
+    NamedKey { "Del", KeyId::Delete },
+    NamedKey { "Enter", KeyId::Enter },
+    NamedKey { "Tab", KeyId::Tab },
+    NamedKey { "Backspace", KeyId::Backspace },
+    NamedKey { "Esc", KeyId::Esc },
+    NamedKey { "Escape", KeyId::Esc },
+    NamedKey { "Shift", KeyId::LeftShift },
+    NamedKey { "RShift", KeyId::RightShift },
+    NamedKey { "Ctrl", KeyId::LeftCtrl },
+    NamedKey { "RCtrl", KeyId::RightCtrl },
+    NamedKey { "Alt", KeyId::LeftAlt },
     NamedKey { "RAlt", KeyId::RightAlt },
 };
 
@@ -45,8 +70,10 @@ struct Prefix {
 };
 
 constexpr std::array kPrefixes = {
-    Prefix { "Shift+", kShift, false }, Prefix { "Ctrl+", kCtrl, false },
-    Prefix { "Alt+", kAlt, false }, Prefix { "RCtrl+", kCtrl, true },
+    Prefix { "Shift+", kShift, false },
+    Prefix { "Ctrl+", kCtrl, false },
+    Prefix { "Alt+", kAlt, false },
+    Prefix { "RCtrl+", kCtrl, true },
     Prefix { "RAlt+", kAlt, true },
 };
 
@@ -103,29 +130,22 @@ bool SameName(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i]))
+            != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
 }
 
-// Decodes `text` when it is exactly one UTF-8 character.
+// The character when `text` is exactly one.
 std::optional<char32_t> SingleChar(std::string_view text)
 {
     if (text.empty())
         return std::nullopt;
-    auto lead = static_cast<unsigned char>(text[0]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || text.size() != length)
+    Utf8Char first = DecodeUtf8(text);
+    if (!first.valid || first.length != text.size())
         return std::nullopt;
-    char32_t ch = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (size_t i = 1; i < length; ++i) {
-        auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80)
-            return std::nullopt;
-        ch = (ch << 6) | (next & 0x3F);
-    }
-    return ch;
+    return first.ch;
 }
 
 char32_t Shifted(char32_t ch)
@@ -153,14 +173,25 @@ char32_t Control(char32_t ch)
     if ((ch >= '@' && ch <= '_') || (ch >= 'a' && ch <= 'z'))
         return ch & 0x1F;
     switch (ch) {
-    case ' ': case '2': return 0x00;
-    case '3': return 0x1B;
-    case '4': return 0x1C;
-    case '5': return 0x1D;
-    case '6': return 0x1E;
-    case '7': case '/': return 0x1F;
-    case '8': case '?': return 0x7F;
-    default: return ch;
+    case ' ':
+    case '2':
+        return 0x00;
+    case '3':
+        return 0x1B;
+    case '4':
+        return 0x1C;
+    case '5':
+        return 0x1D;
+    case '6':
+        return 0x1E;
+    case '7':
+    case '/':
+        return 0x1F;
+    case '8':
+    case '?':
+        return 0x7F;
+    default:
+        return ch;
     }
 }
 
@@ -205,7 +236,8 @@ std::string Csi(int number, unsigned mods, char final)
 
 std::string XtermFunctionKey(const FunctionKey& key, unsigned mods, CursorKeys cursorKeys)
 {
-    bool ss3 = key.ss3 == Ss3::Always || (key.ss3 == Ss3::InAppMode && cursorKeys == CursorKeys::Application);
+    bool ss3 = key.ss3 == Ss3::Always
+        || (key.ss3 == Ss3::InAppMode && cursorKeys == CursorKeys::Application);
     if (mods == 0 && ss3)
         return std::string("\x1bO") + key.final;
     return Csi(key.number, mods, key.final);
@@ -216,16 +248,25 @@ std::string XtermPlainKey(const TermKey& key)
 {
     std::string bytes;
     switch (key.id) {
-    case KeyId::Enter: bytes = "\r"; break;
-    case KeyId::Tab: bytes = (key.mods & kShift) ? "\x1b[Z" : "\t"; break;
-    case KeyId::Backspace: bytes = (key.mods & kCtrl) ? "\x08" : "\x7f"; break;
-    case KeyId::Esc: bytes = "\x1b"; break;
+    case KeyId::Enter:
+        bytes = "\r";
+        break;
+    case KeyId::Tab:
+        bytes = (key.mods & kShift) ? "\x1b[Z" : "\t";
+        break;
+    case KeyId::Backspace:
+        bytes = (key.mods & kCtrl) ? "\x08" : "\x7f";
+        break;
+    case KeyId::Esc:
+        bytes = "\x1b";
+        break;
     case KeyId::Char: {
         char32_t typed = (key.mods & kShift) ? Shifted(key.ch) : key.ch;
-        bytes = Utf8((key.mods & kCtrl) ? Control(typed) : typed);
+        bytes = EncodeUtf8((key.mods & kCtrl) ? Control(typed) : typed);
         break;
     }
-    default: return "";
+    default:
+        return "";
     }
     return (key.mods & kAlt) ? "\x1b" + bytes : bytes;
 }
@@ -233,32 +274,56 @@ std::string XtermPlainKey(const TermKey& key)
 unsigned OwnModifier(KeyId id)
 {
     switch (id) {
-    case KeyId::LeftShift: case KeyId::RightShift: return kShift;
-    case KeyId::LeftCtrl: case KeyId::RightCtrl: return kCtrl;
-    case KeyId::LeftAlt: case KeyId::RightAlt: return kAlt;
-    default: return 0;
+    case KeyId::LeftShift:
+    case KeyId::RightShift:
+        return kShift;
+    case KeyId::LeftCtrl:
+    case KeyId::RightCtrl:
+        return kCtrl;
+    case KeyId::LeftAlt:
+    case KeyId::RightAlt:
+        return kAlt;
+    default:
+        return 0;
     }
 }
 
-bool TypesText(const TermKey& key) { return key.id == KeyId::Char && (key.mods & ~kShift) == 0; }
+bool TypesText(const TermKey& key)
+{
+    return key.id == KeyId::Char && (key.mods & ~kShift) == 0;
+}
 
-char32_t TextOf(const TermKey& key) { return (key.mods & kShift) ? Shifted(key.ch) : key.ch; }
+char32_t TextOf(const TermKey& key)
+{
+    return (key.mods & kShift) ? Shifted(key.ch) : key.ch;
+}
 
 // The key's number and final byte in a kitty CSI event.
 std::pair<unsigned, char> KittyCode(const TermKey& key)
 {
     switch (key.id) {
-    case KeyId::Char: return { static_cast<unsigned>(key.ch), 'u' };
-    case KeyId::Esc: return { 27, 'u' };
-    case KeyId::Enter: return { 13, 'u' };
-    case KeyId::Tab: return { 9, 'u' };
-    case KeyId::Backspace: return { 127, 'u' };
-    case KeyId::LeftShift: return { 57441, 'u' };
-    case KeyId::LeftCtrl: return { 57442, 'u' };
-    case KeyId::LeftAlt: return { 57443, 'u' };
-    case KeyId::RightShift: return { 57447, 'u' };
-    case KeyId::RightCtrl: return { 57448, 'u' };
-    case KeyId::RightAlt: return { 57449, 'u' };
+    case KeyId::Char:
+        return { static_cast<unsigned>(key.ch), 'u' };
+    case KeyId::Esc:
+        return { 27, 'u' };
+    case KeyId::Enter:
+        return { 13, 'u' };
+    case KeyId::Tab:
+        return { 9, 'u' };
+    case KeyId::Backspace:
+        return { 127, 'u' };
+    case KeyId::LeftShift:
+        return { 57441, 'u' };
+    case KeyId::LeftCtrl:
+        return { 57442, 'u' };
+    case KeyId::LeftAlt:
+        return { 57443, 'u' };
+    case KeyId::RightShift:
+        return { 57447, 'u' };
+    case KeyId::RightCtrl:
+        return { 57448, 'u' };
+    case KeyId::RightAlt:
+        return { 57449, 'u' };
     default: {
         const FunctionKey* function = FindFunctionKey(key.id);
         return { static_cast<unsigned>(function->kittyNumber), function->kittyFinal };
@@ -274,7 +339,8 @@ std::string KittyEvent(const TermKey& key, KeyAction action, unsigned flags)
         && Shifted(key.ch) != key.ch;
     bool event = (flags & kReportEvents) && action != KeyAction::Press;
     bool modsField = key.mods != 0 || event;
-    bool text = (flags & kReportText) && (flags & kReportAllKeys) && TypesText(key) && action != KeyAction::Release;
+    bool text = (flags & kReportText) && (flags & kReportAllKeys) && TypesText(key)
+        && action != KeyAction::Release;
 
     std::string out(kCsi);
     if (number != 1 || alternate || modsField || text)
@@ -315,7 +381,8 @@ std::optional<TermKey> ParseKey(std::string_view name)
     for (bool found = true; found;) {
         found = false;
         for (const Prefix& prefix : kPrefixes) {
-            if (name.size() > prefix.text.size() && SameName(name.substr(0, prefix.text.size()), prefix.text)) {
+            if (name.size() > prefix.text.size()
+                && SameName(name.substr(0, prefix.text.size()), prefix.text)) {
                 mods |= prefix.mod;
                 rightCtrl |= prefix.right && prefix.mod == kCtrl;
                 rightAlt |= prefix.right && prefix.mod == kAlt;
@@ -335,11 +402,17 @@ std::optional<TermKey> ParseKey(std::string_view name)
 TermKey KeyForChar(char32_t ch)
 {
     switch (ch) {
-    case '\n': case '\r': return TermKey { KeyId::Enter };
-    case '\t': return TermKey { KeyId::Tab };
-    case 0x1B: return TermKey { KeyId::Esc };
-    case 0x7F: return TermKey { KeyId::Backspace };
-    default: break;
+    case '\n':
+    case '\r':
+        return TermKey { KeyId::Enter };
+    case '\t':
+        return TermKey { KeyId::Tab };
+    case 0x1B:
+        return TermKey { KeyId::Esc };
+    case 0x7F:
+        return TermKey { KeyId::Backspace };
+    default:
+        break;
     }
     if (ch < 0x20)
         return CharKey(ch | 0x40, kCtrl); // 0x01 is Ctrl+A, 0x1F Ctrl+_
@@ -399,27 +472,6 @@ std::string KittyStroke(const TermKey& key, unsigned flags, CursorKeys cursorKey
         TermKey modifier = ModifierKey(*mod, key);
         modifier.mods = held;
         out += KittyBytes(modifier, KeyAction::Release, flags, cursorKeys);
-    }
-    return out;
-}
-
-std::string Utf8(char32_t ch)
-{
-    std::string out;
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
     }
     return out;
 }

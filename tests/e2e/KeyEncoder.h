@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-namespace e2e {
+namespace e2e
+{
 
 // Modifier bits as the kitty protocol numbers them; xterm uses the same.
 enum Modifier : unsigned { kShift = 1, kAlt = 2, kCtrl = 4 };
@@ -27,10 +28,38 @@ enum KittyFlag : unsigned {
 
 enum class KeyId {
     Char,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Up, Down, Left, Right, Home, End, PgUp, PgDn, Insert, Delete,
-    Enter, Tab, Backspace, Esc,
-    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PgUp,
+    PgDn,
+    Insert,
+    Delete,
+    Enter,
+    Tab,
+    Backspace,
+    Esc,
+    LeftShift,
+    RightShift,
+    LeftCtrl,
+    RightCtrl,
+    LeftAlt,
+    RightAlt,
 };
 
 // One key and the modifiers held with it. For KeyId::Char, `ch` is the
@@ -69,8 +98,5 @@ std::string KittyBytes(const TermKey& key, KeyAction action, unsigned flags, Cur
 // A whole press as a kitty terminal sends it: each modifier key going down,
 // the key going down and up, the modifiers going up again.
 std::string KittyStroke(const TermKey& key, unsigned flags, CursorKeys cursorKeys);
-
-// UTF-8 of one character.
-std::string Utf8(char32_t ch);
 
 } // namespace e2e

@@ -14,8 +14,10 @@
 
 extern char** environ;
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 // What the child was doing when it failed; told to the parent through a pipe
 // that exec closes.
@@ -70,15 +72,19 @@ bool DropPrivileges(uid_t user)
 
 std::string Describe(const ChildFailure& failure, const SpawnRequest& request)
 {
-    std::string what = failure.stage == kDropPrivileges ? "cannot become user " + std::to_string(*request.user)
-        : failure.stage == kEnterDirectory             ? "cannot enter " + request.cwd
-                                                       : "cannot run " + request.program;
+    std::string what = failure.stage == kDropPrivileges
+        ? "cannot become user " + std::to_string(*request.user)
+        : failure.stage == kEnterDirectory ? "cannot enter " + request.cwd
+                                           : "cannot run " + request.program;
     return what + ": " + std::strerror(failure.error);
 }
 
 } // namespace
 
-PtyProcess::~PtyProcess() { HangUp(std::chrono::seconds(2)); }
+PtyProcess::~PtyProcess()
+{
+    HangUp(std::chrono::seconds(2));
+}
 
 std::string PtyProcess::Spawn(const SpawnRequest& request)
 {
@@ -153,9 +159,15 @@ bool PtyProcess::Reap()
     return true;
 }
 
-int PtyProcess::ExitCode() const { return m_status && WIFEXITED(*m_status) ? WEXITSTATUS(*m_status) : -1; }
+int PtyProcess::ExitCode() const
+{
+    return m_status && WIFEXITED(*m_status) ? WEXITSTATUS(*m_status) : -1;
+}
 
-int PtyProcess::ExitSignal() const { return m_status && WIFSIGNALED(*m_status) ? WTERMSIG(*m_status) : 0; }
+int PtyProcess::ExitSignal() const
+{
+    return m_status && WIFSIGNALED(*m_status) ? WTERMSIG(*m_status) : 0;
+}
 
 void PtyProcess::Resize(int cols, int rows)
 {

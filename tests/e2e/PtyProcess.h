@@ -14,19 +14,21 @@
 #include <termios.h>
 #include <vector>
 
-namespace e2e {
+namespace e2e
+{
 
 struct SpawnRequest {
-    std::string program;           // a path, or a name looked up in the PATH of `env`
+    std::string program; // a path, or a name looked up in the PATH of `env`
     std::vector<std::string> args; // after the program itself
-    std::vector<std::string> env;  // "NAME=value", the whole environment
-    std::string cwd;               // empty: this process's
+    std::vector<std::string> env; // "NAME=value", the whole environment
+    std::string cwd; // empty: this process's
     int cols = 80;
     int rows = 25;
-    std::optional<uid_t> user;     // run as this user and the group of the same number
+    std::optional<uid_t> user; // run as this user and the group of the same number
 };
 
-class PtyProcess {
+class PtyProcess
+{
 public:
     PtyProcess() = default;
     ~PtyProcess();
@@ -48,7 +50,7 @@ public:
     // Collects the exit status once the program has ended; true then.
     bool Reap();
     bool Exited() const { return m_status.has_value(); }
-    int ExitCode() const;   // -1 unless it exited normally
+    int ExitCode() const; // -1 unless it exited normally
     int ExitSignal() const; // 0 unless a signal ended it
 
     void Resize(int cols, int rows);

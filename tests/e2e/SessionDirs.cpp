@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 struct SubDir {
     std::string_view name;
@@ -53,8 +55,18 @@ SessionDirs::~SessionDirs()
 
 bool SessionDirs::GiveTo(uid_t uid, gid_t gid) const
 {
+    namespace fs = std::filesystem;
+    // Files a test put there beforehand become the user's too.
     for (const SubDir& dir : kSubDirs) {
-        if (chown(Path(dir.name).c_str(), uid, gid) != 0)
+        if (lchown(Path(dir.name).c_str(), uid, gid) != 0)
+            return false;
+        std::error_code error;
+        for (const fs::directory_entry& entry :
+            fs::recursive_directory_iterator(Path(dir.name), error)) {
+            if (lchown(entry.path().c_str(), uid, gid) != 0)
+                return false;
+        }
+        if (error)
             return false;
     }
     return true;

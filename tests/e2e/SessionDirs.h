@@ -9,9 +9,11 @@
 #include <string_view>
 #include <sys/types.h>
 
-namespace e2e {
+namespace e2e
+{
 
-class SessionDirs {
+class SessionDirs
+{
 public:
     SessionDirs();
     ~SessionDirs();
@@ -26,7 +28,8 @@ public:
     std::string Runtime() const { return Path("runtime"); }
     std::string Temp() const { return Path("tmp"); }
 
-    // Hands the per-user directories to another user; false when refused.
+    // Hands the per-user directories and what they hold to another user;
+    // false when refused.
     bool GiveTo(uid_t uid, gid_t gid) const;
     // Leaves the tree in place for a look after a failed test.
     void Keep() { m_keep = true; }

@@ -8,8 +8,10 @@
 #include <sstream>
 #include <sys/stat.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 namespace fs = std::filesystem;
 
@@ -25,9 +27,13 @@ const std::string kGivingUp = " ! Can't because. Exiting...\n";
 const std::string kFarewell = " * Thank you for using Vantor\n";
 const std::string kLanguageFile = "LangEnglish.lng";
 
-std::string BuildDir() { return fs::canonical(VANTOR_PROGRAM_DIR).string(); }
+std::string BuildDir()
+{
+    return fs::canonical(VANTOR_PROGRAM_DIR).string();
+}
 
-std::string LoadingLine(const std::string& programDir, const std::string& file, const std::string& result)
+std::string LoadingLine(
+    const std::string& programDir, const std::string& file, const std::string& result)
 {
     return " * Loading language module " + programDir + "/" + file + ": " + result + "\n";
 }
@@ -77,14 +83,16 @@ std::string CopyProgram(const std::string& dir, WithLanguage language = WithLang
 }
 
 // `text` holds every part, each after the one before.
-::testing::AssertionResult ContainsInOrder(const std::string& text, const std::vector<std::string>& parts)
+::testing::AssertionResult ContainsInOrder(
+    const std::string& text, const std::vector<std::string>& parts)
 {
     size_t at = 0;
     for (const std::string& part : parts) {
         size_t found = text.find(part, at);
         if (found == std::string::npos)
             return ::testing::AssertionFailure() << "missing " << ::testing::PrintToString(part)
-                                                 << " after position " << at << " of\n" << text;
+                                                 << " after position " << at << " of\n"
+                                                 << text;
         at = found + part.size();
     }
     return ::testing::AssertionSuccess();
@@ -95,13 +103,17 @@ bool ReportsProblemWith(const std::string& output, const std::string& name)
 {
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with(" ! ") && line != " ! Can't because. Exiting..." && line.find(name) != std::string::npos)
+        if (line.starts_with(" ! ") && line != " ! Can't because. Exiting..."
+            && line.find(name) != std::string::npos)
             return true;
     }
     return false;
 }
 
-fs::path ConfigFile(const std::string& configHome) { return fs::path(configHome) / "vantor" / "vantor.ini"; }
+fs::path ConfigFile(const std::string& configHome)
+{
+    return fs::path(configHome) / "vantor" / "vantor.ini";
+}
 
 // The store's format is its own; what counts is section Main holding the
 // Language value.
@@ -113,7 +125,8 @@ fs::path ConfigFile(const std::string& configHome) { return fs::path(configHome)
         return ::testing::AssertionFailure() << "no section Main in\n" << text;
     std::istringstream lines(text.substr(section));
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("Language") != std::string::npos && line.find(kLanguageFile) != std::string::npos)
+        if (line.find("Language") != std::string::npos
+            && line.find(kLanguageFile) != std::string::npos)
             return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "no Language = " << kLanguageFile << " in\n" << text;
@@ -122,7 +135,14 @@ fs::path ConfigFile(const std::string& configHome) { return fs::path(configHome)
 TEST(StartupTest, AnyOtherArgumentPrintsTheHelpAndStartsNothing)
 {
     const std::vector<std::vector<std::string>> cases = {
-        { "-?" }, { "-Q" }, { "/Q" }, { "-qq" }, { "-q", "x" }, { "-q", "-?" }, { "--help" }, { "" },
+        { "-?" },
+        { "-Q" },
+        { "/Q" },
+        { "-qq" },
+        { "-q", "x" },
+        { "-q", "-?" },
+        { "--help" },
+        { "" },
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -138,7 +158,8 @@ TEST(StartupTest, QuietStartPrintsOnlyTheBannerAndTheFarewell)
 {
     // Until the desktop exists the run goes from the language straight to
     // the clean-up; the desktop will add one empty line here.
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>> { { "-q", "-q" }, { "/q" } }) {
+    for (const std::vector<std::string>& args :
+        std::vector<std::vector<std::string>> { { "-q", "-q" }, { "/q" } }) {
         SCOPED_TRACE(::testing::PrintToString(args));
         TermSession s;
         ASSERT_TRUE(RunToEnd(s, args));
@@ -160,7 +181,8 @@ TEST(StartupTest, FirstRunSetsEnglishAndLaterRunsFindIt)
     TermSession second;
     second.SetEnv("XDG_CONFIG_HOME", first.ConfigDir());
     ASSERT_TRUE(RunToEnd(second));
-    EXPECT_TRUE(ContainsInOrder(second.OutputText(), { kBanner, kConfigOk, Attached(BuildDir()), kFarewell }));
+    EXPECT_TRUE(ContainsInOrder(
+        second.OutputText(), { kBanner, kConfigOk, Attached(BuildDir()), kFarewell }));
     EXPECT_EQ(second.OutputText().find(kLanguageNotSet), std::string::npos) << second.OutputText();
     EXPECT_EQ(second.ExitCode(), 0);
     EXPECT_TRUE(StoresEnglish(first.ConfigDir()));
@@ -193,8 +215,9 @@ TEST(StartupTest, WithoutAUsableLanguageFileItEndsWithCode1)
         std::function<void(const std::string& file)> damage;
     };
     const Case cases[] = {
-        { "missing", [](const std::string&) { } },
-        { "not a language file", [](const std::string& file) { WriteFile(file, "<html>\n\x01\x02{{{\n"); } },
+        { "missing", [](const std::string&) {} },
+        { "not a language file",
+            [](const std::string& file) { WriteFile(file, "<html>\n\x01\x02{{{\n"); } },
         { "empty", [](const std::string& file) { WriteFile(file, ""); } },
         { "a directory", [](const std::string& file) { fs::create_directory(file); } },
     };
@@ -206,7 +229,8 @@ TEST(StartupTest, WithoutAUsableLanguageFileItEndsWithCode1)
         ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor"));
         std::string output = s.OutputText();
         EXPECT_TRUE(ContainsInOrder(output,
-            { kBanner, kConfigOk, LoadingLine(programDir, kLanguageFile, "failed"), kDefaultFailed, kGivingUp }));
+            { kBanner, kConfigOk, LoadingLine(programDir, kLanguageFile, "failed"), kDefaultFailed,
+                kGivingUp }));
         EXPECT_TRUE(ReportsProblemWith(output, kLanguageFile)) << output;
         EXPECT_EQ(output.find(kFarewell), std::string::npos) << output;
         EXPECT_EQ(s.ExitCode(), 1);
@@ -222,7 +246,8 @@ TEST(StartupTest, StoredLanguageThatIsGoneFallsBackToEnglish)
     size_t at = config.find(kLanguageFile);
     ASSERT_NE(at, std::string::npos) << config;
     // A name of the same length, so that the store's own framing still holds.
-    WriteFile(ConfigFile(first.ConfigDir()), config.replace(at, kLanguageFile.size(), "LangMissing.lng"));
+    WriteFile(
+        ConfigFile(first.ConfigDir()), config.replace(at, kLanguageFile.size(), "LangMissing.lng"));
 
     TermSession second;
     second.SetEnv("XDG_CONFIG_HOME", first.ConfigDir());
@@ -243,7 +268,8 @@ TEST(StartupTest, UnwritableConfigurationRunsOnDefaults)
     ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
     s.SetEnv("XDG_CONFIG_HOME", locked);
     ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor"));
-    EXPECT_TRUE(ContainsInOrder(s.OutputText(), { kBanner, kConfigFailed, Attached(programDir), kFarewell }));
+    EXPECT_TRUE(ContainsInOrder(
+        s.OutputText(), { kBanner, kConfigFailed, Attached(programDir), kFarewell }));
     EXPECT_EQ(s.ExitCode(), 0);
     EXPECT_TRUE(fs::is_empty(locked));
 }
@@ -260,7 +286,8 @@ TEST(StartupTest, DamagedConfigurationIsReportedAndKeptAside)
     EXPECT_TRUE(ReportsProblemWith(output, "vantor.ini")) << output;
     EXPECT_EQ(s.ExitCode(), 0);
     bool keptAside = false;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(s.ConfigDir()) / "vantor"))
+    for (const fs::directory_entry& entry :
+        fs::directory_iterator(fs::path(s.ConfigDir()) / "vantor"))
         keptAside |= entry.path().filename() != "vantor.ini" && ReadFile(entry.path()) == damaged;
     EXPECT_TRUE(keptAside) << "the damaged file is kept under another name";
 }

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 constexpr size_t kMaxParams = 64;
 // kitty limits each stack; pushing onto a full one drops the oldest entry.

@@ -8,24 +8,32 @@
 // answered with "CSI ? flags u". Sequences may be split across Feed calls.
 #pragma once
 
+#include "KeyEncoder.h"
+
 #include <string>
 #include <vector>
 
-#include "KeyEncoder.h"
+namespace e2e
+{
 
-namespace e2e {
-
-class TermModes {
+class TermModes
+{
 public:
     enum class Kitty { Off, Emulated };
 
-    explicit TermModes(Kitty kitty) : m_kitty(kitty) { }
+    explicit TermModes(Kitty kitty)
+        : m_kitty(kitty)
+    {
+    }
 
     // Takes one output byte; returns the reply the terminal owes for the
     // sequence it completes, usually empty.
     std::string Feed(char byte);
 
-    CursorKeys CursorKeyMode() const { return m_appCursor ? CursorKeys::Application : CursorKeys::Normal; }
+    CursorKeys CursorKeyMode() const
+    {
+        return m_appCursor ? CursorKeys::Application : CursorKeys::Normal;
+    }
     bool BracketedPaste() const { return m_paste; }
     unsigned KittyFlags() const;
 

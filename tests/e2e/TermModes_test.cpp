@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 std::string Feed(TermModes& modes, std::string_view output)
 {
@@ -37,7 +39,10 @@ TEST(TermModesTest, KittyStacksFollowPushPopAndSet)
         { "the alternate screen has its own stack", "\x1b[>1u\x1b[?1049h", 0 },
         { "and its own pushes", "\x1b[>1u\x1b[?1049h\x1b[>8u", 8 },
         { "back on the main screen", "\x1b[>1u\x1b[?1049h\x1b[>8u\x1b[?1049l", 1 },
-        { "a full reset clears them", "\x1b[>1u\x1b" "c", 0 },
+        { "a full reset clears them",
+            "\x1b[>1u\x1b"
+            "c",
+            0 },
         { "CSI u alone restores the cursor", "\x1b[>1u\x1b[u", 1 },
         { "inside a title it is text", "\x1b]2;\x1b[>1u\x07", 0 },
         { "with an intermediate it is another sequence", "\x1b[>1 u", 0 },
@@ -85,7 +90,9 @@ TEST(TermModesTest, TracksCursorKeysAndBracketedPaste)
     Feed(modes, "\x1b[?1;2004l\x1b[?2004h");
     EXPECT_EQ(modes.CursorKeyMode(), CursorKeys::Normal);
     EXPECT_TRUE(modes.BracketedPaste());
-    Feed(modes, "\x1b" "c");
+    Feed(modes,
+        "\x1b"
+        "c");
     EXPECT_FALSE(modes.BracketedPaste());
 }
 

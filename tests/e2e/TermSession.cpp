@@ -1,25 +1,29 @@
-// The session: start-up, the pump between the pty and the screen, keys and waits.
+// The session: start-up, the pump between the pty and the screen, reading and waiting.
 #include "TermSession.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <poll.h>
-#include <sstream>
-#include <string.h>
 #include <thread>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 constexpr uid_t kNobody = 65534;
-// How long one pass of a wait sleeps at most before it looks again.
-constexpr Millis kWaitSlice { 50 };
 
 // Taken from the caller's environment; everything else is the session's own.
 constexpr std::array kPassedOn = {
-    "PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "MSAN_OPTIONS", "TSAN_OPTIONS",
+    "PATH",
+    "ASAN_OPTIONS",
+    "UBSAN_OPTIONS",
+    "LSAN_OPTIONS",
+    "MSAN_OPTIONS",
+    "TSAN_OPTIONS",
 };
 
 bool SanitizedBuild()
@@ -37,8 +41,10 @@ bool SanitizedBuild()
 #endif
 }
 
+} // namespace
+
 // Sanitizers slow the program several times; so does a loaded CI machine.
-Millis Scaled(Millis timeout)
+Millis TermSession::Scaled(Millis timeout)
 {
     static const double scale = [] {
         const char* text = std::getenv("VANTOR_E2E_TIMEOUT_SCALE");
@@ -50,53 +56,11 @@ Millis Scaled(Millis timeout)
     return Millis(static_cast<long long>(static_cast<double>(timeout.count()) * scale));
 }
 
-std::string Quoted(std::string_view text)
-{
-    std::ostringstream out;
-    out << '"';
-    for (char ch : text) {
-        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
-            out << "\\x" << std::hex << (static_cast<int>(ch) & 0xFF) << std::dec;
-        else
-            out << ch;
-    }
-    out << '"';
-    return out.str();
-}
-
-// Splits UTF-8 into characters; a byte that starts no valid character stands
-// for itself.
-std::vector<std::string> Characters(std::string_view text)
-{
-    std::vector<std::string> characters;
-    for (size_t i = 0; i < text.size();) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (i + length > text.size())
-            length = 1;
-        characters.emplace_back(text.substr(i, length));
-        i += length;
-    }
-    return characters;
-}
-
-char32_t Decode(std::string_view character)
-{
-    auto lead = static_cast<unsigned char>(character[0]);
-    if (character.size() == 1)
-        return lead;
-    char32_t ch = lead & (0x3F >> (character.size() - 1));
-    for (size_t i = 1; i < character.size(); ++i)
-        ch = (ch << 6) | (static_cast<unsigned char>(character[i]) & 0x3F);
-    return ch;
-}
-
-} // namespace
-
 TermSession::TermSession(TermOptions options)
     : m_options(options)
     , m_screen(options.rows, options.cols)
-    , m_modes(options.keyboard == Keyboard::Kitty ? TermModes::Kitty::Emulated : TermModes::Kitty::Off)
+    , m_modes(
+          options.keyboard == Keyboard::Kitty ? TermModes::Kitty::Emulated : TermModes::Kitty::Off)
 {
 }
 
@@ -108,26 +72,34 @@ TermSession::~TermSession()
     }
 }
 
-bool TermSession::CanRunAsNobody() { return geteuid() == 0; }
+bool TermSession::CanRunAsNobody()
+{
+    return geteuid() == 0;
+}
 
-std::string TermSession::VantorPath() { return VANTOR_PROGRAM_DIR "/vantor"; }
+std::string TermSession::VantorPath()
+{
+    return VANTOR_PROGRAM_DIR "/vantor";
+}
 
 ::testing::AssertionResult TermSession::Start(std::vector<std::string> args)
 {
     return StartProgram(VantorPath(), std::move(args));
 }
 
-::testing::AssertionResult TermSession::StartProgram(std::string program, std::vector<std::string> args)
+::testing::AssertionResult TermSession::StartProgram(
+    std::string program, std::vector<std::string> args)
 {
     if (m_started)
         return ::testing::AssertionFailure() << "this session has already started a program";
     if (m_dirs.Root().empty())
         return ::testing::AssertionFailure() << "cannot make the session's directories in /tmp";
-    SpawnRequest request { std::move(program), std::move(args), Environment(), m_cwd.empty() ? HomeDir() : m_cwd,
-        m_options.cols, m_options.rows, std::nullopt };
+    SpawnRequest request { std::move(program), std::move(args), Environment(),
+        m_cwd.empty() ? HomeDir() : m_cwd, m_options.cols, m_options.rows, std::nullopt };
     if (m_options.user == User::Nobody) {
         if (!m_dirs.GiveTo(kNobody, kNobody))
-            return ::testing::AssertionFailure() << "cannot give the session's directories to user " << kNobody;
+            return ::testing::AssertionFailure()
+                << "cannot give the session's directories to user " << kNobody;
         request.user = kNobody;
     }
     std::string error = m_process.Spawn(request);
@@ -196,100 +168,6 @@ void TermSession::Consume(std::string_view bytes)
     m_toProgram += m_screen.TakeReplies();
 }
 
-bool TermSession::FlushInput(Millis timeout)
-{
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!m_toProgram.empty()) {
-        ssize_t written = m_process.WriteSome(m_toProgram);
-        if (written < 0) {
-            m_toProgram.clear(); // the terminal is gone; so is its reader
-            return true;
-        }
-        m_toProgram.erase(0, static_cast<size_t>(written));
-        if (m_toProgram.empty() || std::chrono::steady_clock::now() >= deadline)
-            break;
-        // The program reads its input only when its output can go on.
-        pollfd pty { m_process.Fd(), POLLOUT | POLLIN, 0 };
-        if (poll(&pty, 1, static_cast<int>(kWaitSlice.count())) > 0 && (pty.revents & POLLIN)) {
-            std::string chunk;
-            m_outputEnded = !m_process.ReadAvailable(chunk);
-            Consume(chunk);
-        }
-    }
-    return m_toProgram.empty();
-}
-
-void TermSession::SendBytes(std::string_view bytes)
-{
-    m_toProgram.append(bytes);
-    if (!FlushInput(Scaled(kDefaultWait))) {
-        ADD_FAILURE() << "The program did not read its input for " << Scaled(kDefaultWait).count() << " ms\n"
-                      << Describe();
-        m_toProgram.clear();
-    }
-}
-
-bool TermSession::KittyActive() const
-{
-    return m_options.keyboard == Keyboard::Kitty && m_modes.KittyFlags() != 0;
-}
-
-void TermSession::SendStroke(const TermKey& key)
-{
-    CursorKeys cursorKeys = m_modes.CursorKeyMode();
-    SendBytes(KittyActive() ? KittyStroke(key, m_modes.KittyFlags(), cursorKeys) : XtermBytes(key, cursorKeys));
-}
-
-void TermSession::SendKey(std::string_view name, std::optional<KeyAction> action)
-{
-    std::optional<TermKey> key = ParseKey(name);
-    if (!key) {
-        ADD_FAILURE() << "No key is named " << Quoted(name);
-        return;
-    }
-    Pump(Millis(0)); // the modes the program has set by now decide the encoding
-    if (!action) {
-        SendStroke(*key);
-        return;
-    }
-    CursorKeys cursorKeys = m_modes.CursorKeyMode();
-    if (KittyActive())
-        SendBytes(KittyBytes(*key, *action, m_modes.KittyFlags(), cursorKeys));
-    else if (action != KeyAction::Release)
-        SendBytes(XtermBytes(*key, cursorKeys));
-}
-
-void TermSession::Press(std::string_view key) { SendKey(key, std::nullopt); }
-
-void TermSession::KeyDown(std::string_view key) { SendKey(key, KeyAction::Press); }
-
-void TermSession::KeyRepeat(std::string_view key) { SendKey(key, KeyAction::Repeat); }
-
-void TermSession::KeyUp(std::string_view key) { SendKey(key, KeyAction::Release); }
-
-void TermSession::Type(std::string_view text)
-{
-    Pump(Millis(0));
-    for (const std::string& character : Characters(text)) {
-        char32_t ch = Decode(character);
-        if (character.size() == 1 && ch >= 0x80)
-            SendBytes(character); // not UTF-8: sent as it is
-        else
-            SendStroke(KeyForChar(ch));
-    }
-}
-
-void TermSession::Paste(std::string_view text)
-{
-    Pump(Millis(0));
-    // Terminals paste line ends as the Enter key's byte.
-    std::string pasted(text);
-    std::replace(pasted.begin(), pasted.end(), '\n', '\r');
-    if (m_modes.BracketedPaste())
-        pasted = "\x1b[200~" + pasted + "\x1b[201~";
-    SendBytes(pasted);
-}
-
 std::string TermSession::ScreenText()
 {
     Pump(Millis(0));
@@ -352,8 +230,8 @@ unsigned TermSession::KittyFlags()
     return m_modes.KittyFlags();
 }
 
-::testing::AssertionResult TermSession::WaitUntil(const std::function<bool()>& done, std::string_view what,
-    Millis timeout)
+::testing::AssertionResult TermSession::WaitUntil(
+    const std::function<bool()>& done, std::string_view what, Millis timeout)
 {
     Millis limit = Scaled(timeout);
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -362,37 +240,41 @@ unsigned TermSession::KittyFlags()
         if (done())
             return ::testing::AssertionSuccess();
         if (Finished())
-            return ::testing::AssertionFailure() << "The program has ended without " << what << "\n" << Describe();
+            return ::testing::AssertionFailure() << "The program has ended without " << what << "\n"
+                                                 << Describe();
         auto now = std::chrono::steady_clock::now();
         if (now >= deadline)
             break;
         Pump(std::min(kWaitSlice, std::chrono::duration_cast<Millis>(deadline - now)));
     }
-    return ::testing::AssertionFailure() << "Timed out after " << limit.count() << " ms waiting for " << what << "\n"
-                                         << Describe();
+    return ::testing::AssertionFailure()
+        << "Timed out after " << limit.count() << " ms waiting for " << what << "\n"
+        << Describe();
 }
 
 ::testing::AssertionResult TermSession::WaitForText(std::string_view text, Millis timeout)
 {
     return WaitUntil([&] { return m_screen.Text().find(text) != std::string::npos; },
-        "text " + Quoted(text) + " on the screen", timeout);
+        "text " + ::testing::PrintToString(std::string(text)) + " on the screen", timeout);
 }
 
 ::testing::AssertionResult TermSession::WaitForRow(int row, std::string_view text, Millis timeout)
 {
     return WaitUntil([&] { return m_screen.Row(row) == text; },
-        "row " + std::to_string(row) + " to read " + Quoted(text), timeout);
+        "row " + std::to_string(row) + " to read " + ::testing::PrintToString(std::string(text)),
+        timeout);
 }
 
 ::testing::AssertionResult TermSession::WaitForOutput(std::string_view text, Millis timeout)
 {
     return WaitUntil([&] { return m_output.find(text) != std::string::npos; },
-        "output " + Quoted(text), timeout);
+        "output " + ::testing::PrintToString(std::string(text)), timeout);
 }
 
 ::testing::AssertionResult TermSession::WaitForExit(Millis timeout)
 {
-    ::testing::AssertionResult ended = WaitUntil([&] { return m_process.Exited(); }, "the program's end", timeout);
+    ::testing::AssertionResult ended
+        = WaitUntil([&] { return m_process.Exited(); }, "the program's end", timeout);
     if (ended && !m_outputEnded) {
         std::string rest;
         m_outputEnded = !m_process.ReadAvailable(rest);
@@ -414,7 +296,10 @@ void TermSession::Resize(int cols, int rows)
     m_process.Resize(cols, rows);
 }
 
-void TermSession::Signal(int sig) { m_process.Signal(sig); }
+void TermSession::Signal(int sig)
+{
+    m_process.Signal(sig);
+}
 
 TerminalState TermSession::Terminal()
 {
@@ -444,12 +329,14 @@ TerminalState TermSession::Terminal()
     if (!state.cursorVisible)
         faults.push_back("the cursor is hidden");
     if (state.kittyFlags != 0)
-        faults.push_back("kitty keyboard flags " + std::to_string(state.kittyFlags) + " are still pushed");
+        faults.push_back(
+            "kitty keyboard flags " + std::to_string(state.kittyFlags) + " are still pushed");
     if (state.bracketedPaste)
         faults.push_back("bracketed paste is still on");
     if (faults.empty())
         return ::testing::AssertionSuccess();
-    ::testing::AssertionResult result = ::testing::AssertionFailure() << "The terminal was not given back:";
+    ::testing::AssertionResult result = ::testing::AssertionFailure()
+        << "The terminal was not given back:";
     for (const std::string& fault : faults)
         result << "\n  - " << fault;
     return result << "\n" << Describe();
@@ -469,26 +356,10 @@ std::string TermSession::ProgramState() const
 
 std::string TermSession::Describe()
 {
-    std::ostringstream out;
-    CursorPos cursor = m_screen.Cursor();
-    out << "Screen " << m_screen.Cols() << "x" << m_screen.Rows() << ", cursor at row " << cursor.row << " col "
-        << cursor.col << (m_screen.CursorVisible() ? "" : " (hidden)")
-        << (m_screen.AltScreen() ? ", alternate screen" : ", main screen");
-    if (!m_screen.Title().empty())
-        out << ", title " << Quoted(m_screen.Title());
+    std::string state = ProgramState();
     if (m_options.keyboard == Keyboard::Kitty)
-        out << ", kitty flags " << m_modes.KittyFlags();
-    out << ", " << ProgramState() << ":\n";
-    std::string rule = "    +" + std::string(static_cast<size_t>(m_screen.Cols()), '-') + "+\n";
-    out << rule;
-    for (int row = 0; row < m_screen.Rows(); ++row) {
-        std::string line;
-        for (int col = 0; col < m_screen.Cols(); ++col)
-            line += m_screen.Cell(row, col).text;
-        out << (row < 10 ? "  " : row < 100 ? " " : "") << row << " |" << line << "|\n";
-    }
-    out << rule;
-    return out.str();
+        state = "kitty flags " + std::to_string(m_modes.KittyFlags()) + ", " + state;
+    return m_screen.Dump(state);
 }
 
 } // namespace e2e

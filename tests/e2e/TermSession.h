@@ -40,6 +40,11 @@
 // and its output is read to the end, since nothing can change any more.
 #pragma once
 
+#include "PtyProcess.h"
+#include "SessionDirs.h"
+#include "TermModes.h"
+#include "VtScreen.h"
+
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -49,12 +54,8 @@
 #include <string_view>
 #include <vector>
 
-#include "PtyProcess.h"
-#include "SessionDirs.h"
-#include "TermModes.h"
-#include "VtScreen.h"
-
-namespace e2e {
+namespace e2e
+{
 
 enum class User { Current, Nobody };
 enum class Keyboard { Xterm, Kitty };
@@ -79,7 +80,8 @@ struct TerminalState {
 using Millis = std::chrono::milliseconds;
 inline constexpr Millis kDefaultWait { 5000 };
 
-class TermSession {
+class TermSession
+{
 public:
     explicit TermSession(TermOptions options = {});
     ~TermSession();
@@ -102,7 +104,8 @@ public:
     void SetCwd(std::string dir) { m_cwd = std::move(dir); }
 
     ::testing::AssertionResult Start(std::vector<std::string> args = {});
-    ::testing::AssertionResult StartProgram(std::string program, std::vector<std::string> args = {});
+    ::testing::AssertionResult StartProgram(
+        std::string program, std::vector<std::string> args = {});
 
     void Press(std::string_view key);
     void KeyDown(std::string_view key);
@@ -130,10 +133,11 @@ public:
 
     ::testing::AssertionResult WaitForText(std::string_view text, Millis timeout = kDefaultWait);
     // Row `row`, trailing blanks left out, equals `text`.
-    ::testing::AssertionResult WaitForRow(int row, std::string_view text, Millis timeout = kDefaultWait);
+    ::testing::AssertionResult WaitForRow(
+        int row, std::string_view text, Millis timeout = kDefaultWait);
     ::testing::AssertionResult WaitForOutput(std::string_view text, Millis timeout = kDefaultWait);
-    ::testing::AssertionResult WaitUntil(const std::function<bool()>& done, std::string_view what = "the condition",
-        Millis timeout = kDefaultWait);
+    ::testing::AssertionResult WaitUntil(const std::function<bool()>& done,
+        std::string_view what = "the condition", Millis timeout = kDefaultWait);
     ::testing::AssertionResult WaitForExit(Millis timeout = kDefaultWait);
     bool Running();
     int ExitCode() const { return m_process.ExitCode(); }
@@ -150,6 +154,11 @@ public:
     std::string Describe();
 
 private:
+    // How long one pass of a wait sleeps at most before it looks again.
+    static constexpr Millis kWaitSlice { 50 };
+    // `timeout` stretched for slow builds and machines.
+    static Millis Scaled(Millis timeout);
+
     std::vector<std::string> Environment() const;
     void Pump(Millis wait);
     void Consume(std::string_view bytes);

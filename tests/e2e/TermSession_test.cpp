@@ -9,8 +9,10 @@
 #include <gtest/gtest-spi.h>
 #include <sys/stat.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 std::string Hex(std::string_view bytes)
 {
@@ -24,9 +26,13 @@ std::string Hex(std::string_view bytes)
 }
 
 // keyprobe in a session: each Line() is what the terminal sent since the last.
-class Probe {
+class Probe
+{
 public:
-    explicit Probe(TermSession& session) : m_session(session) { }
+    explicit Probe(TermSession& session)
+        : m_session(session)
+    {
+    }
 
     // `setup` is written to the terminal first: modes, queries.
     ::testing::AssertionResult Start(const std::string& setup = "")
@@ -43,8 +49,8 @@ public:
     {
         m_session.SendBytes("\xff");
         const std::string& output = m_session.Output();
-        EXPECT_TRUE(m_session.WaitUntil([&] { return output.find("\r\n", m_seen) != std::string::npos; },
-            "the probe's line"));
+        EXPECT_TRUE(m_session.WaitUntil(
+            [&] { return output.find("\r\n", m_seen) != std::string::npos; }, "the probe's line"));
         size_t end = output.find("\r\n", m_seen);
         if (end == std::string::npos)
             return "<nothing>";
@@ -72,10 +78,23 @@ struct KeyCase {
 TEST(TermSessionTest, KeysArriveAsXtermSendsThem)
 {
     const KeyCase cases[] = {
-        { "F1", "\x1bOP" }, { "F5", "\x1b[15~" }, { "Shift+F12", "\x1b[24;2~" }, { "Ctrl+Left", "\x1b[1;5D" },
-        { "Shift+Tab", "\x1b[Z" }, { "Alt+x", "\x1bx" }, { "Ctrl+a", "\x01" }, { "Ctrl+C", "\x03" },
-        { "Ctrl+Z", "\x1a" }, { "Ctrl+\\", "\x1c" }, { "Enter", "\r" }, { "Backspace", "\x7f" }, { "Esc", "\x1b" },
-        { "Space", " " }, { "\xc3\xa9", "\xc3\xa9" }, { "PgDn", "\x1b[6~" }, { "Delete", "\x1b[3~" },
+        { "F1", "\x1bOP" },
+        { "F5", "\x1b[15~" },
+        { "Shift+F12", "\x1b[24;2~" },
+        { "Ctrl+Left", "\x1b[1;5D" },
+        { "Shift+Tab", "\x1b[Z" },
+        { "Alt+x", "\x1bx" },
+        { "Ctrl+a", "\x01" },
+        { "Ctrl+C", "\x03" },
+        { "Ctrl+Z", "\x1a" },
+        { "Ctrl+\\", "\x1c" },
+        { "Enter", "\r" },
+        { "Backspace", "\x7f" },
+        { "Esc", "\x1b" },
+        { "Space", " " },
+        { "\xc3\xa9", "\xc3\xa9" },
+        { "PgDn", "\x1b[6~" },
+        { "Delete", "\x1b[3~" },
         { "Ctrl", "" },
     };
     TermSession s;
@@ -125,8 +144,10 @@ TEST(TermSessionTest, KittyKeysOnceTheProgramPushesFlags)
     ASSERT_TRUE(probe.Start("\x1b[>11u\x1b[?u"));
     EXPECT_EQ(probe.Line(), Hex("\x1b[?11u"));
     EXPECT_EQ(s.KittyFlags(), 11u);
-    EXPECT_EQ(probe.AfterPress("Ctrl+a"), Hex("\x1b[57442;5u\x1b[97;5u\x1b[97;5:3u\x1b[57442;1:3u"));
-    EXPECT_EQ(probe.AfterPress("RAlt+F5"), Hex("\x1b[57449;3u\x1b[15;3~\x1b[15;3:3~\x1b[57449;1:3u"));
+    EXPECT_EQ(
+        probe.AfterPress("Ctrl+a"), Hex("\x1b[57442;5u\x1b[97;5u\x1b[97;5:3u\x1b[57442;1:3u"));
+    EXPECT_EQ(
+        probe.AfterPress("RAlt+F5"), Hex("\x1b[57449;3u\x1b[15;3~\x1b[15;3:3~\x1b[57449;1:3u"));
     s.KeyDown("Ctrl");
     EXPECT_EQ(probe.Line(), Hex("\x1b[57442;5u"));
     s.KeyRepeat("Ctrl+a");
@@ -171,7 +192,9 @@ TEST(TermSessionTest, ReadsTextAndColours)
 {
     TermSession s({ .cols = 40, .rows = 5 });
     ASSERT_TRUE(s.StartProgram("/bin/sh",
-        { "-c", "printf '\\033[31;44mred\\033[0m \\033[1;97;100mhi\\033[0m\\n\\342\\224\\200\\346\\227\\245!'" }));
+        { "-c",
+            "printf '\\033[31;44mred\\033[0m "
+            "\\033[1;97;100mhi\\033[0m\\n\\342\\224\\200\\346\\227\\245!'" }));
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.ScreenText(), "red hi\n\xe2\x94\x80\xe6\x97\xa5!");
     EXPECT_EQ(s.Row(0), "red hi");
@@ -204,7 +227,8 @@ TEST(TermSessionTest, WaitEndsWhenTheProgramHasEnded)
     // Far longer than the test takes: the wait must give up once nothing can come.
     ::testing::AssertionResult result = s.WaitForText("never", Millis(600000));
     ASSERT_FALSE(result);
-    EXPECT_NE(std::string(result.message()).find("exited with code 3"), std::string::npos) << result.message();
+    EXPECT_NE(std::string(result.message()).find("exited with code 3"), std::string::npos)
+        << result.message();
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.ExitCode(), 3);
     EXPECT_EQ(s.ExitSignal(), 0);
@@ -227,7 +251,8 @@ TEST(TermSessionTest, SignalsReachTheProgram)
 TEST(TermSessionTest, ResizeReachesTheProgram)
 {
     TermSession s;
-    ASSERT_TRUE(s.StartProgram("/bin/sh", { "-c", "trap 'stty size' WINCH; stty size; while :; do sleep 0.05; done" }));
+    ASSERT_TRUE(s.StartProgram(
+        "/bin/sh", { "-c", "trap 'stty size' WINCH; stty size; while :; do sleep 0.05; done" }));
     ASSERT_TRUE(s.WaitForText("25 80"));
     s.Resize(100, 30);
     ASSERT_TRUE(s.WaitForText("30 100"));
@@ -242,15 +267,18 @@ TEST(TermSessionTest, ProgramRunsInTheSessionsOwnEnvironment)
     s.SetEnv("EXTRA", "yes");
     s.UnsetEnv("LANG");
     s.SetCwd(s.TempDir());
-    ASSERT_TRUE(s.StartProgram("/bin/sh", { "-c",
-        "printf '%s\\n' \"$HOME\" \"$XDG_CONFIG_HOME\" \"$XDG_RUNTIME_DIR\" \"$TMPDIR\" \"$TERM\" "
-        "\"${LANG-unset}\" \"$EXTRA\" \"${VANTOR_E2E_LEAK-unset}\" \"$(pwd)\"" }));
+    ASSERT_TRUE(s.StartProgram("/bin/sh",
+        { "-c",
+            "printf '%s\\n' \"$HOME\" \"$XDG_CONFIG_HOME\" \"$XDG_RUNTIME_DIR\" \"$TMPDIR\" "
+            "\"$TERM\" "
+            "\"${LANG-unset}\" \"$EXTRA\" \"${VANTOR_E2E_LEAK-unset}\" \"$(pwd)\"" }));
     unsetenv("VANTOR_E2E_LEAK");
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.OutputText(),
         s.HomeDir() + "\n" + s.ConfigDir() + "\n" + s.RuntimeDir() + "\n" + s.TempDir()
             + "\nxterm-256color\nunset\nyes\nunset\n" + s.TempDir() + "\n");
-    struct stat runtime {};
+    struct stat runtime {
+    };
     ASSERT_EQ(stat(s.RuntimeDir().c_str(), &runtime), 0);
     EXPECT_EQ(runtime.st_mode & 0777, 0700u);
 }
@@ -271,9 +299,12 @@ TEST(TermSessionTest, RunsAsNobodyWhenAsked)
     if (!TermSession::CanRunAsNobody())
         GTEST_SKIP() << "only root can run a program as another user";
     TermSession s({ .user = User::Nobody });
-    ASSERT_TRUE(s.StartProgram("/bin/sh", { "-c",
-        "id -u; id -g; touch \"$XDG_CONFIG_HOME/f\" && echo config-writable; "
-        "touch /root/f 2>/dev/null || echo root-denied" }));
+    // A file the test puts there beforehand is the program's own too.
+    std::filesystem::create_directory(s.ConfigDir() + "/vantor");
+    ASSERT_TRUE(s.StartProgram("/bin/sh",
+        { "-c",
+            "id -u; id -g; touch \"$XDG_CONFIG_HOME/vantor/f\" && echo config-writable; "
+            "touch /root/f 2>/dev/null || echo root-denied" }));
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.OutputText(), "65534\n65534\nconfig-writable\nroot-denied\n");
 }
@@ -305,14 +336,15 @@ TEST(TermSessionTest, TellsWhetherTheTerminalWasGivenBack)
     ::testing::AssertionResult result = careless.TerminalRestored();
     ASSERT_FALSE(result);
     std::string message = result.message();
-    for (const char* fault : { "ICANON", "echo is off", "alternate screen", "cursor is hidden", "kitty keyboard flags 1",
-             "bracketed paste" })
+    for (const char* fault : { "ICANON", "echo is off", "alternate screen", "cursor is hidden",
+             "kitty keyboard flags 1", "bracketed paste" })
         EXPECT_NE(message.find(fault), std::string::npos) << fault << " in " << message;
 
     TermSession careful({ .keyboard = Keyboard::Kitty });
-    ASSERT_TRUE(careful.StartProgram("/bin/sh", { "-c",
-        "stty -icanon -echo; printf '\\033[?1049h\\033[?25l\\033[>1u'; "
-        "stty icanon echo; printf '\\033[<u\\033[?25h\\033[?1049l'" }));
+    ASSERT_TRUE(careful.StartProgram("/bin/sh",
+        { "-c",
+            "stty -icanon -echo; printf '\\033[?1049h\\033[?25l\\033[>1u'; "
+            "stty icanon echo; printf '\\033[<u\\033[?25h\\033[?1049l'" }));
     ASSERT_TRUE(careful.WaitForExit());
     EXPECT_TRUE(careful.TerminalRestored());
 }

@@ -1,13 +1,17 @@
 // libvterm behind a small reading interface.
 #include "VtScreen.h"
 
+#include "Utf8.h"
+
+#include <iomanip>
+#include <sstream>
 #include <utility>
 #include <vterm.h>
 
-#include "KeyEncoder.h"
-
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 // libvterm marks the right half of a wide character with this value.
 constexpr uint32_t kWideTail = static_cast<uint32_t>(-1);
@@ -60,7 +64,10 @@ struct VtCallbacks {
     }
 };
 
-void VtScreen::Deleter::operator()(VTerm* vt) const { vterm_free(vt); }
+void VtScreen::Deleter::operator()(VTerm* vt) const
+{
+    vterm_free(vt);
+}
 
 VtScreen::VtScreen(int rows, int cols)
     : m_vt(vterm_new(rows, cols))
@@ -77,9 +84,15 @@ VtScreen::VtScreen(int rows, int cols)
 
 VtScreen::~VtScreen() = default;
 
-void VtScreen::Feed(std::string_view bytes) { vterm_input_write(m_vt.get(), bytes.data(), bytes.size()); }
+void VtScreen::Feed(std::string_view bytes)
+{
+    vterm_input_write(m_vt.get(), bytes.data(), bytes.size());
+}
 
-std::string VtScreen::TakeReplies() { return std::exchange(m_replies, {}); }
+std::string VtScreen::TakeReplies()
+{
+    return std::exchange(m_replies, {});
+}
 
 void VtScreen::Resize(int rows, int cols)
 {
@@ -123,7 +136,7 @@ ScreenCell VtScreen::Cell(int row, int col) const
     } else if (cell.chars[0] != 0) {
         result.text.clear();
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-            result.text += Utf8(cell.chars[i]);
+            result.text += EncodeUtf8(cell.chars[i]);
         result.width = cell.width;
     }
     result.fg = CgaColour(cell.fg, false);
@@ -131,6 +144,29 @@ ScreenCell VtScreen::Cell(int row, int col) const
     result.bold = cell.attrs.bold;
     result.reverse = cell.attrs.reverse;
     return result;
+}
+
+std::string VtScreen::Dump(std::string_view note) const
+{
+    std::ostringstream out;
+    CursorPos cursor = Cursor();
+    out << "Screen " << m_cols << "x" << m_rows << ", cursor at row " << cursor.row << " col "
+        << cursor.col << (m_cursorVisible ? "" : " (hidden)")
+        << (m_altScreen ? ", alternate screen" : ", main screen");
+    if (!m_title.empty())
+        out << ", title \"" << m_title << '"';
+    out << ", " << note << ":\n";
+    std::string rule = "    +" + std::string(static_cast<size_t>(m_cols), '-') + "+\n";
+    out << rule;
+    for (int row = 0; row < m_rows; ++row) {
+        // Cell by cell, so the frame's right edge stays in its column.
+        out << std::setw(3) << row << " |";
+        for (int col = 0; col < m_cols; ++col)
+            out << Cell(row, col).text;
+        out << "|\n";
+    }
+    out << rule;
+    return out.str();
 }
 
 CursorPos VtScreen::Cursor() const

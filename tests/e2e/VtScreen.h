@@ -12,14 +12,15 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace e2e {
+namespace e2e
+{
 
 struct ScreenCell {
     static constexpr int kDefaultColour = -1; // the terminal's own colour (SGR 39/49)
-    static constexpr int kOtherColour = -2;   // a 256-colour or RGB colour
+    static constexpr int kOtherColour = -2; // a 256-colour or RGB colour
 
     std::string text = " "; // the character, combining marks included, as UTF-8
-    int width = 1;          // 2 for the left half of a wide character
+    int width = 1; // 2 for the left half of a wide character
     int fg = kDefaultColour;
     int bg = kDefaultColour;
     bool bold = false;
@@ -36,7 +37,8 @@ struct CursorPos {
     bool operator==(const CursorPos&) const = default;
 };
 
-class VtScreen {
+class VtScreen
+{
 public:
     VtScreen(int rows, int cols);
     ~VtScreen();
@@ -61,6 +63,9 @@ public:
     bool CursorVisible() const { return m_cursorVisible; }
     bool AltScreen() const { return m_altScreen; }
     const std::string& Title() const { return m_title; }
+    // The screen as a failure shows it: a line on the cursor, the screen and
+    // the title ending with `note`, then the rows numbered in a frame.
+    std::string Dump(std::string_view note) const;
 
 private:
     friend struct VtCallbacks;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 struct ColourCase {
     const char* sgr;
@@ -17,9 +19,20 @@ TEST(VtScreenTest, ColoursComeBackInAttributeOrder)
     constexpr int kDefault = ScreenCell::kDefaultColour;
     constexpr int kOther = ScreenCell::kOtherColour;
     const ColourCase cases[] = {
-        { "31;44", 4, 1 }, { "32;43", 2, 6 }, { "33;45", 6, 5 }, { "34;46", 1, 3 }, { "35;41", 5, 4 },
-        { "36;42", 3, 2 }, { "37;40", 7, 0 }, { "30;47", 0, 7 }, { "91;104", 12, 9 }, { "97;100", 15, 8 },
-        { "90;107", 8, 15 }, { "0", kDefault, kDefault }, { "31", 4, kDefault }, { "38;5;200", kOther, kDefault },
+        { "31;44", 4, 1 },
+        { "32;43", 2, 6 },
+        { "33;45", 6, 5 },
+        { "34;46", 1, 3 },
+        { "35;41", 5, 4 },
+        { "36;42", 3, 2 },
+        { "37;40", 7, 0 },
+        { "30;47", 0, 7 },
+        { "91;104", 12, 9 },
+        { "97;100", 15, 8 },
+        { "90;107", 8, 15 },
+        { "0", kDefault, kDefault },
+        { "31", 4, kDefault },
+        { "38;5;200", kOther, kDefault },
         { "48;2;1;2;3", kDefault, kOther },
     };
     for (const ColourCase& c : cases) {
@@ -45,8 +58,11 @@ TEST(VtScreenTest, AttributeByteJoinsBothColours)
 TEST(VtScreenTest, TextTrimsBlanksAndKeepsWideAndCombiningCharacters)
 {
     VtScreen screen(4, 10);
-    screen.Feed("ab  \r\n\r\n\xe6\x97\xa5\xe6\x9c\xac" "e\xcc\x81!");
-    EXPECT_EQ(screen.Text(), "ab\n\n\xe6\x97\xa5\xe6\x9c\xac" "e\xcc\x81!");
+    screen.Feed("ab  \r\n\r\n\xe6\x97\xa5\xe6\x9c\xac"
+                "e\xcc\x81!");
+    EXPECT_EQ(screen.Text(),
+        "ab\n\n\xe6\x97\xa5\xe6\x9c\xac"
+        "e\xcc\x81!");
     EXPECT_EQ(screen.Row(2), screen.Row(-2));
     EXPECT_EQ(screen.Row(3), "");
     ScreenCell wide = screen.Cell(2, 0);
