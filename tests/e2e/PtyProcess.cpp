@@ -31,6 +31,7 @@ struct ChildFailure {
 std::vector<char*> CStrings(const std::vector<std::string>& strings)
 {
     std::vector<char*> result;
+    result.reserve(strings.size() + 1);
     for (const std::string& text : strings)
         result.push_back(const_cast<char*>(text.c_str()));
     result.push_back(nullptr);

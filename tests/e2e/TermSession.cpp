@@ -130,8 +130,9 @@ std::vector<std::string> TermSession::Environment() const
             env.erase(name);
     }
     std::vector<std::string> result;
+    result.reserve(env.size());
     for (const auto& [name, value] : env)
-        result.push_back(name + "=" + value);
+        result.emplace_back(name + '=').append(value);
     return result;
 }
 

@@ -32,6 +32,13 @@
 // Terminal. The output goes through libvterm (VtScreen), whose answers to
 // queries go back to the program; with Keyboard::Kitty the kitty keyboard
 // queries are answered too. Output() keeps the raw bytes, for line output.
+// ScreenText(), Row(n) and Cell(row, col) read the screen, a cell's colours
+// as the indexes of a text-mode attribute byte (VtScreen.h); Cursor(),
+// CursorVisible(), AltScreen() and Title() the rest of the picture.
+// TerminalRestored() checks that the program gave the terminal back (line
+// input, echo, main screen, cursor, no kitty flags, no bracketed paste).
+// Resize() changes the pty's size (the program gets SIGWINCH) and Signal()
+// sends the program a signal.
 //
 // Waiting. WaitForText, WaitForRow, WaitForOutput, WaitUntil and WaitForExit
 // return an AssertionResult whose failure shows the whole screen. Time-outs
@@ -140,6 +147,7 @@ public:
         std::string_view what = "the condition", Millis timeout = kDefaultWait);
     ::testing::AssertionResult WaitForExit(Millis timeout = kDefaultWait);
     bool Running();
+    // Once ended: the exit code (-1 after a signal), the signal (0 after an exit).
     int ExitCode() const { return m_process.ExitCode(); }
     int ExitSignal() const { return m_process.ExitSignal(); }
 

@@ -137,7 +137,7 @@ ScreenCell VtScreen::Cell(int row, int col) const
         result.text.clear();
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
             result.text += EncodeUtf8(cell.chars[i]);
-        result.width = cell.width;
+        result.width = static_cast<unsigned char>(cell.width);
     }
     result.fg = CgaColour(cell.fg, false);
     result.bg = CgaColour(cell.bg, true);
