@@ -31,7 +31,9 @@
 //
 // Terminal. The output goes through libvterm (VtScreen), whose answers to
 // queries go back to the program; with Keyboard::Kitty the kitty keyboard
-// queries are answered too. Output() keeps the raw bytes, for line output.
+// queries are answered too. The session reads the program's output, and so
+// answers, whenever it is called (waits keep reading): wait for the program
+// instead of sleeping. Output() keeps the raw bytes, for line output.
 // ScreenText(), Row(n) and Cell(row, col) read the screen, a cell's colours
 // as the indexes of a text-mode attribute byte (VtScreen.h); Cursor(),
 // CursorVisible(), AltScreen() and Title() the rest of the picture.
