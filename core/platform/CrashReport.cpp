@@ -69,20 +69,6 @@ struct Fault {
     uintptr_t address = 0;
 };
 
-const char* NameOf(int signal, int code)
-{
-    for (const auto& names : kSignalNames) {
-        if (names.signal != signal)
-            continue;
-        for (size_t i = 0; i < names.count; ++i) {
-            if (names.codes[i].code == code)
-                return names.codes[i].name;
-        }
-        return names.otherwise;
-    }
-    return "EXCEPTION_UNKNOWN";
-}
-
 bool NearStack(uintptr_t address, uintptr_t sp)
 {
     return (address >= sp ? address - sp : sp - address) <= kStackReach;
@@ -91,7 +77,7 @@ bool NearStack(uintptr_t address, uintptr_t sp)
 Fault Classify(int signal, const siginfo_t* info, const ucontext_t* context)
 {
     if (signal != SIGSEGV)
-        return {NameOf(signal, info->si_code)};
+        return {CrashExceptionName(signal, info->si_code)};
     auto address = reinterpret_cast<uintptr_t>(info->si_addr);
     if ((info->si_code == SEGV_MAPERR || info->si_code == SEGV_ACCERR)
         && NearStack(address, CrashStackPointer(context)))
@@ -157,6 +143,20 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context)
 }
 
 } // namespace
+
+const char* CrashExceptionName(int signal, int code)
+{
+    for (const auto& names : kSignalNames) {
+        if (names.signal != signal)
+            continue;
+        for (size_t i = 0; i < names.count; ++i) {
+            if (names.codes[i].code == code)
+                return names.codes[i].name;
+        }
+        return names.otherwise;
+    }
+    return "EXCEPTION_UNKNOWN";
+}
 
 CrashAltStack::CrashAltStack()
 {

@@ -45,6 +45,9 @@ private:
     size_t m_length = 0;
 };
 
+// The report's name of a fault other than SIGSEGV, by signal and si_code.
+const char* CrashExceptionName(int signal, int code);
+
 // What the processor in use tells about a fault, from the signal's context.
 uintptr_t CrashProgramCounter(const ucontext_t* context);
 uintptr_t CrashStackPointer(const ucontext_t* context);
