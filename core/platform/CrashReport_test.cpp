@@ -81,7 +81,8 @@ __attribute__((noinline)) int Recurse(int depth)
 
 void OverflowStack() { Recurse(0); }
 
-void DivideByZero()
+// The sanitizer would report the division itself and exit.
+__attribute__((no_sanitize("undefined"))) void DivideByZero()
 {
     // Both volatile: the compiler turns 1 / x into comparisons.
     volatile int dividend = 1;
