@@ -23,7 +23,7 @@ TEST(AddEndSlash, AppendsOnlyWhenMissing)
     };
     for (const auto& c : cases) {
         char buffer[16];
-        strcpy(buffer, c.path);
+        snprintf(buffer, sizeof buffer, "%s", c.path);
         AddEndSlash(buffer);
         EXPECT_STREQ(buffer, c.result) << c.path;
     }

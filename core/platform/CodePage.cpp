@@ -114,7 +114,7 @@ int UnicodeToUtf8(const char16_t* text, char* buffer, int count)
 
 int Utf16LeToUnicode(const char* text, char16_t* buffer, int count)
 {
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
         auto low = static_cast<uint8_t>(text[2 * i]);
         auto high = static_cast<uint8_t>(text[2 * i + 1]);
         buffer[i] = static_cast<char16_t>(low | high << 8);
@@ -124,7 +124,7 @@ int Utf16LeToUnicode(const char* text, char16_t* buffer, int count)
 
 int UnicodeToUtf16Le(const char16_t* text, char* buffer, int count)
 {
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
         buffer[2 * i] = static_cast<char>(text[i] & 0xFF);
         buffer[2 * i + 1] = static_cast<char>(text[i] >> 8);
     }

@@ -13,10 +13,10 @@ namespace {
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT};
 constexpr int kMaxHooks = 4;
 constexpr int kAddressDigits = sizeof(void*) * 2;
-constexpr size_t kAltStackSize = 64 * 1024;
+constexpr size_t kAltStackSize = size_t{64} * 1024;
 // A fault this close to the stack pointer is the stack running into its
 // guard page.
-constexpr uintptr_t kStackReach = 64 * 1024;
+constexpr uintptr_t kStackReach = uintptr_t{64} * 1024;
 
 std::atomic<void (*)()> g_hooks[kMaxHooks];
 std::atomic<bool> g_installed{false};

@@ -45,7 +45,7 @@ KeThreadHandle* KeThread(KeThreadFn fn, void* arg)
     KeSetErrno(error);
     if (error != 0)
         return nullptr;
-    start.release(); // the thread owns it now
+    [[maybe_unused]] ThreadStart* ownedByThread = start.release();
     return handle.release();
 }
 

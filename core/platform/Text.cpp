@@ -132,6 +132,10 @@ int Width(char32_t ch)
         return ch >= 0x20 ? 1 : 0;
     if (ch < 0xA0)
         return 0; // DEL and the C1 controls
+    // Hangul vowels and final consonants join the syllable before them, as
+    // terminals draw them (names written on macOS come decomposed).
+    if ((ch >= 0x1160 && ch <= 0x11FF) || (ch >= 0xD7B0 && ch <= 0xD7FF))
+        return 0;
     return utf8proc_charwidth(static_cast<utf8proc_int32_t>(ch));
 }
 

@@ -104,6 +104,7 @@ TEST(TextWidth, CountsDisplayColumns)
         {"a\tb\x1B\x7F", 2},          // controls take nothing
         {"\xC2\x85", 0},              // a C1 control
         {"\xE2\x80\x8B", 0},          // zero width space
+        {"\xE1\x84\x80\xE1\x85\xA1", 2}, // Hangul jamo: the vowel joins the consonant
         {"\xFF\xFE", 2},              // invalid bytes show as U+FFFD each
         {"", 0},
     };
@@ -225,6 +226,7 @@ TEST(TextLayCells, LaysCharactersIntoCells)
         {"a\tb\x1B", 5, U"ab"},
         {"\xFF", 5, U"\uFFFD"},
         {"\xE4\xB8\xAD\xE3\x82\x99", 5, U"中|"},   // a mark after a wide character
+        {"\xE1\x84\x80\xE1\x85\xA1!", 5, U"가|!"}, // decomposed Hangul joins up
         {"", 5, U""},
     };
     for (const auto& c : cases) {
