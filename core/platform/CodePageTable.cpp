@@ -106,9 +106,9 @@ bool CodePageTable::Build(const std::string& iconvName)
         if (m_toUnicode[byte] != Text::kReplacement)
             m_fromUnicode[m_fromCount++] = {m_toUnicode[byte], static_cast<uint8_t>(byte)};
     }
-    // Where two bytes show the same character, the way back takes the lower.
-    std::stable_sort(m_fromUnicode.begin(), m_fromUnicode.begin() + m_fromCount,
-        [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Sorted by character, then byte: where two bytes show the same
+    // character, the way back takes the lower.
+    std::sort(m_fromUnicode.begin(), m_fromUnicode.begin() + m_fromCount);
     return true;
 }
 

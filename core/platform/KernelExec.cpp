@@ -47,6 +47,11 @@ private:
     int m_fd;
 };
 
+std::mutex g_shieldMutex;
+int g_shieldDepth = 0;
+struct sigaction g_savedInt {};
+struct sigaction g_savedQuit {};
+
 // While a foreground child runs, Ctrl+C and Ctrl+\ on the terminal are meant
 // for the child alone: the program ignores them, as system() does. Nested
 // and concurrent runs share one saved state.
@@ -54,31 +59,25 @@ class InterruptShield {
 public:
     InterruptShield()
     {
-        std::lock_guard lock(s_mutex);
-        if (s_depth++ > 0)
+        std::lock_guard lock(g_shieldMutex);
+        if (g_shieldDepth++ > 0)
             return;
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
-        sigaction(SIGINT, &ignore, &s_savedInt);
-        sigaction(SIGQUIT, &ignore, &s_savedQuit);
+        sigaction(SIGINT, &ignore, &g_savedInt);
+        sigaction(SIGQUIT, &ignore, &g_savedQuit);
     }
     ~InterruptShield()
     {
-        std::lock_guard lock(s_mutex);
-        if (--s_depth > 0)
+        std::lock_guard lock(g_shieldMutex);
+        if (--g_shieldDepth > 0)
             return;
-        sigaction(SIGINT, &s_savedInt, nullptr);
-        sigaction(SIGQUIT, &s_savedQuit, nullptr);
+        sigaction(SIGINT, &g_savedInt, nullptr);
+        sigaction(SIGQUIT, &g_savedQuit, nullptr);
     }
     InterruptShield(const InterruptShield&) = delete;
     InterruptShield& operator=(const InterruptShield&) = delete;
-
-private:
-    static inline std::mutex s_mutex;
-    static inline int s_depth = 0;
-    static inline struct sigaction s_savedInt {};
-    static inline struct sigaction s_savedQuit {};
 };
 
 // The program of a command line: a double-quoted first word, or the text

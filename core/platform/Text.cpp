@@ -52,14 +52,16 @@ int PutWide(char32_t ch, uint8_t attr, Cell* cells, int room)
     return 2;
 }
 
-// Folds a zero-width character into the cell before it, if it composes.
-void FoldMark(char32_t mark, Cell* previous)
+// Folds a zero-width character into the character of the last cell laid,
+// if the two compose.
+void FoldMark(char32_t mark, Cell* cells, int used)
 {
-    if (previous == nullptr)
+    if (used == 0)
         return;
-    char32_t composed = Compose(previous->ch, mark);
-    if (composed != 0 && Width(composed) == Width(previous->ch))
-        previous->ch = composed;
+    Cell& previous = cells[cells[used - 1].wide == 2 ? used - 2 : used - 1];
+    char32_t composed = Compose(previous.ch, mark);
+    if (composed != 0 && Width(composed) == Width(previous.ch))
+        previous.ch = composed;
 }
 
 } // namespace
@@ -237,7 +239,7 @@ int LayCells(std::string_view text, uint8_t attr, Cell* cells, int columns)
         pos += c.size;
         int width = Width(c.ch);
         if (width == 0)
-            FoldMark(c.ch, used > 0 ? &cells[used - 1 - (cells[used - 1].wide == 2)] : nullptr);
+            FoldMark(c.ch, cells, used);
         else if (width == 1)
             cells[used++] = Cell{c.ch, attr, 0};
         else
