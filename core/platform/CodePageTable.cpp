@@ -21,7 +21,7 @@ constexpr NamedPage kNamedPages[] = {
     {1200, "UTF-16LE"}, {65001, "UTF-8"},
 };
 
-// ISO-8859-n is 28590 + n; there is no part 12.
+// ISO-8859-n is 28590 + n; ISO-8859-12 was never published.
 bool IsIsoPage(int codePage) { return codePage >= 28591 && codePage <= 28605 && codePage != 28602; }
 
 class Iconv {

@@ -13,7 +13,7 @@ struct KeCS;     // a recursive critical section
 struct KeThreadHandle;
 typedef uint32_t (*KeThreadFn)(void* arg);
 
-// Handles that the Parts give as "-1 on failure" are pointer-sized integers.
+// Handles that are -1 on failure are pointer-sized integers.
 typedef intptr_t KeHandle;
 inline constexpr KeHandle KeInvalid = -1;
 
