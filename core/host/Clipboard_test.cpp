@@ -111,8 +111,11 @@ TEST(ClipboardTest, SentToTheTerminalWhileTheConsoleIsTaken)
         running = waitpid(pid, &status, WNOHANG) == 0;
         pollfd fd = {master, POLLIN, 0};
         char buffer[4096];
-        while (poll(&fd, 1, running ? 10 : 0) > 0)
-            out.append(buffer, static_cast<size_t>(std::max<ssize_t>(read(master, buffer, sizeof buffer), 0)));
+        ssize_t n = 1;
+        while (n > 0 && poll(&fd, 1, running ? 10 : 0) > 0) {
+            n = read(master, buffer, sizeof buffer);
+            out.append(buffer, static_cast<size_t>(std::max<ssize_t>(n, 0)));
+        }
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(out.find("\x1b]52;c;aGk=\x07"), std::string::npos);
