@@ -52,6 +52,7 @@ int ClipBrdGet(char* buffer, int size)
         return -1;
     // The text and its NUL; a buffer too small gets the first bytes only.
     size_t needed = g_text->size() + 1;
-    std::memcpy(buffer, g_text->c_str(), std::min(needed, static_cast<size_t>(size)));
+    if (size > 0)
+        std::memcpy(buffer, g_text->c_str(), std::min(needed, static_cast<size_t>(size)));
     return static_cast<int>(needed);
 }
