@@ -73,6 +73,7 @@ TEST(ClipboardTest, ThreadsSeeWholeTexts)
 {
     const std::vector<std::string> texts = {std::string(100, 'a'), std::string(3000, 'b'), "c"};
     std::vector<std::thread> threads;
+    threads.reserve(texts.size());
     std::atomic<int> torn{0};
     for (const std::string& text : texts) {
         threads.emplace_back([&texts, &torn, text] {

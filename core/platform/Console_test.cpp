@@ -208,7 +208,9 @@ TEST(ConsoleTest, GivesTheTerminalBackAfterDone)
         ConWrite(3, 2, cells, 2);
         ConSetCursorSize(0);
         ConFlush();
-        return ConDone() == 0 && ConDone() == -1 ? 0 : 3;
+        if (ConDone() != 0)
+            return 3;
+        return ConDone() == -1 ? 0 : 4;
     });
     ASSERT_TRUE(child.Started());
     // This terminal never answers the keyboard query; ConDone must not hang.

@@ -1,5 +1,6 @@
 #include "platform/TerminalCaps.h"
 
+#include <cstdint>
 #include <string_view>
 #include <unistd.h>
 
@@ -22,13 +23,18 @@ TermFamily FamilyOf(const char* term)
     return TermFamily::Xterm;
 }
 
-// The string capability `name`, or empty when the terminal lacks it.
-std::string StringCap(const char* name)
+// The string capability `name`, or null when the terminal lacks it
+// (tigetstr says so with null, or with -1 for a name it does not know).
+const char* FindStringCap(const char* name)
 {
     const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1))
-        return {};
-    return value;
+    return value == nullptr || reinterpret_cast<intptr_t>(value) == -1 ? nullptr : value;
+}
+
+std::string StringCap(const char* name)
+{
+    const char* value = FindStringCap(name);
+    return value != nullptr ? value : "";
 }
 
 // Fills `caps` from the loaded terminfo entry, keeping the fallbacks where
@@ -42,8 +48,7 @@ void ReadTerminfo(TerminalCaps& caps)
         caps.keypadOff = StringCap("rmkx");
     }
     caps.backgroundErase = tigetflag("bce") > 0;
-    const char* shape = tigetstr("Ss");
-    if (shape != nullptr && shape != reinterpret_cast<const char*>(-1)) {
+    if (const char* shape = FindStringCap("Ss")) {
         caps.cursorUnderline = tiparm(shape, 3);
         caps.cursorBlock = tiparm(shape, 1);
     }
