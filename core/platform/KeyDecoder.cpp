@@ -142,16 +142,6 @@ void KeyDecoder::ClearReplies()
     m_attributesReplied = false;
 }
 
-void KeyDecoder::Reset()
-{
-    m_buffer.clear();
-    m_events.clear();
-    m_inPaste = false;
-    m_discarding = false;
-    m_held = 0;
-    ClearReplies();
-}
-
 bool KeyDecoder::Waiting() const { return !m_buffer.empty() || m_inPaste || m_discarding; }
 
 uint64_t KeyDecoder::Deadline() const

@@ -52,9 +52,6 @@ public:
     bool DeviceAttributesReplied() const { return m_attributesReplied; }
     void ClearReplies();
 
-    // Forgets pending bytes, events, the paste state and held modifiers.
-    void Reset();
-
 private:
     // Parameters of a control sequence: fields split by ';', sub-fields
     // by ':'; -1 stands for an empty or missing value.

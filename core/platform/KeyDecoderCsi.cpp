@@ -355,8 +355,9 @@ void KeyDecoder::OnCodepoint(int key, int shifted, int base, uint32_t bits, cons
     if (key >= kKittyFirstPrivate && key < kKittyFirstPrivate + 6400) {
         uint8_t code = key >= kKittyKeypad0 && key < kKittyKeypad0 + 10 ? Key::Pad0 + (key - kKittyKeypad0)
                                                                          : Find(kKittyKeys, key);
+        code = code ? code : Key::Other;
         int typed = text ? text->Get(2) : -1;
-        return Push(code ? code : Key::Other, IsCharacter(typed) ? typed : 0, bits);
+        return Push(code, IsCharacter(typed) ? typed : FunctionChar(code), bits);
     }
     if (!IsCharacter(key))
         return;

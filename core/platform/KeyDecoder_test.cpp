@@ -405,6 +405,7 @@ TEST(KeyDecoderKitty, KeysWithModifiers)
         {Kitty("1092::97;5"), {K('a', kCtrl, 1)}},
         {Kitty("1092;;1092"), {K(Key::Other, 0, U'ф')}},
         {Kitty("57413;;43"), {K(Key::PadPlus, 0, '+')}},
+        {Kitty("57414"), {K(Key::Enter, 0, 13)}},
         {Kitty("57358"), {K(Key::Other)}},
         {Kitty("57358;1:3"), {}},
         {Kitty("57444;9"), {K(Key::Other)}},
