@@ -1,21 +1,10 @@
-// The console over the terminal: the functions the rest of the system calls,
-// on top of the key decoder, the screen encoder and the terminal.
-//
-// The terminal is taken by ConInit and given back by ConDone, by the end
-// signals (see Terminal) and through ConEmergencyRestore by the crash report.
-// While taken, the keyboard is read raw: Ctrl+C and Ctrl+Z are keys.
-#include <ctime>
-#include <cstdlib>
-#include <mutex>
-#include <string>
-#include <vector>
+#include "platform/Console.h"
 
-#include "platform/KeError.h"
-#include "platform/KeyDecoder.h"
-#include "platform/ScreenEncoder.h"
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
 #include "platform/Terminal.h"
-#include "platform/TerminalCaps.h"
-#include "vantor/Console.h"
 
 namespace {
 
@@ -57,63 +46,7 @@ uint64_t NowMs()
     return static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
 }
 
-// What the terminal answered to the keyboard query.
-enum class Keyboard { Unknown, Kitty, Legacy };
-
-class Console {
-public:
-    ~Console();
-
-    int Init(int16_t* width, int16_t* height);
-    int Done();
-    int Input(KeyEvent* event);
-    int Write(int x, int y, const Cell* cells, int count);
-    int SetCursorPos(int x, int y);
-    int SetCursorSize(int percent);
-    int SetTitle(const char* title);
-    int GetSize(int16_t* width, int16_t* height);
-    const Cell* SavedScreen();
-    void SetSavedScreen(const Cell* cells, int width, int height);
-    int Flush();
-    int Wait(int timeoutMs);
-    int CheckResize(int16_t* width, int16_t* height);
-    int SetClipboard(const char* text, size_t length);
-    int Bell();
-
-private:
-    void DoneLocked();
-    std::string InitBytes() const;
-    std::string RestoreBytes() const;
-    void FitSavedScreen();
-    void PaintSavedScreen();
-    void FlushLocked();
-    void ReadInput();
-    void TakeKeyboardReply(bool enable);
-    void AwaitKeyboardReply();
-
-    std::mutex m_mutex;
-    bool m_started = false;
-    bool m_capsLoaded = false;
-    TerminalCaps m_caps;
-    ScreenEncoder m_screen{TerminalCaps{}, 1, 1};
-    KeyDecoder m_decoder;
-    // Kept across ConDone: the same terminal answers the same.
-    Keyboard m_keyboard = Keyboard::Unknown;
-    bool m_queryPending = false;
-    bool m_keyboardModeOn = false;
-    bool m_inputFailed = false;
-    int m_width = 0;
-    int m_height = 0;
-    std::vector<Cell> m_saved;
-    int m_savedWidth = 0;
-    int m_savedHeight = 0;
-};
-
-Console& TheConsole()
-{
-    static Console console;
-    return console;
-}
+} // namespace
 
 // A program that ends through exit() while the console is taken still gets
 // its terminal back.
@@ -440,78 +373,3 @@ int Console::Bell()
     m_screen.Bell();
     return 0;
 }
-
-} // namespace
-
-int ConInit(int16_t* width, int16_t* height)
-{
-    KeSetError(KeErr::NoInfo);
-    return TheConsole().Init(width, height);
-}
-
-int ConDone()
-{
-    KeSetError(KeErr::NoInfo);
-    return TheConsole().Done();
-}
-
-const Cell* ConGetSavedScreen()
-{
-    KeSetError(KeErr::NoInfo);
-    return TheConsole().SavedScreen();
-}
-
-void ConSetSavedScreen(const Cell* cells, int width, int height)
-{
-    TheConsole().SetSavedScreen(cells, width, height);
-}
-
-int ConInput(KeyEvent* event)
-{
-    KeSetError(KeErr::NoInfo);
-    return TheConsole().Input(event);
-}
-
-int ConWrite(int x, int y, const Cell* cells, int count)
-{
-    KeSetError(KeErr::NoInfo);
-    return TheConsole().Write(x, y, cells, count);
-}
-
-int ConSetCursorPos(int x, int y)
-{
-    KeSetError(KeErr::NoInfo);
-    return TheConsole().SetCursorPos(x, y);
-}
-
-int ConSetCursorSize(int percent)
-{
-    KeSetError(KeErr::NoInfo);
-    return TheConsole().SetCursorSize(percent);
-}
-
-int ConSetTitle(const char* title)
-{
-    KeSetError(KeErr::NoInfo);
-    return TheConsole().SetTitle(title);
-}
-
-int ConGetSize(int16_t* width, int16_t* height)
-{
-    KeSetError(KeErr::NoInfo);
-    return TheConsole().GetSize(width, height);
-}
-
-int ConFlush() { return TheConsole().Flush(); }
-
-int ConWait(int timeoutMs) { return TheConsole().Wait(timeoutMs); }
-
-void ConWake() { Terminal::Wake(); }
-
-int ConCheckResize(int16_t* width, int16_t* height) { return TheConsole().CheckResize(width, height); }
-
-int ConSetClipboard(const char* text, size_t length) { return TheConsole().SetClipboard(text, length); }
-
-int ConBell() { return TheConsole().Bell(); }
-
-void ConEmergencyRestore() { Terminal::EmergencyRestore(); }
