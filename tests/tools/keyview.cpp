@@ -1,6 +1,7 @@
 // keyview: takes the console and shows each key event it delivers as a line
 // "value=0x01610041 ch=U+0001 Ctrl+A", the newest on row 1 under the title.
-// Ends on F10 or after "q" typed three times in a row.
+// Ends on F10 or after "q" typed three times in a row. With --crash-key, F9
+// makes it crash, to show that the crash report gives the terminal back.
 //
 // End-to-end tests run it in a pseudo-terminal to check the whole path from
 // terminal bytes to key events.
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "vantor/Console.h"
+#include "vantor/Kernel.h"
 
 namespace {
 
@@ -122,8 +124,18 @@ private:
 
 } // namespace
 
-int main()
+[[noreturn]] void Crash()
 {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+    __builtin_trap();
+}
+
+int main(int argc, char** argv)
+{
+    bool crashKey = argc > 1 && std::string(argv[1]) == "--crash-key";
+    KeSetCrashHook(ConEmergencyRestore);
+    KeSetExceptionFilter();
     int16_t width = 0;
     int16_t height = 0;
     if (ConInit(&width, &height) != 0) {
@@ -141,8 +153,11 @@ int main()
             view.Resize(width, height);
         KeyEvent event;
         int result = 0;
-        while (running && (result = ConInput(&event)) == 0)
+        while (running && (result = ConInput(&event)) == 0) {
+            if (crashKey && event.IsDown() && event.Code() == Key::F1 + 8)
+                Crash();
             running = view.OnKey(event);
+        }
         running = running && result >= 0;
         view.Draw();
     }
