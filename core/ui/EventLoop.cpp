@@ -1,0 +1,256 @@
+// The event loop of the desktop and of every modal window.
+#include "ui/EventLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "ui/ConsolePort.h"
+#include "ui/Framework.h"
+#include "ui/VDesktop.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr uint8_t kF12 = Key::F1 + 11;
+
+// What the loops share, nested or not; touched on the user-interface thread only.
+struct LoopState {
+    Clock::time_point lastKey;
+    bool saverRequested = false;
+    bool saverRunning = false;
+    Clock::time_point nextSaverStep;
+    bool ctrlHeld = false;
+    Clock::time_point ctrlSince;
+};
+
+LoopState g_loop;
+
+int MsUntil(Clock::time_point when, Clock::time_point now)
+{
+    auto ms = std::chrono::duration_cast<milliseconds>(when - now).count();
+    return static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 1000));
+}
+
+// Milliseconds until the calendar clock's next second begins, when the
+// clock on the screen may have to change.
+int MsToNextSecond()
+{
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    auto intoSecond = std::chrono::duration_cast<milliseconds>(now).count() % 1000;
+    return static_cast<int>(1000 - intoSecond) + 1;
+}
+
+bool SaverAvailable(const ScreenSaverEntries& saver)
+{
+    return saver.step != nullptr && VDesktop::Settings().saverActive;
+}
+
+bool SaverDue(const ScreenSaverEntries& saver, Clock::time_point now)
+{
+    auto quiet = std::chrono::seconds(VDesktop::Settings().saverTime);
+    return SaverAvailable(saver) && (g_loop.saverRequested || now - g_loop.lastKey > quiet);
+}
+
+ScreenSaverEntries FindSaver()
+{
+    auto find = VDesktop::Hooks().findSaver;
+    return find ? find() : ScreenSaverEntries {};
+}
+
+VDesktop* Desktop() { return static_cast<VDesktop*>(Fw().desktop.get()); }
+
+// The desktop's top window forbids switching away from it.
+bool SwitchingLocked(const VWnd& desktop)
+{
+    VWnd* top = desktop.TopVisibleChild();
+    return top != nullptr && (top->GetFlags() & VWnd::kNoSwitch);
+}
+
+} // namespace
+
+int EventLoop::Run(const std::atomic<bool>* stop)
+{
+    ScreenSaverEntries saver = FindSaver();
+    // Keeps the last event delivered while no new one arrives, so a held
+    // Ctrl key still shows in it.
+    KeyEvent event;
+    for (;;) {
+        FollowResize();
+        int got = Console().Input(&event);
+        if (got < 0 || stop->load() || Desktop() == nullptr)
+            break;
+        if (Desktop()->ChildCount() < 2) {
+            VDesktop::Quit(1);
+            break;
+        }
+        FocusPastKeyBar();
+        Desktop()->OnIdle();
+        CountCtrl(event);
+        if (got == 0)
+            Dispatch(event, saver);
+        else
+            Idle(saver);
+    }
+    return 0;
+}
+
+void EventLoop::NoteKey()
+{
+    g_loop.lastKey = Clock::now();
+    g_loop.saverRequested = false;
+}
+
+void EventLoop::StartSaverSoon() { g_loop.saverRequested = true; }
+
+int EventLoop::CtrlHeldMs()
+{
+    if (!g_loop.ctrlHeld)
+        return 0;
+    return static_cast<int>(std::chrono::duration_cast<milliseconds>(Clock::now() - g_loop.ctrlSince).count());
+}
+
+void EventLoop::FollowResize()
+{
+    int16_t width = 0;
+    int16_t height = 0;
+    if (Console().CheckResize(&width, &height) != 1)
+        return;
+    VDesktop::Resize(VRec(0, 0, width, height));
+    VRec screen;
+    VDesktop::GetPos(&screen);
+    if (VDesktop::Hooks().layout)
+        VDesktop::Hooks().layout(screen.w, screen.h);
+}
+
+// Neither the bare desktop nor the key bar should hold the focus.
+void EventLoop::FocusPastKeyBar()
+{
+    VWnd* focus = VDesktop::GetFocus();
+    if (focus == Desktop() || focus == VDesktop::Hooks().keyBar)
+        Desktop()->Child(0)->SetFocus(1);
+}
+
+// Counts how long a Ctrl key has shown in the last event, in milliseconds
+// rather than passes, since the loop sleeps until something happens.
+void EventLoop::CountCtrl(KeyEvent event)
+{
+    bool held = event.value & KeyEvent::kCtrl;
+    if (held && !g_loop.ctrlHeld)
+        g_loop.ctrlSince = Clock::now();
+    g_loop.ctrlHeld = held;
+}
+
+void EventLoop::Idle(const ScreenSaverEntries& saver)
+{
+    Clock::time_point now = Clock::now();
+    if (g_loop.saverRunning) {
+        if (now >= g_loop.nextSaverStep) {
+            saver.step();
+            g_loop.nextSaverStep = Clock::now() + milliseconds(kSaverStepMs);
+        }
+    } else if (SaverDue(saver, now)) {
+        // Hidden without a redraw: the saver owns the screen until a key.
+        Desktop()->m_flags &= ~VWnd::kVisible;
+        g_loop.saverRunning = true;
+        g_loop.saverRequested = false;
+        g_loop.nextSaverStep = now;
+        if (saver.load)
+            saver.load();
+    }
+    Console().Wait(IdleTimeout(saver));
+}
+
+// How long the loop may sleep: until the clock's next second, the saver's
+// next step or the moment the saver is due, whichever comes first.
+int EventLoop::IdleTimeout(const ScreenSaverEntries& saver)
+{
+    Clock::time_point now = Clock::now();
+    int timeout = MsToNextSecond();
+    if (g_loop.saverRunning)
+        timeout = std::min(timeout, MsUntil(g_loop.nextSaverStep, now));
+    else if (SaverAvailable(saver))
+        timeout = std::min(timeout, SaverDue(saver, now) ? 0 : MsUntil(g_loop.lastKey + std::chrono::seconds(VDesktop::Settings().saverTime) + milliseconds(1), now));
+    return timeout;
+}
+
+void EventLoop::Dispatch(KeyEvent event, const ScreenSaverEntries& saver)
+{
+    NoteKey();
+    if (g_loop.saverRunning) {
+        StopSaver(saver);
+        return;
+    }
+    uint8_t code = event.Code();
+    if (code >= Key::Shift && code <= Key::RightAlt && VDesktop::Hooks().setModifiers)
+        VDesktop::Hooks().setModifiers(event);
+    if (code == kF12 && !(event.value & KeyEvent::kModMask))
+        ShowWindowList();
+    else if (code == Key::Tab && (event.value & KeyEvent::kCtrl))
+        SwitchWindow();
+    else if (VWnd* focus = VDesktop::GetFocus())
+        focus->OnKey(event);
+}
+
+// The key that stops the saver is consumed; the whole screen is written anew.
+void EventLoop::StopSaver(const ScreenSaverEntries& saver)
+{
+    g_loop.saverRunning = false;
+    if (saver.unload)
+        saver.unload();
+    Desktop()->m_flags |= VWnd::kVisible;
+    {
+        FrameworkLock guard(Fw().lock);
+        Fw().screen.Invalidate();
+        Fw().ForgetCursor();
+    }
+    VDesktop::RedrawAll();
+}
+
+// F12: the listed windows in the order they were created, so a window keeps
+// its number however the windows are stacked.
+void EventLoop::ShowWindowList()
+{
+    auto choose = VDesktop::Hooks().chooseWindow;
+    std::vector<VWnd*> windows;
+    {
+        FrameworkLock guard(Fw().lock);
+        if (choose == nullptr || SwitchingLocked(*Desktop()))
+            return;
+        for (int i = 0; i < Desktop()->ChildCount(); ++i) {
+            if (Desktop()->Child(i)->GetFlags() & VWnd::kListed)
+                windows.push_back(Desktop()->Child(i));
+        }
+    }
+    std::sort(windows.begin(), windows.end(), [](VWnd* a, VWnd* b) { return a->Serial() < b->Serial(); });
+    int chosen = choose(windows.data(), static_cast<int>(windows.size()));
+    if (chosen < 0 || chosen >= static_cast<int>(windows.size()) || Desktop() == nullptr)
+        return;
+    // The list ran a loop of its own: the window may be gone by now.
+    VWnd* window = windows[chosen];
+    FrameworkLock guard(Fw().lock);
+    for (int i = 0; i < Desktop()->ChildCount(); ++i) {
+        if (Desktop()->Child(i) == window && (window->GetFlags() & VWnd::kListed))
+            window->SetFocus(1);
+    }
+}
+
+// Ctrl+Tab: the lowest listed window other than the top one comes up, so
+// repeated presses cycle through the listed windows.
+void EventLoop::SwitchWindow()
+{
+    FrameworkLock guard(Fw().lock);
+    VWnd* desktop = Desktop();
+    if (SwitchingLocked(*desktop))
+        return;
+    VWnd* top = desktop->TopVisibleChild();
+    for (int i = 0; i < desktop->ChildCount(); ++i) {
+        VWnd* child = desktop->Child(i);
+        if (child != top && (child->GetFlags() & VWnd::kListed)) {
+            child->SetFocus(1);
+            return;
+        }
+    }
+}
