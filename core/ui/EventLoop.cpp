@@ -18,6 +18,7 @@ constexpr uint8_t kF12 = Key::F1 + 11;
 
 // What the loops share, nested or not; touched on the user-interface thread only.
 struct LoopState {
+    ScreenSaverEntries saver;
     Clock::time_point lastKey;
     bool saverRequested = false;
     bool saverRunning = false;
@@ -43,15 +44,23 @@ int MsToNextSecond()
     return static_cast<int>(1000 - intoSecond) + 1;
 }
 
-bool SaverAvailable(const ScreenSaverEntries& saver)
+// Only a saver that can step is started: one that cannot would leave the
+// screen hidden for good.
+bool SaverAvailable()
 {
-    return saver.step != nullptr && VDesktop::Settings().saverActive;
+    return g_loop.saver.step != nullptr && VDesktop::Settings().saverActive;
 }
 
-bool SaverDue(const ScreenSaverEntries& saver, Clock::time_point now)
+bool SaverDue(Clock::time_point now)
 {
     auto quiet = std::chrono::seconds(VDesktop::Settings().saverTime);
-    return SaverAvailable(saver) && (g_loop.saverRequested || now - g_loop.lastKey > quiet);
+    return SaverAvailable() && (g_loop.saverRequested || now - g_loop.lastKey > quiet);
+}
+
+// The first moment the saver may start: just past the quiet time.
+Clock::time_point SaverStart()
+{
+    return g_loop.lastKey + std::chrono::seconds(VDesktop::Settings().saverTime) + milliseconds(1);
 }
 
 ScreenSaverEntries FindSaver()
@@ -73,14 +82,17 @@ bool SwitchingLocked(const VWnd& desktop)
 
 int EventLoop::Run(const std::atomic<bool>* stop)
 {
-    ScreenSaverEntries saver = FindSaver();
+    if (!g_loop.saverRunning)
+        g_loop.saver = FindSaver();
     // Keeps the last event delivered while no new one arrives, so a held
     // Ctrl key still shows in it.
     KeyEvent event;
-    for (;;) {
+    // The stop flag is looked at before input is read, so a key typed right
+    // after the one that ended a dialog goes to the loop below, not nowhere.
+    while (!stop->load()) {
         FollowResize();
         int got = Console().Input(&event);
-        if (got < 0 || stop->load() || Desktop() == nullptr)
+        if (got < 0 || Desktop() == nullptr)
             break;
         if (Desktop()->ChildCount() < 2) {
             VDesktop::Quit(1);
@@ -90,9 +102,9 @@ int EventLoop::Run(const std::atomic<bool>* stop)
         Desktop()->OnIdle();
         CountCtrl(event);
         if (got == 0)
-            Dispatch(event, saver);
+            Dispatch(event);
         else
-            Idle(saver);
+            Idle();
     }
     return 0;
 }
@@ -105,6 +117,13 @@ void EventLoop::NoteKey()
 
 void EventLoop::StartSaverSoon() { g_loop.saverRequested = true; }
 
+void EventLoop::Close()
+{
+    if (g_loop.saverRunning && g_loop.saver.unload)
+        g_loop.saver.unload();
+    g_loop = LoopState {};
+}
+
 int EventLoop::CtrlHeldMs()
 {
     if (!g_loop.ctrlHeld)
@@ -116,7 +135,7 @@ void EventLoop::FollowResize()
 {
     int16_t width = 0;
     int16_t height = 0;
-    if (Console().CheckResize(&width, &height) != 1)
+    if (Desktop() == nullptr || Console().CheckResize(&width, &height) != 1)
         return;
     VDesktop::Resize(VRec(0, 0, width, height));
     VRec screen;
@@ -143,15 +162,16 @@ void EventLoop::CountCtrl(KeyEvent event)
     g_loop.ctrlHeld = held;
 }
 
-void EventLoop::Idle(const ScreenSaverEntries& saver)
+void EventLoop::Idle()
 {
+    const ScreenSaverEntries& saver = g_loop.saver;
     Clock::time_point now = Clock::now();
     if (g_loop.saverRunning) {
         if (now >= g_loop.nextSaverStep) {
             saver.step();
             g_loop.nextSaverStep = Clock::now() + milliseconds(kSaverStepMs);
         }
-    } else if (SaverDue(saver, now)) {
+    } else if (SaverDue(now)) {
         // Hidden without a redraw: the saver owns the screen until a key.
         Desktop()->m_flags &= ~VWnd::kVisible;
         g_loop.saverRunning = true;
@@ -160,27 +180,27 @@ void EventLoop::Idle(const ScreenSaverEntries& saver)
         if (saver.load)
             saver.load();
     }
-    Console().Wait(IdleTimeout(saver));
+    Console().Wait(IdleTimeout());
 }
 
 // How long the loop may sleep: until the clock's next second, the saver's
 // next step or the moment the saver is due, whichever comes first.
-int EventLoop::IdleTimeout(const ScreenSaverEntries& saver)
+int EventLoop::IdleTimeout()
 {
     Clock::time_point now = Clock::now();
     int timeout = MsToNextSecond();
     if (g_loop.saverRunning)
         timeout = std::min(timeout, MsUntil(g_loop.nextSaverStep, now));
-    else if (SaverAvailable(saver))
-        timeout = std::min(timeout, SaverDue(saver, now) ? 0 : MsUntil(g_loop.lastKey + std::chrono::seconds(VDesktop::Settings().saverTime) + milliseconds(1), now));
+    else if (SaverAvailable())
+        timeout = std::min(timeout, SaverDue(now) ? 0 : MsUntil(SaverStart(), now));
     return timeout;
 }
 
-void EventLoop::Dispatch(KeyEvent event, const ScreenSaverEntries& saver)
+void EventLoop::Dispatch(KeyEvent event)
 {
     NoteKey();
     if (g_loop.saverRunning) {
-        StopSaver(saver);
+        StopSaver();
         return;
     }
     uint8_t code = event.Code();
@@ -195,11 +215,11 @@ void EventLoop::Dispatch(KeyEvent event, const ScreenSaverEntries& saver)
 }
 
 // The key that stops the saver is consumed; the whole screen is written anew.
-void EventLoop::StopSaver(const ScreenSaverEntries& saver)
+void EventLoop::StopSaver()
 {
     g_loop.saverRunning = false;
-    if (saver.unload)
-        saver.unload();
+    if (g_loop.saver.unload)
+        g_loop.saver.unload();
     Desktop()->m_flags |= VWnd::kVisible;
     {
         FrameworkLock guard(Fw().lock);

@@ -8,9 +8,8 @@
 
 #include <atomic>
 
+#include "ui/VDesktop.h"
 #include "vantor/KeyEvent.h"
-
-struct ScreenSaverEntries;
 
 class EventLoop {
 public:
@@ -26,15 +25,17 @@ public:
     // Lets the saver start at the next idle pass.
     static void StartSaverSoon();
     static int CtrlHeldMs();
+    // The desktop closes: a running saver is unloaded.
+    static void Close();
 
 private:
     static void FollowResize();
     static void FocusPastKeyBar();
     static void CountCtrl(KeyEvent event);
-    static void Idle(const ScreenSaverEntries& saver);
-    static int IdleTimeout(const ScreenSaverEntries& saver);
-    static void Dispatch(KeyEvent event, const ScreenSaverEntries& saver);
-    static void StopSaver(const ScreenSaverEntries& saver);
+    static void Idle();
+    static int IdleTimeout();
+    static void Dispatch(KeyEvent event);
+    static void StopSaver();
     static void ShowWindowList();
     static void SwitchWindow();
 };

@@ -146,8 +146,14 @@ int VDesktop::Quit(int force)
             return 1;
         if (desktop->m_end && desktop->m_end() != 0)
             return 1;
-        if (desktop->Destroy() != 0)
+        // Hidden while the windows go, so the screen is not composed for
+        // each of them; shown again if one refuses.
+        desktop->m_flags &= ~kVisible;
+        if (desktop->Destroy() != 0) {
+            desktop->m_flags |= kVisible;
+            RedrawAll();
             return 1;
+        }
     }
     TearDown();
     return 0;
@@ -236,7 +242,9 @@ void VDesktop::TearDown()
     Framework& fw = Fw();
     {
         FrameworkLock guard(fw.lock);
+        EventLoop::Close();
         VDesktop* desktop = Instance();
+        desktop->m_flags &= ~kVisible;
         while (desktop->ChildCount() > 0) {
             VWnd* child = desktop->Child(0);
             if (child->Destroy() != 0 || (desktop->ChildCount() > 0 && desktop->Child(0) == child))
