@@ -336,7 +336,7 @@ TEST_F(DesktopTest, TitleCarriesTheVersionAndTheText)
     });
 }
 
-TEST_F(DesktopTest, ResumeShowsWhatTheChildPrintedAndRepaintsAll)
+TEST_F(DesktopTest, ResumeShowsWhatTheChildPrinted)
 {
     console.SetSaved(U'u', 0x07);
     RunDesktop([&] {
@@ -354,7 +354,7 @@ TEST_F(DesktopTest, ResumeShowsWhatTheChildPrintedAndRepaintsAll)
         VDesktop::Resume();
         EXPECT_EQ(console.inits, 2);
         EXPECT_EQ(console.Text(), "ppp$$$\n$$$$$$\n");
-        EXPECT_EQ(console.CellsWritten(), 12) << "every cell is written anew";
+        EXPECT_EQ(console.CellsWritten(), 3) << "the terminal shows the new background already";
     });
 }
 

@@ -46,6 +46,9 @@ public:
         if (failInit)
             return -1;
         m_started = true;
+        // Like the terminal's console, a console just taken shows the
+        // saved screen.
+        m_terminal = m_saved;
         *width = static_cast<int16_t>(m_width);
         *height = static_cast<int16_t>(m_height);
         return 0;

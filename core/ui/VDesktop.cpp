@@ -71,7 +71,7 @@ int VDesktop::Create(StartFn start, EndFn end)
         fw.desktop->m_end = end;
         fw.desktop->m_flags = kVisible;
         fw.uiThread = std::this_thread::get_id();
-        TakeScreen(width, height);
+        TakeScreen(width, height, Picture::SavedScreen);
     }
     if (start != nullptr && start() != 0) {
         CloseUnasked();
@@ -119,7 +119,7 @@ int VDesktop::Resume()
     bool resized = width != desktop->Width() || height != desktop->Height();
     {
         FrameworkLock guard(Fw().lock);
-        TakeScreen(width, height);
+        TakeScreen(width, height, Picture::SavedScreen);
     }
     if (resized && Hooks().layout)
         Hooks().layout(width, height);
@@ -171,7 +171,7 @@ int VDesktop::Resize(VRec)
         // Hidden while the windows are moved, so the screen is composed once.
         uint32_t shown = desktop->m_flags & kVisible;
         desktop->m_flags &= ~kVisible;
-        TakeScreen(width, height);
+        TakeScreen(width, height, Picture::Unknown);
         desktop->m_flags |= shown;
     }
     RedrawAll();
@@ -204,10 +204,12 @@ int VDesktop::CtrlHeldMs() { return EventLoop::CtrlHeldMs(); }
 bool VDesktop::CtrlHeldLong() { return EventLoop::CtrlHeldMs() > EventLoop::kCtrlHeldLongMs; }
 
 // Sizes the desktop and the screen buffers to the terminal and takes the
-// console's saved screen as the background; everything is written anew.
-// The key bar goes to the last row, starting one column left of the screen
-// so that the blank before its first key number is never seen.
-void VDesktop::TakeScreen(int width, int height)
+// console's saved screen as the background. A console just taken shows
+// that screen already; after a resize nothing on the terminal is known, so
+// everything is written anew. The key bar goes to the last row, starting
+// one column left of the screen so that the blank before its first key
+// number is never seen.
+void VDesktop::TakeScreen(int width, int height, Picture shown)
 {
     Framework& fw = Fw();
     VDesktop* desktop = Instance();
@@ -220,7 +222,10 @@ void VDesktop::TakeScreen(int width, int height)
         std::copy_n(saved, static_cast<size_t>(width) * height, plane);
     else
         desktop->Fill(U' ', 0x07);
-    fw.screen.Invalidate();
+    if (shown == Picture::SavedScreen && plane != nullptr)
+        fw.screen.SetFront(plane);
+    else
+        fw.screen.Invalidate();
     fw.ForgetCursor();
     if (Hooks().keyBar != nullptr)
         Hooks().keyBar->Move(VRec(-1, height - 1, width + 1, 1));

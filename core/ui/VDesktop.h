@@ -87,7 +87,10 @@ public:
 
 private:
     static VDesktop* Instance();
-    static void TakeScreen(int width, int height);
+    // What the terminal shows when the desktop takes the screen.
+    enum class Picture { SavedScreen, Unknown };
+
+    static void TakeScreen(int width, int height, Picture shown);
     static void CloseUnasked();
     static void TearDown();
 
