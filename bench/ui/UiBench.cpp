@@ -6,8 +6,9 @@
 // reads everything the child writes and types keys to it. The child's
 // screen is a typical one: two framed panels full of lines, a command line
 // and a key bar.
-#include <benchmark/benchmark.h>
+#include "ui/VDesktop.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -20,9 +21,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "ui/VDesktop.h"
-
-namespace {
+namespace
+{
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 60;
@@ -35,14 +35,16 @@ constexpr char kWake = 'x';
 constexpr char kChangeCell = 'c';
 constexpr char kQuit = 'q';
 
-class Panel final : public VWnd {
+class Panel final : public VWnd
+{
 public:
     int Paint() override
     {
         Fill(U' ', 0x1B);
         for (int y = 1; y < Height() - 1; ++y) {
             char line[64];
-            int length = std::snprintf(line, sizeof line, "file%04d.txt %9d 12.03.24 10:%02d", y, y * 1237, y % 60);
+            int length = std::snprintf(
+                line, sizeof line, "file%04d.txt %9d 12.03.24 10:%02d", y, y * 1237, y % 60);
             uint8_t attr = y % 3 == 0 ? 0x1E : 0x1B;
             for (int x = 0; x < length && x + 2 < Width() - 1; ++x)
                 *CellAt(x + 2, y) = Cell { static_cast<char32_t>(line[x]), attr, 0, 0 };
@@ -52,7 +54,8 @@ public:
     }
 };
 
-class KeyBar final : public VWnd {
+class KeyBar final : public VWnd
+{
 public:
     int Paint() override
     {
@@ -63,14 +66,17 @@ public:
         for (int key = 0; key < 12; ++key) {
             std::string text = std::to_string(key + 1) + kLabels[key];
             for (size_t i = 0; i < text.size() && key * cell + static_cast<int>(i) < Width(); ++i)
-                *CellAt(key * cell + static_cast<int>(i), 0) = Cell { static_cast<char32_t>(text[i]), i < 2 ? uint8_t(0x07) : uint8_t(0x30), 0, 0 };
+                *CellAt(key * cell + static_cast<int>(i), 0)
+                    = Cell { static_cast<char32_t>(text[i]), i < 2 ? uint8_t(0x07) : uint8_t(0x30),
+                          0, 0 };
         }
         return 0;
     }
 };
 
 // The command line; it has the focus and takes the benchmark's keys.
-class Prompt final : public VWnd {
+class Prompt final : public VWnd
+{
 public:
     int Paint() override
     {
@@ -115,7 +121,8 @@ int BuildScreen()
     g_keyBar.Create("", VRec(-1, screen.h - 1, screen.w + 1, 1), nullptr, VWnd::kVisible, 0);
     g_prompt.Create("", VRec(0, screen.h - 2, screen.w, 1), nullptr, VWnd::kVisible, 0);
     g_left.Create("/home/user", VRec(0, 0, half, screen.h - 2), nullptr, VWnd::kVisible, 0);
-    g_right.Create("/usr/share/doc", VRec(half, 0, screen.w - half, screen.h - 2), nullptr, VWnd::kVisible, 0);
+    g_right.Create(
+        "/usr/share/doc", VRec(half, 0, screen.w - half, screen.h - 2), nullptr, VWnd::kVisible, 0);
     g_prompt.SetFocus(1);
     return 0;
 }
@@ -137,7 +144,8 @@ ScreenSaverEntries BlankSaver()
 }
 
 // The desktop in a child process on a pseudo-terminal of 200 × 60.
-class ChildDesktop {
+class ChildDesktop
+{
 public:
     ChildDesktop()
     {

@@ -1,17 +1,19 @@
 // The composition: what reaches the terminal, and in which order windows
 // cover each other.
-#include <gtest/gtest.h>
-
 #include "ui/UiTestKit.h"
 
-namespace {
+#include <gtest/gtest.h>
+
+namespace
+{
 
 using uitest::RecordingConsole;
 using uitest::RunDesktop;
 using uitest::RunLoop;
 using uitest::TestWindow;
 
-class CompositionTest : public ::testing::Test {
+class CompositionTest : public ::testing::Test
+{
 protected:
     void SetUp() override { VDesktop::Hooks() = {}; }
 

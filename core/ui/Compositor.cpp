@@ -6,16 +6,23 @@
 #include "ui/VDesktop.h"
 #include "ui/VWnd.h"
 
-namespace {
+namespace
+{
 
 // Set when the cursor went to the console during this frame.
 bool g_cursorSent = false;
 
 // A shadow keeps the character and dims its colour: a bright foreground
 // loses its brightness, anything else becomes dark grey, both on black.
-uint8_t Darkened(uint8_t attr) { return (attr & 0x08) ? (attr & 0x07) : 0x08; }
+uint8_t Darkened(uint8_t attr)
+{
+    return (attr & 0x08) ? (attr & 0x07) : 0x08;
+}
 
-VRec ScreenRect() { return VRec(0, 0, Fw().screen.Width(), Fw().screen.Height()); }
+VRec ScreenRect()
+{
+    return VRec(0, 0, Fw().screen.Width(), Fw().screen.Height());
+}
 
 void DarkenCell(int x, int y, VRec clip)
 {
@@ -86,7 +93,8 @@ void Compositor::Blit(const VWnd& window, VRec clip)
     if (!window.m_plane || area.w == 0)
         return;
     for (int y = area.y; y < area.Bottom(); ++y) {
-        const Cell* source = &window.m_plane[static_cast<size_t>(y - abs.y) * abs.w + (area.x - abs.x)];
+        const Cell* source
+            = &window.m_plane[static_cast<size_t>(y - abs.y) * abs.w + (area.x - abs.x)];
         std::copy(source, source + area.w, Fw().screen.BackRow(y) + area.x);
     }
 }

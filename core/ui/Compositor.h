@@ -11,7 +11,8 @@
 
 class VWnd;
 
-class Compositor {
+class Compositor
+{
 public:
     static void Redraw(VWnd& window);
 

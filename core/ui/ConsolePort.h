@@ -5,12 +5,13 @@
 // off-screen screen, so the framework can be tested without a terminal.
 #pragma once
 
-#include <cstdint>
-
 #include "vantor/Console.h"
 #include "vantor/KeyEvent.h"
 
-class ConsolePort {
+#include <cstdint>
+
+class ConsolePort
+{
 public:
     virtual ~ConsolePort() = default;
 

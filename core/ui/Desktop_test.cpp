@@ -1,10 +1,11 @@
 // The desktop and its event loop: key routing, window switching, closing,
 // the screen saver, handing the terminal over and following its size.
-#include <gtest/gtest.h>
-
 #include "ui/UiTestKit.h"
 
-namespace {
+#include <gtest/gtest.h>
+
+namespace
+{
 
 using uitest::KeyValue;
 using uitest::RecordingConsole;
@@ -18,7 +19,8 @@ constexpr uint8_t kF12 = Key::F1 + 11;
 // Three listed windows A, B and C (C on top), a key bar and a script of
 // keys; the loop runs until the script is done. What the windows saw is
 // taken when the loop has ended, before the desktop closes them.
-class LoopTest : public ::testing::Test {
+class LoopTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -30,18 +32,21 @@ protected:
 
     void RunKeys(uint32_t extraFlags = 0, std::function<void()> before = nullptr)
     {
-        RunLoop([&, extraFlags, before] {
-            keyBar.Create("keys", VRec(-1, 3, 11, 1), nullptr, VWnd::kVisible, 0);
-            a.Create("A", VRec(0, 0, 10, 3), nullptr, VWnd::kVisible | VWnd::kListed, 0);
-            b.Create("B", VRec(0, 0, 10, 3), nullptr, VWnd::kVisible | VWnd::kListed, 0);
-            c.Create("C", VRec(0, 0, 10, 3), nullptr, VWnd::kVisible | VWnd::kListed | extraFlags, 0);
-            a.SetFocus(1);
-            b.SetFocus(1);
-            c.SetFocus(1);
-            if (before)
-                before();
-            journal.clear();
-        }, &AtEnd);
+        RunLoop(
+            [&, extraFlags, before] {
+                keyBar.Create("keys", VRec(-1, 3, 11, 1), nullptr, VWnd::kVisible, 0);
+                a.Create("A", VRec(0, 0, 10, 3), nullptr, VWnd::kVisible | VWnd::kListed, 0);
+                b.Create("B", VRec(0, 0, 10, 3), nullptr, VWnd::kVisible | VWnd::kListed, 0);
+                c.Create("C", VRec(0, 0, 10, 3), nullptr,
+                    VWnd::kVisible | VWnd::kListed | extraFlags, 0);
+                a.SetFocus(1);
+                b.SetFocus(1);
+                c.SetFocus(1);
+                if (before)
+                    before();
+                journal.clear();
+            },
+            &AtEnd);
     }
 
     static int AtEnd()
@@ -223,7 +228,8 @@ TEST_F(LoopTest, SettingTheStopFlagEndsTheLoop)
 }
 
 // Quit without force asks, then lets the end function and the windows refuse.
-class QuitTest : public LoopTest {
+class QuitTest : public LoopTest
+{
 protected:
     static int Confirm() { return s_answer; }
     static int End() { return ++s_ends, s_endResult; }
@@ -247,11 +253,13 @@ protected:
             result = VDesktop::Quit(0);
             stillThere = c.IsInTree();
         };
-        RunLoop([&] {
-            keyBar.Create("keys", VRec(-1, 3, 11, 1), nullptr, VWnd::kVisible, 0);
-            c.Create("C", VRec(0, 0, 10, 3), nullptr, VWnd::kVisible, 0);
-            c.SetFocus(1);
-        }, &End);
+        RunLoop(
+            [&] {
+                keyBar.Create("keys", VRec(-1, 3, 11, 1), nullptr, VWnd::kVisible, 0);
+                c.Create("C", VRec(0, 0, 10, 3), nullptr, VWnd::kVisible, 0);
+                c.SetFocus(1);
+            },
+            &End);
         return result;
     }
 
@@ -298,7 +306,8 @@ TEST_F(QuitTest, AWindowThatRefusesToGoKeepsTheProgramRunning)
     c.refuseDestroy = false;
 }
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -387,7 +396,8 @@ TEST_F(DesktopTest, TheDesktopFollowsTheTerminalsSize)
 
 // A module's saver: started by VScreenSaver at the next idle pass, stepped
 // while nothing is typed, stopped by the next key, which is consumed.
-class SaverTest : public LoopTest {
+class SaverTest : public LoopTest
+{
 protected:
     static int Load() { return s_log += "L", 0; }
     static int Step() { return s_log += "S", 0; }

@@ -1,15 +1,16 @@
 // The event loop of the desktop and of every modal window.
 #include "ui/EventLoop.h"
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
 #include "ui/ConsolePort.h"
 #include "ui/Framework.h"
 #include "ui/VDesktop.h"
 
-namespace {
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -69,7 +70,10 @@ ScreenSaverEntries FindSaver()
     return find ? find() : ScreenSaverEntries {};
 }
 
-VDesktop* Desktop() { return static_cast<VDesktop*>(Fw().desktop.get()); }
+VDesktop* Desktop()
+{
+    return static_cast<VDesktop*>(Fw().desktop.get());
+}
 
 // The desktop's top window forbids switching away from it.
 bool SwitchingLocked(const VWnd& desktop)
@@ -115,7 +119,10 @@ void EventLoop::NoteKey()
     g_loop.saverRequested = false;
 }
 
-void EventLoop::StartSaverSoon() { g_loop.saverRequested = true; }
+void EventLoop::StartSaverSoon()
+{
+    g_loop.saverRequested = true;
+}
 
 void EventLoop::Close()
 {
@@ -128,7 +135,8 @@ int EventLoop::CtrlHeldMs()
 {
     if (!g_loop.ctrlHeld)
         return 0;
-    return static_cast<int>(std::chrono::duration_cast<milliseconds>(Clock::now() - g_loop.ctrlSince).count());
+    return static_cast<int>(
+        std::chrono::duration_cast<milliseconds>(Clock::now() - g_loop.ctrlSince).count());
 }
 
 void EventLoop::FollowResize()
@@ -244,7 +252,8 @@ void EventLoop::ShowWindowList()
                 windows.push_back(Desktop()->Child(i));
         }
     }
-    std::sort(windows.begin(), windows.end(), [](VWnd* a, VWnd* b) { return a->Serial() < b->Serial(); });
+    std::sort(
+        windows.begin(), windows.end(), [](VWnd* a, VWnd* b) { return a->Serial() < b->Serial(); });
     int chosen = choose(windows.data(), static_cast<int>(windows.size()));
     if (chosen < 0 || chosen >= static_cast<int>(windows.size()) || Desktop() == nullptr)
         return;

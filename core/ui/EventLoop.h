@@ -6,12 +6,13 @@
 // OnIdle still runs whenever something on the screen may have to change.
 #pragma once
 
-#include <atomic>
-
 #include "ui/VDesktop.h"
 #include "vantor/KeyEvent.h"
 
-class EventLoop {
+#include <atomic>
+
+class EventLoop
+{
 public:
     // Ctrl held longer than this shows the date instead of the time.
     static constexpr int kCtrlHeldLongMs = 50;

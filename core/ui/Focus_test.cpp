@@ -1,10 +1,11 @@
 // The window tree: creation order, focus, showing, hiding, moving and
 // destroying.
-#include <gtest/gtest.h>
-
 #include "ui/UiTestKit.h"
 
-namespace {
+#include <gtest/gtest.h>
+
+namespace
+{
 
 using uitest::RecordingConsole;
 using uitest::RunDesktop;
@@ -12,7 +13,8 @@ using uitest::RunLoop;
 using uitest::TestWindow;
 using Journal = std::vector<std::string>;
 
-class FocusTest : public ::testing::Test {
+class FocusTest : public ::testing::Test
+{
 protected:
     void SetUp() override { VDesktop::Hooks() = {}; }
 

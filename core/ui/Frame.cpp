@@ -1,10 +1,11 @@
 // VWnd::DrawFrame: the frame around a window's plane and its title.
-#include <algorithm>
-
 #include "platform/Text.h"
 #include "ui/VWnd.h"
 
-namespace {
+#include <algorithm>
+
+namespace
+{
 
 constexpr uint8_t kFrameBytes[26] = {
     0xDE, 0xDF, 0xDD, 0xDD, 0xDD, 0xDC, 0xDE, 0xDE, // half blocks
@@ -15,7 +16,10 @@ constexpr uint8_t kFrameBytes[26] = {
 
 enum FramePart { TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left };
 
-uint8_t ReverseVideo(uint8_t attr) { return static_cast<uint8_t>((attr << 4) | (attr >> 4)); }
+uint8_t ReverseVideo(uint8_t attr)
+{
+    return static_cast<uint8_t>((attr << 4) | (attr >> 4));
+}
 
 } // namespace
 

@@ -7,13 +7,13 @@
 // window while the desktop closes never meets a freed lock.
 #pragma once
 
+#include "ui/Screen.h"
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
-
-#include "ui/Screen.h"
 
 class VDesktop;
 
@@ -38,4 +38,7 @@ Framework& Fw();
 
 using FrameworkLock = std::lock_guard<std::recursive_mutex>;
 
-inline bool OnUiThread() { return std::this_thread::get_id() == Fw().uiThread; }
+inline bool OnUiThread()
+{
+    return std::this_thread::get_id() == Fw().uiThread;
+}

@@ -1,11 +1,11 @@
 // Modal loops: nested on the user-interface thread, waiting on workers.
-#include <gtest/gtest.h>
-
-#include <thread>
-
 #include "ui/UiTestKit.h"
 
-namespace {
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
 
 using uitest::KeyValue;
 using uitest::RecordingConsole;
@@ -13,7 +13,8 @@ using uitest::RunDesktop;
 using uitest::RunLoop;
 using uitest::TestWindow;
 
-class ModalTest : public ::testing::Test {
+class ModalTest : public ::testing::Test
+{
 protected:
     void SetUp() override { VDesktop::Hooks() = {}; }
 

@@ -1,17 +1,19 @@
 // Painting windows: frames, titles and shadows, checked on an off-screen
 // terminal.
-#include <gtest/gtest.h>
-
 #include "ui/UiTestKit.h"
 
-namespace {
+#include <gtest/gtest.h>
+
+namespace
+{
 
 using uitest::RecordingConsole;
 using uitest::RunDesktop;
 using uitest::RunLoop;
 using uitest::TestWindow;
 
-class PaintTest : public ::testing::Test {
+class PaintTest : public ::testing::Test
+{
 protected:
     void SetUp() override { VDesktop::Hooks() = {}; }
 
@@ -104,7 +106,8 @@ TEST_F(PaintTest, FrameOnAWindowWithoutCellsFails)
     });
 }
 
-class ShadowTest : public PaintTest {
+class ShadowTest : public PaintTest
+{
 protected:
     Cell darkened;
 

@@ -1,11 +1,12 @@
 // Screen buffers and the writing of changed runs.
 #include "ui/Screen.h"
 
-#include <algorithm>
-
 #include "ui/ConsolePort.h"
 
-namespace {
+#include <algorithm>
+
+namespace
+{
 
 // A front cell that no composed cell can equal: the wide mark is 0, 1 or 2.
 constexpr Cell kUnknownCell { U'\0', 0, 0xFF, 0 };
@@ -36,14 +37,18 @@ void Screen::SetFront(const Cell* cells)
         std::copy(cells, cells + m_front.size(), m_front.begin());
 }
 
-void Screen::Invalidate() { std::fill(m_front.begin(), m_front.end(), kUnknownCell); }
+void Screen::Invalidate()
+{
+    std::fill(m_front.begin(), m_front.end(), kUnknownCell);
+}
 
 void Screen::MendWideHalves()
 {
     for (int y = 0; y < m_height; ++y) {
         Cell* row = BackRow(y);
         for (int x = 0; x < m_width; ++x) {
-            bool leftOk = row[x].wide != kWideLeft || (x + 1 < m_width && row[x + 1].wide == kWideRight);
+            bool leftOk
+                = row[x].wide != kWideLeft || (x + 1 < m_width && row[x + 1].wide == kWideRight);
             bool rightOk = row[x].wide != kWideRight || (x > 0 && row[x - 1].wide == kWideLeft);
             if (!leftOk || !rightOk)
                 Blank(row[x]);

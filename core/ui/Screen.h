@@ -5,13 +5,14 @@
 // differ, then the composed picture becomes the front buffer.
 #pragma once
 
-#include <vector>
-
 #include "vantor/Console.h"
+
+#include <vector>
 
 class ConsolePort;
 
-class Screen {
+class Screen
+{
 public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }

@@ -3,6 +3,11 @@
 // letter and logs what happens to it.
 #pragma once
 
+#include "platform/Text.h"
+#include "ui/ConsolePort.h"
+#include "ui/VDesktop.h"
+#include "ui/VWnd.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -11,12 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Text.h"
-#include "ui/ConsolePort.h"
-#include "ui/VDesktop.h"
-#include "ui/VWnd.h"
-
-namespace uitest {
+namespace uitest
+{
 
 struct WriteCall {
     int x;
@@ -26,7 +27,8 @@ struct WriteCall {
 
 // A terminal in memory: writes land in a grid of cells, every call is
 // recorded, and keys come from a script.
-class RecordingConsole final : public ConsolePort {
+class RecordingConsole final : public ConsolePort
+{
 public:
     RecordingConsole(int width, int height)
         : m_width(width)
@@ -155,7 +157,10 @@ public:
         m_terminal.assign(m_saved.size(), Cell { U'?', 0, 0, 0 });
         m_resized = true;
     }
-    void SetSaved(char32_t ch, uint8_t attr) { m_saved.assign(m_saved.size(), Cell { ch, attr, 0, 0 }); }
+    void SetSaved(char32_t ch, uint8_t attr)
+    {
+        m_saved.assign(m_saved.size(), Cell { ch, attr, 0, 0 });
+    }
     void ClearLog()
     {
         writes.clear();
@@ -241,7 +246,8 @@ inline uint32_t KeyValue(uint8_t code, uint32_t mods = 0, uint8_t ch = 0)
 
 // A window that fills itself with one letter and logs its focus changes,
 // keys and commands into a shared journal.
-class TestWindow : public VWnd {
+class TestWindow : public VWnd
+{
 public:
     TestWindow(std::vector<std::string>* journal, char32_t fill = U'.', uint8_t attr = 0x07)
         : m_journal(journal)

@@ -1,14 +1,15 @@
 // VDesktop: taking and giving back the console, closing, the title.
 #include "ui/VDesktop.h"
 
-#include <algorithm>
-#include <string>
-
 #include "ui/ConsolePort.h"
 #include "ui/EventLoop.h"
 #include "ui/Framework.h"
 
-namespace {
+#include <algorithm>
+#include <string>
+
+namespace
+{
 
 // The terminal title: the program's tag, then its version and the text.
 constexpr const char* kTitleTag = "vantor";
@@ -47,7 +48,10 @@ DesktopHooks& VDesktop::Hooks()
     return hooks;
 }
 
-VDesktop* VDesktop::Instance() { return Fw().desktop.get(); }
+VDesktop* VDesktop::Instance()
+{
+    return Fw().desktop.get();
+}
 
 int VDesktop::Create(StartFn start, EndFn end)
 {
@@ -142,7 +146,8 @@ int VDesktop::Quit(int force)
     if (desktop == nullptr)
         return 0;
     if (!force) {
-        if (Settings().confirmExit && Hooks().confirmExit && Hooks().confirmExit() != kExitConfirmed)
+        if (Settings().confirmExit && Hooks().confirmExit
+            && Hooks().confirmExit() != kExitConfirmed)
             return 1;
         if (desktop->m_end && desktop->m_end() != 0)
             return 1;
@@ -197,11 +202,20 @@ VWnd* VDesktop::GetFocus()
     return window;
 }
 
-int VDesktop::Run(const std::atomic<bool>* stop) { return EventLoop::Run(stop); }
+int VDesktop::Run(const std::atomic<bool>* stop)
+{
+    return EventLoop::Run(stop);
+}
 
-int VDesktop::CtrlHeldMs() { return EventLoop::CtrlHeldMs(); }
+int VDesktop::CtrlHeldMs()
+{
+    return EventLoop::CtrlHeldMs();
+}
 
-bool VDesktop::CtrlHeldLong() { return EventLoop::CtrlHeldMs() > EventLoop::kCtrlHeldLongMs; }
+bool VDesktop::CtrlHeldLong()
+{
+    return EventLoop::CtrlHeldMs() > EventLoop::kCtrlHeldLongMs;
+}
 
 // Sizes the desktop and the screen buffers to the terminal and takes the
 // console's saved screen as the background. A console just taken shows
@@ -263,4 +277,7 @@ void VDesktop::TearDown()
     Console().Done();
 }
 
-void VScreenSaver() { EventLoop::StartSaverSoon(); }
+void VScreenSaver()
+{
+    EventLoop::StartSaverSoon();
+}

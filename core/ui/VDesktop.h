@@ -8,12 +8,12 @@
 // the program started, later what the last child program printed.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-
 #include "ui/VWnd.h"
 #include "vantor/Cfg.h"
 #include "vantor/Export.h"
+
+#include <atomic>
+#include <cstdint>
 
 // The settings the desktop reads; the settings dialogs change them and the
 // controller stores them.
@@ -55,7 +55,8 @@ struct DesktopHooks {
     void (*layout)(int width, int height) = nullptr;
 };
 
-class VEXPORT VDesktop : public VWnd {
+class VEXPORT VDesktop : public VWnd
+{
 public:
     using StartFn = int (*)();
     using EndFn = int (*)();

@@ -1,9 +1,9 @@
 // A rectangle on the screen: position and size in cells.
 #pragma once
 
-#include <cstdint>
-
 #include "vantor/Export.h"
+
+#include <cstdint>
 
 struct VEXPORT VRec {
     int16_t x = 0;

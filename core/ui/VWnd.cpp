@@ -1,14 +1,15 @@
 // VWnd: attaching and detaching, the tree, focus, showing and modal loops.
 #include "ui/VWnd.h"
 
-#include <algorithm>
-
 #include "ui/Compositor.h"
 #include "ui/ConsolePort.h"
 #include "ui/Framework.h"
 #include "ui/VDesktop.h"
 
-namespace {
+#include <algorithm>
+
+namespace
+{
 
 std::atomic<uint64_t> g_nextSerial { 0 };
 
@@ -46,7 +47,10 @@ int VWnd::OnIdle()
     return 0;
 }
 
-int VWnd::Paint() { return 0; }
+int VWnd::Paint()
+{
+    return 0;
+}
 
 int VWnd::Create(const char* text, VRec rect, VWnd* parent, uint32_t flags, uint32_t id)
 {
@@ -180,7 +184,10 @@ int VWnd::HasFocus()
     return 0;
 }
 
-int VWnd::OnKey(KeyEvent) { return 0; }
+int VWnd::OnKey(KeyEvent)
+{
+    return 0;
+}
 
 int VWnd::OnCommand(int code)
 {
@@ -290,7 +297,10 @@ int VWnd::IsInTree() const
         != m_parent->m_children.end();
 }
 
-void VWnd::Redraw() { Compositor::Redraw(*this); }
+void VWnd::Redraw()
+{
+    Compositor::Redraw(*this);
+}
 
 VWnd* VWnd::TopVisibleChild() const
 {
@@ -323,12 +333,16 @@ Cell* VWnd::CellAt(int x, int y)
     return &m_plane[static_cast<size_t>(y) * m_rect.w + x];
 }
 
-const Cell* VWnd::CellAt(int x, int y) const { return const_cast<VWnd*>(this)->CellAt(x, y); }
+const Cell* VWnd::CellAt(int x, int y) const
+{
+    return const_cast<VWnd*>(this)->CellAt(x, y);
+}
 
 void VWnd::Fill(char32_t ch, uint8_t attr)
 {
     if (m_plane)
-        std::fill_n(m_plane.get(), static_cast<size_t>(m_rect.w) * m_rect.h, Cell { ch, attr, 0, 0 });
+        std::fill_n(
+            m_plane.get(), static_cast<size_t>(m_rect.w) * m_rect.h, Cell { ch, attr, 0, 0 });
 }
 
 void VWnd::PlaceCursor(int x, int y, int size)

@@ -14,18 +14,19 @@
 // windows too; only the user-interface thread reads keys.
 #pragma once
 
+#include "ui/VRec.h"
+#include "vantor/Console.h"
+#include "vantor/Export.h"
+#include "vantor/KeyEvent.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/VRec.h"
-#include "vantor/Console.h"
-#include "vantor/Export.h"
-#include "vantor/KeyEvent.h"
-
-class VEXPORT VWnd {
+class VEXPORT VWnd
+{
 public:
     // Window flags the base class interprets; subclasses use the other bits.
     static constexpr uint32_t kVisible = 0x01;
