@@ -75,6 +75,13 @@ VDesktop* Desktop()
     return static_cast<VDesktop*>(Fw().desktop.get());
 }
 
+// With the key bar alone left there is nothing to work with.
+bool TooFewWindows()
+{
+    FrameworkLock guard(Fw().lock);
+    return Desktop()->ChildCount() < 2;
+}
+
 // The desktop's top window forbids switching away from it.
 bool SwitchingLocked(const VWnd& desktop)
 {
@@ -98,7 +105,7 @@ int EventLoop::Run(const std::atomic<bool>* stop)
         int got = Console().Input(&event);
         if (got < 0 || Desktop() == nullptr)
             break;
-        if (Desktop()->ChildCount() < 2) {
+        if (TooFewWindows()) {
             VDesktop::Quit(1);
             break;
         }
@@ -139,6 +146,15 @@ int EventLoop::CtrlHeldMs()
         std::chrono::duration_cast<milliseconds>(Clock::now() - g_loop.ctrlSince).count());
 }
 
+// Shows or hides the desktop without drawing: the saver owns the screen
+// while the desktop is hidden.
+void EventLoop::SetDesktopShown(bool shown)
+{
+    FrameworkLock guard(Fw().lock);
+    VWnd* desktop = Desktop();
+    desktop->m_flags = shown ? (desktop->m_flags | VWnd::kVisible) : (desktop->m_flags & ~VWnd::kVisible);
+}
+
 void EventLoop::FollowResize()
 {
     int16_t width = 0;
@@ -155,6 +171,7 @@ void EventLoop::FollowResize()
 // Neither the bare desktop nor the key bar should hold the focus.
 void EventLoop::FocusPastKeyBar()
 {
+    FrameworkLock guard(Fw().lock);
     VWnd* focus = VDesktop::GetFocus();
     if (focus == Desktop() || focus == VDesktop::Hooks().keyBar)
         Desktop()->Child(0)->SetFocus(1);
@@ -180,8 +197,7 @@ void EventLoop::Idle()
             g_loop.nextSaverStep = Clock::now() + milliseconds(kSaverStepMs);
         }
     } else if (SaverDue(now)) {
-        // Hidden without a redraw: the saver owns the screen until a key.
-        Desktop()->m_flags &= ~VWnd::kVisible;
+        SetDesktopShown(false);
         g_loop.saverRunning = true;
         g_loop.saverRequested = false;
         g_loop.nextSaverStep = now;
@@ -228,9 +244,9 @@ void EventLoop::StopSaver()
     g_loop.saverRunning = false;
     if (g_loop.saver.unload)
         g_loop.saver.unload();
-    Desktop()->m_flags |= VWnd::kVisible;
     {
         FrameworkLock guard(Fw().lock);
+        SetDesktopShown(true);
         Fw().screen.Invalidate();
         Fw().ForgetCursor();
     }

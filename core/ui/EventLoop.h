@@ -30,6 +30,7 @@ public:
     static void Close();
 
 private:
+    static void SetDesktopShown(bool shown);
     static void FollowResize();
     static void FocusPastKeyBar();
     static void CountCtrl(KeyEvent event);

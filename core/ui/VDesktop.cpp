@@ -85,7 +85,8 @@ int VDesktop::Create(StartFn start, EndFn end)
     Run(&g_closed);
     if (Instance() == nullptr)
         return 0;
-    // The terminal went away under the loop: end as if asked, unasked.
+    // The terminal went away under the loop: close without asking, so the
+    // end function still runs (and stores the settings).
     CloseUnasked();
     return -1;
 }
@@ -127,7 +128,10 @@ int VDesktop::Resume()
     }
     if (resized && Hooks().layout)
         Hooks().layout(width, height);
-    desktop->m_flags |= kVisible;
+    {
+        FrameworkLock guard(Fw().lock);
+        desktop->m_flags |= kVisible;
+    }
     RedrawAll();
     return 0;
 }
@@ -153,6 +157,7 @@ int VDesktop::Quit(int force)
             return 1;
         // Hidden while the windows go, so the screen is not composed for
         // each of them; shown again if one refuses.
+        FrameworkLock guard(Fw().lock);
         desktop->m_flags &= ~kVisible;
         if (desktop->Destroy() != 0) {
             desktop->m_flags |= kVisible;

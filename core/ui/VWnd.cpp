@@ -99,9 +99,9 @@ int VWnd::Destroy()
 
 int VWnd::Show(int show)
 {
+    FrameworkLock guard(Fw().lock);
     if (!show && !(m_flags & kVisible))
         return show;
-    FrameworkLock guard(Fw().lock);
     if (!IsInTree()) {
         m_flags = show ? (m_flags | kVisible) : (m_flags & ~kVisible);
         return show;
