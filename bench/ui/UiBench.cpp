@@ -21,8 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 60;
@@ -35,8 +34,7 @@ constexpr char kWake = 'x';
 constexpr char kChangeCell = 'c';
 constexpr char kQuit = 'q';
 
-class Panel final : public VWnd
-{
+class Panel final : public VWnd {
 public:
     int Paint() override
     {
@@ -54,8 +52,7 @@ public:
     }
 };
 
-class KeyBar final : public VWnd
-{
+class KeyBar final : public VWnd {
 public:
     int Paint() override
     {
@@ -75,8 +72,7 @@ public:
 };
 
 // The command line; it has the focus and takes the benchmark's keys.
-class Prompt final : public VWnd
-{
+class Prompt final : public VWnd {
 public:
     int Paint() override
     {
@@ -144,8 +140,7 @@ ScreenSaverEntries BlankSaver()
 }
 
 // The desktop in a child process on a pseudo-terminal of 200 × 60.
-class ChildDesktop
-{
+class ChildDesktop {
 public:
     ChildDesktop()
     {

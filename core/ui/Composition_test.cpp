@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using uitest::RecordingConsole;
 using uitest::RunDesktop;
 using uitest::RunLoop;
 using uitest::TestWindow;
 
-class CompositionTest : public ::testing::Test
-{
+class CompositionTest : public ::testing::Test {
 protected:
     void SetUp() override { VDesktop::Hooks() = {}; }
 

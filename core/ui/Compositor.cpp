@@ -6,23 +6,16 @@
 #include "ui/VDesktop.h"
 #include "ui/VWnd.h"
 
-namespace
-{
+namespace {
 
 // Set when the cursor went to the console during this frame.
 bool g_cursorSent = false;
 
 // A shadow keeps the character and dims its colour: a bright foreground
 // loses its brightness, anything else becomes dark grey, both on black.
-uint8_t Darkened(uint8_t attr)
-{
-    return (attr & 0x08) ? (attr & 0x07) : 0x08;
-}
+uint8_t Darkened(uint8_t attr) { return (attr & 0x08) ? (attr & 0x07) : 0x08; }
 
-VRec ScreenRect()
-{
-    return VRec(0, 0, Fw().screen.Width(), Fw().screen.Height());
-}
+VRec ScreenRect() { return VRec(0, 0, Fw().screen.Width(), Fw().screen.Height()); }
 
 void DarkenCell(int x, int y, VRec clip)
 {

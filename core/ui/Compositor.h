@@ -11,8 +11,7 @@
 
 class VWnd;
 
-class Compositor
-{
+class Compositor {
 public:
     static void Redraw(VWnd& window);
 

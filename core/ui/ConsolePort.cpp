@@ -1,11 +1,9 @@
 // The real console behind the framework's seam.
 #include "ui/ConsolePort.h"
 
-namespace
-{
+namespace {
 
-class RealConsole final : public ConsolePort
-{
+class RealConsole final : public ConsolePort {
 public:
     int Init(int16_t* width, int16_t* height) override { return ConInit(width, height); }
     int Done() override { return ConDone(); }
@@ -33,12 +31,6 @@ ConsolePort* g_port = &g_realConsole;
 
 } // namespace
 
-ConsolePort& Console()
-{
-    return *g_port;
-}
+ConsolePort& Console() { return *g_port; }
 
-void SetConsolePort(ConsolePort* port)
-{
-    g_port = port ? port : &g_realConsole;
-}
+void SetConsolePort(ConsolePort* port) { g_port = port ? port : &g_realConsole; }

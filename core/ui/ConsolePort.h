@@ -10,8 +10,7 @@
 
 #include <cstdint>
 
-class ConsolePort
-{
+class ConsolePort {
 public:
     virtual ~ConsolePort() = default;
 

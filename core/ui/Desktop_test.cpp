@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using uitest::KeyValue;
 using uitest::RecordingConsole;
@@ -19,8 +18,7 @@ constexpr uint8_t kF12 = Key::F1 + 11;
 // Three listed windows A, B and C (C on top), a key bar and a script of
 // keys; the loop runs until the script is done. What the windows saw is
 // taken when the loop has ended, before the desktop closes them.
-class LoopTest : public ::testing::Test
-{
+class LoopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -228,8 +226,7 @@ TEST_F(LoopTest, SettingTheStopFlagEndsTheLoop)
 }
 
 // Quit without force asks, then lets the end function and the windows refuse.
-class QuitTest : public LoopTest
-{
+class QuitTest : public LoopTest {
 protected:
     static int Confirm() { return s_answer; }
     static int End() { return ++s_ends, s_endResult; }
@@ -306,8 +303,7 @@ TEST_F(QuitTest, AWindowThatRefusesToGoKeepsTheProgramRunning)
     c.refuseDestroy = false;
 }
 
-class DesktopTest : public ::testing::Test
-{
+class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -396,8 +392,7 @@ TEST_F(DesktopTest, TheDesktopFollowsTheTerminalsSize)
 
 // A module's saver: started by VScreenSaver at the next idle pass, stepped
 // while nothing is typed, stopped by the next key, which is consumed.
-class SaverTest : public LoopTest
-{
+class SaverTest : public LoopTest {
 protected:
     static int Load() { return s_log += "L", 0; }
     static int Step() { return s_log += "S", 0; }

@@ -9,8 +9,7 @@
 #include <chrono>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -47,10 +46,7 @@ int MsToNextSecond()
 
 // Only a saver that can step is started: one that cannot would leave the
 // screen hidden for good.
-bool SaverAvailable()
-{
-    return g_loop.saver.step != nullptr && VDesktop::Settings().saverActive;
-}
+bool SaverAvailable() { return g_loop.saver.step != nullptr && VDesktop::Settings().saverActive; }
 
 bool SaverDue(Clock::time_point now)
 {
@@ -70,10 +66,7 @@ ScreenSaverEntries FindSaver()
     return find ? find() : ScreenSaverEntries {};
 }
 
-VDesktop* Desktop()
-{
-    return static_cast<VDesktop*>(Fw().desktop.get());
-}
+VDesktop* Desktop() { return static_cast<VDesktop*>(Fw().desktop.get()); }
 
 // With the key bar alone left there is nothing to work with.
 bool TooFewWindows()
@@ -126,10 +119,7 @@ void EventLoop::NoteKey()
     g_loop.saverRequested = false;
 }
 
-void EventLoop::StartSaverSoon()
-{
-    g_loop.saverRequested = true;
-}
+void EventLoop::StartSaverSoon() { g_loop.saverRequested = true; }
 
 void EventLoop::Close()
 {
@@ -152,7 +142,8 @@ void EventLoop::SetDesktopShown(bool shown)
 {
     FrameworkLock guard(Fw().lock);
     VWnd* desktop = Desktop();
-    desktop->m_flags = shown ? (desktop->m_flags | VWnd::kVisible) : (desktop->m_flags & ~VWnd::kVisible);
+    desktop->m_flags
+        = shown ? (desktop->m_flags | VWnd::kVisible) : (desktop->m_flags & ~VWnd::kVisible);
 }
 
 void EventLoop::FollowResize()

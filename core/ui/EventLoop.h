@@ -11,8 +11,7 @@
 
 #include <atomic>
 
-class EventLoop
-{
+class EventLoop {
 public:
     // Ctrl held longer than this shows the date instead of the time.
     static constexpr int kCtrlHeldLongMs = 50;

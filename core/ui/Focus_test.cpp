@@ -4,8 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using uitest::RecordingConsole;
 using uitest::RunDesktop;
@@ -13,8 +12,7 @@ using uitest::RunLoop;
 using uitest::TestWindow;
 using Journal = std::vector<std::string>;
 
-class FocusTest : public ::testing::Test
-{
+class FocusTest : public ::testing::Test {
 protected:
     void SetUp() override { VDesktop::Hooks() = {}; }
 

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 constexpr uint8_t kFrameBytes[26] = {
     0xDE, 0xDF, 0xDD, 0xDD, 0xDD, 0xDC, 0xDE, 0xDE, // half blocks
@@ -16,10 +15,7 @@ constexpr uint8_t kFrameBytes[26] = {
 
 enum FramePart { TopLeft, Top, TopRight, Right, BottomRight, Bottom, BottomLeft, Left };
 
-uint8_t ReverseVideo(uint8_t attr)
-{
-    return static_cast<uint8_t>((attr << 4) | (attr >> 4));
-}
+uint8_t ReverseVideo(uint8_t attr) { return static_cast<uint8_t>((attr << 4) | (attr >> 4)); }
 
 } // namespace
 

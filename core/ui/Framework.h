@@ -38,7 +38,4 @@ Framework& Fw();
 
 using FrameworkLock = std::lock_guard<std::recursive_mutex>;
 
-inline bool OnUiThread()
-{
-    return std::this_thread::get_id() == Fw().uiThread;
-}
+inline bool OnUiThread() { return std::this_thread::get_id() == Fw().uiThread; }

@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace
-{
+namespace {
 
 using uitest::KeyValue;
 using uitest::RecordingConsole;
@@ -13,8 +12,7 @@ using uitest::RunDesktop;
 using uitest::RunLoop;
 using uitest::TestWindow;
 
-class ModalTest : public ::testing::Test
-{
+class ModalTest : public ::testing::Test {
 protected:
     void SetUp() override { VDesktop::Hooks() = {}; }
 

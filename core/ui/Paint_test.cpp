@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 using uitest::RecordingConsole;
 using uitest::RunDesktop;
 using uitest::RunLoop;
 using uitest::TestWindow;
 
-class PaintTest : public ::testing::Test
-{
+class PaintTest : public ::testing::Test {
 protected:
     void SetUp() override { VDesktop::Hooks() = {}; }
 
@@ -106,8 +104,7 @@ TEST_F(PaintTest, FrameOnAWindowWithoutCellsFails)
     });
 }
 
-class ShadowTest : public PaintTest
-{
+class ShadowTest : public PaintTest {
 protected:
     Cell darkened;
 

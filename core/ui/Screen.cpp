@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 // A front cell that no composed cell can equal: the wide mark is 0, 1 or 2.
 constexpr Cell kUnknownCell { U'\0', 0, 0xFF, 0 };
@@ -37,10 +36,7 @@ void Screen::SetFront(const Cell* cells)
         std::copy(cells, cells + m_front.size(), m_front.begin());
 }
 
-void Screen::Invalidate()
-{
-    std::fill(m_front.begin(), m_front.end(), kUnknownCell);
-}
+void Screen::Invalidate() { std::fill(m_front.begin(), m_front.end(), kUnknownCell); }
 
 void Screen::MendWideHalves()
 {

@@ -11,8 +11,7 @@
 
 class ConsolePort;
 
-class Screen
-{
+class Screen {
 public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }

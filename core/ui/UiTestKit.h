@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace uitest
-{
+namespace uitest {
 
 struct WriteCall {
     int x;
@@ -27,8 +26,7 @@ struct WriteCall {
 
 // A terminal in memory: writes land in a grid of cells, every call is
 // recorded, and keys come from a script.
-class RecordingConsole final : public ConsolePort
-{
+class RecordingConsole final : public ConsolePort {
 public:
     RecordingConsole(int width, int height)
         : m_width(width)
@@ -246,15 +244,13 @@ inline uint32_t KeyValue(uint8_t code, uint32_t mods = 0, uint8_t ch = 0)
 
 // A window that fills itself with one letter and logs its focus changes,
 // keys and commands into a shared journal.
-class TestWindow : public VWnd
-{
+class TestWindow : public VWnd {
 public:
     TestWindow(std::vector<std::string>* journal, char32_t fill = U'.', uint8_t attr = 0x07)
         : m_journal(journal)
         , m_fill(fill)
         , m_attr(attr)
-    {
-    }
+    { }
     int Paint() override
     {
         ++paints;

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <string>
 
-namespace
-{
+namespace {
 
 // The terminal title: the program's tag, then its version and the text.
 constexpr const char* kTitleTag = "vantor";
@@ -48,10 +47,7 @@ DesktopHooks& VDesktop::Hooks()
     return hooks;
 }
 
-VDesktop* VDesktop::Instance()
-{
-    return Fw().desktop.get();
-}
+VDesktop* VDesktop::Instance() { return Fw().desktop.get(); }
 
 int VDesktop::Create(StartFn start, EndFn end)
 {
@@ -207,20 +203,11 @@ VWnd* VDesktop::GetFocus()
     return window;
 }
 
-int VDesktop::Run(const std::atomic<bool>* stop)
-{
-    return EventLoop::Run(stop);
-}
+int VDesktop::Run(const std::atomic<bool>* stop) { return EventLoop::Run(stop); }
 
-int VDesktop::CtrlHeldMs()
-{
-    return EventLoop::CtrlHeldMs();
-}
+int VDesktop::CtrlHeldMs() { return EventLoop::CtrlHeldMs(); }
 
-bool VDesktop::CtrlHeldLong()
-{
-    return EventLoop::CtrlHeldMs() > EventLoop::kCtrlHeldLongMs;
-}
+bool VDesktop::CtrlHeldLong() { return EventLoop::CtrlHeldMs() > EventLoop::kCtrlHeldLongMs; }
 
 // Sizes the desktop and the screen buffers to the terminal and takes the
 // console's saved screen as the background. A console just taken shows
@@ -282,7 +269,4 @@ void VDesktop::TearDown()
     Console().Done();
 }
 
-void VScreenSaver()
-{
-    EventLoop::StartSaverSoon();
-}
+void VScreenSaver() { EventLoop::StartSaverSoon(); }

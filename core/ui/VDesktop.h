@@ -55,8 +55,7 @@ struct DesktopHooks {
     void (*layout)(int width, int height) = nullptr;
 };
 
-class VEXPORT VDesktop : public VWnd
-{
+class VEXPORT VDesktop : public VWnd {
 public:
     using StartFn = int (*)();
     using EndFn = int (*)();

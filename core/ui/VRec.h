@@ -17,8 +17,7 @@ struct VEXPORT VRec {
         , y(static_cast<int16_t>(y0))
         , w(static_cast<int16_t>(width))
         , h(static_cast<int16_t>(height))
-    {
-    }
+    { }
 
     constexpr int Right() const { return x + w; }
     constexpr int Bottom() const { return y + h; }

@@ -8,8 +8,7 @@
 
 #include <algorithm>
 
-namespace
-{
+namespace {
 
 std::atomic<uint64_t> g_nextSerial { 0 };
 
@@ -47,10 +46,7 @@ int VWnd::OnIdle()
     return 0;
 }
 
-int VWnd::Paint()
-{
-    return 0;
-}
+int VWnd::Paint() { return 0; }
 
 int VWnd::Create(const char* text, VRec rect, VWnd* parent, uint32_t flags, uint32_t id)
 {
@@ -184,10 +180,7 @@ int VWnd::HasFocus()
     return 0;
 }
 
-int VWnd::OnKey(KeyEvent)
-{
-    return 0;
-}
+int VWnd::OnKey(KeyEvent) { return 0; }
 
 int VWnd::OnCommand(int code)
 {
@@ -297,10 +290,7 @@ int VWnd::IsInTree() const
         != m_parent->m_children.end();
 }
 
-void VWnd::Redraw()
-{
-    Compositor::Redraw(*this);
-}
+void VWnd::Redraw() { Compositor::Redraw(*this); }
 
 VWnd* VWnd::TopVisibleChild() const
 {
@@ -333,10 +323,7 @@ Cell* VWnd::CellAt(int x, int y)
     return &m_plane[static_cast<size_t>(y) * m_rect.w + x];
 }
 
-const Cell* VWnd::CellAt(int x, int y) const
-{
-    return const_cast<VWnd*>(this)->CellAt(x, y);
-}
+const Cell* VWnd::CellAt(int x, int y) const { return const_cast<VWnd*>(this)->CellAt(x, y); }
 
 void VWnd::Fill(char32_t ch, uint8_t attr)
 {

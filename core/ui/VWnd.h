@@ -25,8 +25,7 @@
 #include <string>
 #include <vector>
 
-class VEXPORT VWnd
-{
+class VEXPORT VWnd {
 public:
     // Window flags the base class interprets; subclasses use the other bits.
     static constexpr uint32_t kVisible = 0x01;
