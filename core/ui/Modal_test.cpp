@@ -79,6 +79,25 @@ TEST_F(ModalTest, TheLoopEndingWithTheConsoleEndsNoDialog)
     EXPECT_EQ(result, -1);
 }
 
+// A progress dialog runs on the user-interface thread until the worker
+// doing the job ends it; the loop is woken to notice.
+TEST_F(ModalTest, AWorkerEndsADialogTheLoopRuns)
+{
+    int result = 0;
+    console.idleLeft = 1 << 30;
+    RunDesktop([&] {
+        TestWindow base(nullptr);
+        TestWindow progress(nullptr);
+        base.Create("", VRec(0, 0, 10, 4), nullptr, VWnd::kVisible, 0);
+        progress.Create("", VRec(1, 1, 5, 2), nullptr, 0, 0);
+        std::thread job([&] { progress.EndModal(9); });
+        result = progress.DoModal();
+        job.join();
+    });
+    EXPECT_EQ(result, 9);
+    EXPECT_GE(console.wakes.load(), 1);
+}
+
 // A worker's dialog is served by the user-interface thread's loop: keys go
 // to it while the worker waits, and its result reaches the worker.
 TEST_F(ModalTest, AWorkerWaitsWhileTheLoopServesItsDialog)

@@ -8,6 +8,7 @@
 #include "ui/VDesktop.h"
 #include "ui/VWnd.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -90,6 +91,7 @@ public:
     void Wake() override
     {
         std::lock_guard<std::mutex> guard(m_mutex);
+        ++wakes;
         m_woken = true;
         m_wake.notify_all();
     }
@@ -210,6 +212,7 @@ public:
     std::vector<WriteCall> writes;
     std::vector<int> waits;
     int flushes = 0;
+    std::atomic<int> wakes { 0 };
     int cursorCalls = 0;
     int cursorX = -1;
     int cursorY = -1;
