@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "vantor/Cfg.h"
+#include "vantor/Console.h"
 #include "vantor/Fs.h"
+#include "vantor/Kernel.h"
 #include "vantor/Res.h"
 #include "vantor/Util.h"
 
@@ -82,6 +85,15 @@ void ProgramPath(char* out, const char* name)
     std::snprintf(out + used, kPathSize - used, "%s", name);
 }
 
+// A crash gives the terminal back before its report prints; beeps ring the
+// terminal's bell.
+void InstallPlatformHooks()
+{
+    KeSetCrashHook(ConEmergencyRestore);
+    KeSetBellHook(ConBell);
+    KeSetExceptionFilter();
+}
+
 void ReportConfigNotices()
 {
     while (const char* notice = CfgTakeNotice())
@@ -114,25 +126,28 @@ void LanguagePath(char* path)
     CfgSetSz(g_mainCfg, "Language", kDefaultLanguage);
 }
 
-// Loads the language file at `path` and its name (string 1); both must exist.
-ResModule TryLanguage(const char* path, char** name)
+// Loads the language file at `path` and its name (string 1); both must
+// exist. On failure `problem` says why, naming the file.
+ResModule TryLanguage(const char* path, char** name, std::string& problem)
 {
     ResModule module = ResLoadLanguage(path);
-    if (module == 0)
+    if (module == 0) {
+        problem = ResLoadError();
         return 0;
+    }
     *name = ResLoadString(module, 1);
     if (*name == nullptr) {
+        problem = std::string(path) + ": the file has no string 1 (the language's name)";
         ResFreeLanguage(module);
         return 0;
     }
     return module;
 }
 
-void ReportLanguageError()
+void ReportLanguageProblem(const std::string& problem)
 {
-    const char* why = ResLoadError();
-    if (!g_quiet && why != nullptr && *why != '\0')
-        std::fprintf(stderr, " ! %s\n", why);
+    if (!g_quiet && !problem.empty())
+        std::fprintf(stderr, " ! %s\n", problem.c_str());
 }
 
 bool AttachLanguage()
@@ -141,17 +156,18 @@ bool AttachLanguage()
     LanguagePath(path);
     Say(" * Loading language module %s: ", path);
     char* name = nullptr;
-    ResModule module = TryLanguage(path, &name);
+    std::string problem;
+    ResModule module = TryLanguage(path, &name, problem);
     if (module == 0) {
         Say("failed\n");
-        ReportLanguageError();
+        ReportLanguageProblem(problem);
         Say(" * Trying to load default language: ");
         ProgramPath(path, kDefaultLanguage);
-        module = TryLanguage(path, &name);
+        module = TryLanguage(path, &name, problem);
     }
     if (module == 0) {
         Say("failed\n");
-        ReportLanguageError();
+        ReportLanguageProblem(problem);
         Say(" ! Can't because. Exiting...\n");
         return false;
     }
@@ -183,6 +199,7 @@ int VMain(int argc, char** argv)
         PrintHelp();
         return 0;
     }
+    InstallPlatformHooks();
     VSrand(static_cast<unsigned>(std::time(nullptr)));
     FindProgramDir(argc > 0 ? argv[0] : nullptr);
     OpenConfiguration();

@@ -35,23 +35,38 @@ VEXPORT int ConGetSize(int16_t* width, int16_t* height);
 }
 
 // Inside vcore only.
+//
+// Takes the terminal: raw input, alternate screen, cleared. The terminal
+// decides the size: the requested values are ignored and replaced by the
+// actual ones. -1 when already taken or standard input or output is not a
+// terminal (then nothing was changed).
 int ConInit(int16_t* width, int16_t* height);
+// Gives the terminal back exactly as it was: keyboard modes off, main
+// screen, cursor shown with its own shape, title and terminal modes restored.
 int ConDone();
+// The picture behind the desktop, width x height cells of the current size
+// (blank at first); null when not taken.
 const Cell* ConGetSavedScreen();
+// Replaces the picture behind the desktop (the output of child programs);
+// it is cut or padded with blanks to the terminal's size. Kept between
+// ConDone and ConInit.
+void ConSetSavedScreen(const Cell* cells, int width, int height);
 
 // Sends what ConWrite and the cursor calls queued to the terminal in one
 // write. The framework calls it once per frame.
 int ConFlush();
 // Waits up to `timeoutMs` (-1: no limit) for input, a terminal resize or a
-// ConWake; 1 when one of them came, 0 on time-out.
+// ConWake; 1 when one of them came (or a key waiting for the rest of its
+// sequence is due), 0 on time-out, -1 when not taken.
 int ConWait(int timeoutMs);
 // Ends a ConWait early; callable from any thread.
 void ConWake();
 // 1 and the new size when the terminal was resized since the last call.
 int ConCheckResize(int16_t* width, int16_t* height);
-// Sends text to the terminal's clipboard (OSC 52); -1 when not taken.
+// Sends text to the terminal's clipboard (OSC 52) with the next ConFlush;
+// -1 when not taken or the terminal has no clipboard for us.
 int ConSetClipboard(const char* text, size_t length);
-// Rings the terminal bell.
+// Rings the terminal bell (with the next ConFlush).
 int ConBell();
 // Gives the terminal back (cooked mode, main screen, cursor shown) from a
 // signal handler: async-signal-safe, and harmless when not taken.

@@ -5,6 +5,9 @@
 // and byte 3 the typed character when it is below 0x80 (0xFF for any other
 // typed character, 0 when the key typed nothing). `ch` carries the typed
 // character itself as a Unicode scalar.
+//
+// A modifier whose side the terminal does not tell sets the left bit. The
+// lock bits are set only where the terminal reports them.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,12 @@ struct KeyEvent {
     static constexpr uint32_t kLeftCtrl = 0x40;
     static constexpr uint32_t kRightCtrl = 0x80;
     static constexpr uint32_t kShift = 0x100;
+    // Set on every character that arrived inside a bracketed paste. Pasted
+    // control characters (CR, LF, TAB...) come as typed characters with key
+    // code 0xFF, so that a paste never acts as Enter or Tab; the receiver
+    // decides what they mean (a one-line field blanks them, the editor
+    // breaks the line).
+    static constexpr uint32_t kPasted = 0x200;
     static constexpr uint32_t kAlt = kLeftAlt | kRightAlt;
     static constexpr uint32_t kCtrl = kLeftCtrl | kRightCtrl;
     static constexpr uint32_t kModMask = 0x1F0;
