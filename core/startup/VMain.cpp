@@ -15,6 +15,7 @@
 #include "vantor/Kernel.h"
 #include "vantor/Res.h"
 #include "vantor/Util.h"
+#include "ui/VDesktop.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr int kPathSize = 512;
 char g_programDir[kPathSize];
 int g_quiet = 0;
 CfgHandle g_mainCfg = nullptr;
+bool g_desktopStarted = false;
 
 // Prints a start-up line unless quiet; flushes so it stands before the step runs.
 void Say(const char* format, const char* arg = nullptr)
@@ -177,6 +179,35 @@ bool AttachLanguage()
     return true;
 }
 
+// The desktop's start function: the plug-ins' lines appear on the plain
+// terminal, then the controller builds the windows.
+int MainInit()
+{
+    g_desktopStarted = true;
+    VDesktop::SetTitle(nullptr);
+    VDesktop::Suspend();
+    Say("ok\n");
+    Say(" * Welcome to Vantor!\n");
+    std::printf("\n");
+    std::fflush(stdout);
+    VDesktop::Resume();
+    return 0;
+}
+
+// The desktop's stop function, after the user confirmed the exit.
+int MainDone() { return 0; }
+
+// False when the desktop could not take the terminal at all.
+bool RunDesktop()
+{
+    Say(" * Creating desktop: ");
+    if (VDesktop::Create(MainInit, MainDone) == 0 || g_desktopStarted)
+        return true;
+    Say("failed\n");
+    std::fprintf(stderr, " ! Vantor needs a terminal: its standard input and output must be one.\n");
+    return false;
+}
+
 void CloseConfiguration()
 {
     CfgClose(g_mainCfg);
@@ -207,11 +238,11 @@ int VMain(int argc, char** argv)
         CloseConfiguration();
         return 1;
     }
-    // The desktop comes here; until then the run ends after start-up.
+    bool ran = RunDesktop();
     ResFreeLanguage(ResGetLanguage());
     ResSetLanguage(0);
     CloseConfiguration();
     std::printf(" * Thank you for using Vantor\n");
     std::fflush(stdout);
-    return 0;
+    return ran ? 0 : 1;
 }

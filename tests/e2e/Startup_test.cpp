@@ -156,14 +156,14 @@ TEST(StartupTest, AnyOtherArgumentPrintsTheHelpAndStartsNothing)
 
 TEST(StartupTest, QuietStartPrintsOnlyTheBannerAndTheFarewell)
 {
-    // Until the desktop exists the run goes from the language straight to
-    // the clean-up; the desktop will add one empty line here.
+    // Until the controller exists the desktop ends as soon as it has started;
+    // the only line between is the empty one after the plug-ins.
     for (const std::vector<std::string>& args :
         std::vector<std::vector<std::string>> { { "-q", "-q" }, { "/q" } }) {
         SCOPED_TRACE(::testing::PrintToString(args));
         TermSession s;
         ASSERT_TRUE(RunToEnd(s, args));
-        EXPECT_EQ(s.OutputText(), kBanner + kFarewell);
+        EXPECT_EQ(s.OutputText(), kBanner + "\n" + kFarewell);
         EXPECT_EQ(s.ExitCode(), 0);
     }
 }
@@ -290,6 +290,18 @@ TEST(StartupTest, DamagedConfigurationIsReportedAndKeptAside)
         fs::directory_iterator(fs::path(s.ConfigDir()) / "vantor"))
         keptAside |= entry.path().filename() != "vantor.ini" && ReadFile(entry.path()) == damaged;
     EXPECT_TRUE(keptAside) << "the damaged file is kept under another name";
+}
+
+TEST(StartupTest, WithoutATerminalItSaysSoAndEndsWithCode1)
+{
+    TermSession s;
+    ASSERT_TRUE(s.StartProgram("/bin/sh", { "-c", TermSession::VantorPath() + " </dev/null" }));
+    ASSERT_TRUE(s.WaitForExit());
+    std::string output = s.OutputText();
+    EXPECT_TRUE(ContainsInOrder(output, { kBanner, " * Creating desktop: failed\n", kFarewell }));
+    EXPECT_NE(output.find("needs a terminal"), std::string::npos) << output;
+    EXPECT_EQ(s.ExitCode(), 1);
+    EXPECT_TRUE(s.TerminalRestored());
 }
 
 } // namespace

@@ -217,11 +217,50 @@ const std::string& TermSession::Output()
     return m_output;
 }
 
+namespace {
+
+// Where the escape sequence starting at `at` (an ESC) ends: CSI up to its
+// final byte, OSC/DCS/APC up to BEL or ST, anything else after one byte.
+size_t SequenceEnd(const std::string& text, size_t at)
+{
+    size_t i = at + 1;
+    if (i >= text.size())
+        return i;
+    char kind = text[i++];
+    if (kind == '[') {
+        while (i < text.size() && (text[i] < 0x40 || text[i] > 0x7E))
+            ++i;
+        return i + 1;
+    }
+    if (kind == ']' || kind == 'P' || kind == '_') {
+        for (; i < text.size(); ++i) {
+            if (text[i] == '\a')
+                return i + 1;
+            if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '\\')
+                return i + 2;
+        }
+        return i;
+    }
+    if ((kind == '(' || kind == ')') && i < text.size())
+        return i + 1;
+    return i;
+}
+
+} // namespace
+
 std::string TermSession::OutputText()
 {
-    std::string text = Output();
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-        text.erase(at, 1);
+    const std::string& raw = Output();
+    std::string text;
+    for (size_t i = 0; i < raw.size();) {
+        if (raw[i] == '\x1b') {
+            i = SequenceEnd(raw, i);
+            continue;
+        }
+        if (raw[i] != '\r' || i + 1 >= raw.size() || raw[i + 1] != '\n')
+            text += raw[i];
+        ++i;
+    }
     return text;
 }
 

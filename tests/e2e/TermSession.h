@@ -135,7 +135,7 @@ public:
     int Rows() const { return m_screen.Rows(); }
     // Everything the program wrote, as written ("\n" arrives as "\r\n").
     const std::string& Output();
-    // The same with "\r\n" made "\n".
+    // The same as lines: "\r\n" made "\n", escape sequences left out.
     std::string OutputText();
     // The kitty keyboard flags in force; 0 when the program pushed none.
     unsigned KittyFlags();
