@@ -11,44 +11,8 @@ using menutest::Press;
 using menutest::Row;
 using menutest::Terminal;
 using uitest::RecordingConsole;
-using uitest::RunDesktop;
-using uitest::TestWindow;
 
-class MenuPaintTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        VDesktop::Hooks() = {};
-        ColDefaultPalette();
-    }
-
-    // Runs `body` on a desktop whose background is a window of dots.
-    void OnDesktop(const std::function<void()>& body)
-    {
-        RunDesktop([&] {
-            TestWindow background(nullptr, U'.');
-            VRec screen;
-            VDesktop::GetPos(&screen);
-            background.Create("", screen, nullptr, VWnd::kVisible, 0);
-            body();
-        });
-    }
-
-    void Snapshot()
-    {
-        text = Terminal().Text();
-        attrs = Terminal().Attrs();
-    }
-
-    // The attributes of `count` cells of row `y` from column `x`.
-    std::string AttrsAt(int y, int x, int count) const
-    {
-        return Row(attrs, y).substr(static_cast<size_t>(x) * 3, static_cast<size_t>(count) * 3 - 1);
-    }
-
-    std::string text;
-    std::string attrs;
-};
+using MenuPaintTest = menutest::MenuTest;
 
 TEST_F(MenuPaintTest, BarWithAnOpenDropDownAndCascadedSubmenu)
 {

@@ -9,6 +9,8 @@
 #include "vantor/CodePage.h"
 
 #include <deque>
+#include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -126,5 +128,42 @@ inline KeyEvent Press(uint8_t code, uint32_t mods = 0)
 {
     return KeyEvent { uitest::KeyValue(code, mods), 0 };
 }
+
+// A desktop with a background of dots under the windows a test builds.
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VDesktop::Hooks() = {};
+        ColDefaultPalette();
+    }
+
+    // Runs `body` on the desktop; `background` is its bottom window.
+    void OnDesktop(const std::function<void()>& body)
+    {
+        uitest::RunDesktop([&] {
+            VRec screen;
+            VDesktop::GetPos(&screen);
+            background.Create("", screen, nullptr, VWnd::kVisible, 0);
+            body();
+        });
+    }
+
+    void Snapshot()
+    {
+        text = Terminal().Text();
+        attrs = Terminal().Attrs();
+    }
+
+    // The attributes of `count` cells of row `y` from column `x`.
+    std::string AttrsAt(int y, int x, int count) const
+    {
+        return Row(attrs, y).substr(static_cast<size_t>(x) * 3, static_cast<size_t>(count) * 3 - 1);
+    }
+
+    uitest::TestWindow background { nullptr, U'.' };
+    std::string text;
+    std::string attrs;
+};
 
 } // namespace menutest
