@@ -78,6 +78,18 @@ int VKeyBar::Paint()
     return 0;
 }
 
+int VKeyBar::Create(const char* text, VRec rect, VWnd* parent, uint32_t flags, uint32_t id)
+{
+    {
+        FrameworkLock guard(Fw().lock);
+        if (IsInTree())
+            return -1;
+        m_sets = {};
+        m_modifiers = 0;
+    }
+    return VWnd::Create(text, rect, parent, flags, id);
+}
+
 int VKeyBar::Destroy()
 {
     {

@@ -27,6 +27,9 @@ public:
     // The program's one key bar.
     static VKeyBar& Global();
 
+    // Starts without label sets and modifiers: texts handed to an earlier
+    // bar may be gone.
+    int Create(const char* text, VRec rect, VWnd* parent, uint32_t flags, uint32_t id) override;
     int Paint() override;
     // Refused (1) while the desktop has other children: the bar goes last.
     int Destroy() override;
