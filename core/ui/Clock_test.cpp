@@ -13,7 +13,7 @@ using uitest::RecordingConsole;
 
 time_t LocalTime(int month, int day, int hour, int minute, int second)
 {
-    struct tm parts {};
+    struct tm parts { };
     parts.tm_year = 2024 - 1900;
     parts.tm_mon = month - 1;
     parts.tm_mday = day;

@@ -88,7 +88,9 @@ TEST_F(KeyBarTest, LabelsAreTakenInTurnAndCutToTheirCells)
     const Case cases[] = {
         { "Help\nMenu\n\nQuit", { "Help", "Menu", "", "Quit", "" } },
         { "Configuration\x01Next", { "Config", "Next", "", "", "" } },
-        { "日本語日本\x1F" "x", { "日本語", "x", "", "", "" } },
+        { "日本語日本\x1F"
+          "x",
+            { "日本語", "x", "", "", "" } },
         { "\x01\x01Third", { "", "", "Third", "", "" } },
         { "Only", { "Only", "", "", "", "" } },
         { nullptr, { "", "", "", "", "" } },
@@ -166,7 +168,8 @@ TEST_F(KeyBarTest, LabelsNeedAnAttachedBarWhichGoesLast)
         background.Destroy();
         EXPECT_EQ(bar.Destroy(), 0);
         EXPECT_EQ(bar.IsInTree(), 0);
-        EXPECT_EQ(KeyBarSetLabels("Late", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+        EXPECT_EQ(
+            KeyBarSetLabels("Late", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
     });
 }
 

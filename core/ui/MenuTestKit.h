@@ -38,8 +38,7 @@ public:
     }
     ResMenu* Get()
     {
-        m_list = ResMenu { static_cast<int32_t>(m_items.size()), Keep(m_title),
-            m_items.data() };
+        m_list = ResMenu { static_cast<int32_t>(m_items.size()), Keep(m_title), m_items.data() };
         return &m_list;
     }
 

@@ -54,8 +54,8 @@ char32_t HotKey(std::string_view text)
     return Text::Decode(text.substr(tilde + 1)).ch;
 }
 
-int Lay(std::string_view text, Markers markers, uint8_t attr, uint8_t hotAttr, Cell* cells,
-    int columns)
+int Lay(
+    std::string_view text, Markers markers, uint8_t attr, uint8_t hotAttr, Cell* cells, int columns)
 {
     int used = 0;
     Walk(text, markers, [&](std::string_view part, bool hot) {

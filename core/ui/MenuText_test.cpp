@@ -28,11 +28,11 @@ TEST(MenuText, MarkersColumnsAndHotKeys)
 {
     struct Case {
         const char* text;
-        int columns;       // a framed list's reservation
+        int columns; // a framed list's reservation
         char32_t hotKey;
-        const char* list;  // shown in a framed list, and its hot keys
+        const char* list; // shown in a framed list, and its hot keys
         const char* listHot;
-        const char* bar;   // shown on the bar
+        const char* bar; // shown on the bar
         const char* barHot;
     };
     const Case cases[] = {

@@ -1,6 +1,7 @@
 #include "ui/VClock.h"
 
 #include "platform/Text.h"
+#include "ui/Framework.h"
 #include "ui/VDesktop.h"
 #include "vantor/CodePage.h"
 
@@ -24,18 +25,22 @@ int VClock::OnIdle()
 
 void VClock::ShowTime(time_t when)
 {
-    m_shown = when;
+    {
+        FrameworkLock guard(Fw().lock);
+        m_shown = when;
+        m_showDate = VDesktop::CtrlHeldLong();
+    }
     Redraw();
 }
 
 int VClock::Paint()
 {
     Fill(U' ', ColGetPalette()[kClockColour]);
-    struct tm local {};
+    struct tm local { };
     if (Width() < kMinWidth || Height() < 1 || localtime_r(&m_shown, &local) == nullptr)
         return 0;
     char text[16];
-    if (VDesktop::CtrlHeldLong())
+    if (m_showDate)
         std::snprintf(text, sizeof text, "%02d/%02d", local.tm_mday, local.tm_mon + 1);
     else
         std::snprintf(text, sizeof text, local.tm_sec % 2 ? "%02d:%02d" : "%02d %02d",

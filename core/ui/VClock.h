@@ -18,10 +18,14 @@ public:
     int OnIdle() override;
     int Paint() override;
 
-    // Shows the time `when` (seconds of the calendar clock) from now on.
+    // Shows the time `when` (seconds of the calendar clock) from now on, or
+    // its date while Ctrl has been held long.
     void ShowTime(time_t when);
     time_t ShownTime() const { return m_shown; }
 
 private:
     time_t m_shown = 0;
+    // Decided with each new second on the user-interface thread, since any
+    // thread's redraw may paint the clock.
+    bool m_showDate = false;
 };

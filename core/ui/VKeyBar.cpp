@@ -120,10 +120,13 @@ int VKeyBar::SetLabels(const std::array<const char*, kSetCount>& sets)
 int VKeyBar::SetModifiers(uint32_t keyValue)
 {
     uint16_t modifiers = static_cast<uint16_t>(keyValue & KeyEvent::kModMask);
-    if (modifiers != m_modifiers) {
+    {
+        FrameworkLock guard(Fw().lock);
+        if (modifiers == m_modifiers)
+            return 0;
         m_modifiers = modifiers;
-        Redraw();
     }
+    Redraw();
     return 0;
 }
 

@@ -61,7 +61,7 @@ int VMenu::CreateFromList(const ResMenu* list, VRec rect, VWnd* parent, uint32_t
     m_items.clear();
     m_items.resize(count);
     for (int i = 0; i < count; ++i)
-        CopyItem(list->items[i], m_items[i], nullptr);
+        CopyItem(list->items[i], m_items[i]);
     flags |= kNoSwitch;
     if (flags & kVertical) {
         flags |= kShadow;
@@ -75,21 +75,22 @@ int VMenu::CreateFromList(const ResMenu* list, VRec rect, VWnd* parent, uint32_t
         return -1;
     }
     for (int i = 0; i < count; ++i)
-        CopyItem(list->items[i], m_items[i], host);
+        BuildSubmenu(list->items[i], m_items[i], host);
     return 0;
 }
 
-// Copies value, flags and text; with a host window, builds the submenu of
-// an item that has one, hidden at (0, 0) beside this menu.
-void VMenu::CopyItem(const ResMenuItem& source, VMenuItem& copy, VWnd* host)
+void VMenu::CopyItem(const ResMenuItem& source, VMenuItem& copy)
 {
-    if (host == nullptr) {
-        copy.value = source.value;
-        copy.flags = source.flags;
-        copy.text = source.text ? source.text : "";
-        return;
-    }
-    if (!(source.flags & kItemSubmenu))
+    copy.value = source.value;
+    copy.flags = source.flags;
+    copy.text = source.text ? source.text : "";
+}
+
+// The submenu of an item that has one: a sibling of this menu, hidden at
+// (0, 0) until the item opens it.
+void VMenu::BuildSubmenu(const ResMenuItem& source, VMenuItem& copy, VWnd* host)
+{
+    if (!(source.flags & kItemSubmenu) || host == nullptr)
         return;
     copy.submenu = std::make_unique<VMenu>();
     copy.submenu->CreateFromList(source.submenu, VRec(0, 0, -1, -1), host, kVertical, source.value);
@@ -122,7 +123,10 @@ int VMenu::Show(int show)
 int VMenu::SetFocus(int activate)
 {
     if (activate && IsInTree()) {
-        m_current = m_remembered;
+        {
+            FrameworkLock guard(Fw().lock);
+            m_current = m_remembered;
+        }
         Redraw();
     }
     return VWnd::SetFocus(activate);
@@ -140,8 +144,7 @@ int VMenu::SetCurrent(int index)
 {
     if (index < 0 || index >= ItemCount())
         return -1;
-    m_current = m_remembered = index;
-    Redraw();
+    MoveTo(index);
     return index;
 }
 
@@ -154,7 +157,10 @@ int VMenu::Close()
     if (GetFlags() & (kVertical | kHideOnClose))
         Show(0);
     HideSubmenus();
-    m_current = -1;
+    {
+        FrameworkLock guard(Fw().lock);
+        m_current = -1;
+    }
     Redraw();
     FocusTopSibling();
     return 0;
@@ -200,9 +206,8 @@ int VMenu::InsertItem(const ResMenuItem& item, int after)
     else if (VMenuItem* found = Find(static_cast<uint32_t>(after)))
         at = m_items.begin() + (found - m_items.data()) + 1;
     VMenuItem& copy = *m_items.emplace(at);
-    CopyItem(item, copy, nullptr);
-    if (VWnd* host = Host())
-        CopyItem(item, copy, host);
+    CopyItem(item, copy);
+    BuildSubmenu(item, copy, Host());
     Widen(copy.text, 1);
     return 0;
 }
@@ -232,7 +237,8 @@ void VMenu::Widen(std::string_view text, int extraRows)
 {
     VRec rect;
     GetRect(&rect);
-    rect.w = static_cast<int16_t>(std::clamp(MenuText::Columns(text) + 4, int { rect.w }, kMaxSize));
+    rect.w
+        = static_cast<int16_t>(std::clamp(MenuText::Columns(text) + 4, int { rect.w }, kMaxSize));
     VWnd* host = Host();
     if (IsVertical() && host != nullptr && rect.h + extraRows <= host->Height() - 4)
         rect.h = static_cast<int16_t>(rect.h + extraRows);
@@ -242,8 +248,8 @@ void VMenu::Widen(std::string_view text, int extraRows)
 
 VMenuItem* VMenu::Find(uint32_t value)
 {
-    auto it = std::find_if(
-        m_items.begin(), m_items.end(), [value](const VMenuItem& item) { return item.value == value; });
+    auto it = std::find_if(m_items.begin(), m_items.end(),
+        [value](const VMenuItem& item) { return item.value == value; });
     return it == m_items.end() ? nullptr : &*it;
 }
 

@@ -110,6 +110,7 @@ private:
     // Keys (VMenuKeys.cpp).
     bool TryHotKey(KeyEvent key);
     void OnVerticalKey(KeyEvent key);
+    int VerticalTarget(uint8_t code) const;
     void OnBarKey(KeyEvent key);
     void StepLeft(KeyEvent key);
     void StepRight(KeyEvent key);
@@ -120,7 +121,8 @@ private:
     void OpenSubmenu(VMenu& submenu);
     int BarColumn(int index) const;
     // Items (VMenu.cpp).
-    void CopyItem(const ResMenuItem& source, VMenuItem& copy, VWnd* parent);
+    static void CopyItem(const ResMenuItem& source, VMenuItem& copy);
+    void BuildSubmenu(const ResMenuItem& source, VMenuItem& copy, VWnd* host);
     VMenuItem* Find(uint32_t value);
     void HideSubmenus();
     void FocusTopSibling();

@@ -1,5 +1,6 @@
 // VMenu: keys, moving between items, opening submenus and choosing.
 #include "platform/Text.h"
+#include "ui/Framework.h"
 #include "ui/MenuText.h"
 #include "ui/VMenu.h"
 
@@ -7,20 +8,15 @@
 
 namespace {
 
-// The keypad's digits move like the keys printed on them.
+// The keypad's digits move like the keys printed on them (5 does nothing).
+constexpr uint8_t kKeypad[10] = { 0, Key::End, Key::Down, Key::PgDn, Key::Left, 0, Key::Right,
+    Key::Home, Key::Up, Key::PgUp };
+
 uint8_t NavigationKey(uint8_t code)
 {
-    switch (code) {
-    case Key::Pad0 + 9: return Key::PgUp;
-    case Key::Pad0 + 3: return Key::PgDn;
-    case Key::Pad0 + 7: return Key::Home;
-    case Key::Pad0 + 1: return Key::End;
-    case Key::Pad0 + 4: return Key::Left;
-    case Key::Pad0 + 8: return Key::Up;
-    case Key::Pad0 + 2: return Key::Down;
-    case Key::Pad0 + 6: return Key::Right;
-    default: return code;
-    }
+    if (code >= Key::Pad0 && code <= Key::Pad0 + 9 && kKeypad[code - Key::Pad0] != 0)
+        return kKeypad[code - Key::Pad0];
+    return code;
 }
 
 // The Enter a menu hands on: code 0x0D, character 0x0A and the modifier
@@ -57,8 +53,7 @@ bool VMenu::TryHotKey(KeyEvent key)
     for (int i = 0; i < ItemCount(); ++i) {
         char32_t hot = MenuText::HotKey(m_items[i].text);
         if (hot != 0 && Text::Upper(hot) == typed) {
-            m_current = m_remembered = i;
-            Redraw();
+            MoveTo(i);
             OpenOrChoose();
             break;
         }
@@ -68,38 +63,49 @@ bool VMenu::TryHotKey(KeyEvent key)
 
 void VMenu::OnVerticalKey(KeyEvent key)
 {
+    uint8_t code = NavigationKey(key.Code());
+    switch (code) {
+    case Key::Enter:
+        return OpenOrChoose();
+    case Key::Esc:
+        return CloseByKey();
+    case Key::Left:
+        return StepLeft(key);
+    case Key::Right:
+        return StepRight(key);
+    default:
+        return MoveTo(VerticalTarget(code));
+    }
+}
+
+// Where Up, Down, Page Up, Page Down, Home and End lead in a framed list;
+// -1 for nowhere. Up and Down wrap only when all items are shown; a page
+// that lands on a separator goes on in its direction, else back.
+int VMenu::VerticalTarget(uint8_t code) const
+{
     int count = ItemCount();
     int from = std::clamp(m_current, 0, std::max(count - 1, 0));
     Wrap ends = Fits() ? Wrap::Yes : Wrap::No;
-    int found = -1;
-    switch (NavigationKey(key.Code())) {
-    case Key::Enter: return OpenOrChoose();
-    case Key::Esc: return CloseByKey();
-    case Key::Left: return StepLeft(key);
-    case Key::Right: return StepRight(key);
+    auto page = [this, ends](int target, int step) {
+        int found = Seek(target, step, ends);
+        return found >= 0 ? found : Seek(target, -step, Wrap::No);
+    };
+    switch (code) {
     case Key::Up:
-        if (from > 0 || ends == Wrap::Yes)
-            found = Seek(from - 1, -1, ends);
-        break;
+        return from > 0 || ends == Wrap::Yes ? Seek(from - 1, -1, ends) : -1;
     case Key::Down:
-        if (from < count - 1 || ends == Wrap::Yes)
-            found = Seek(from + 1, 1, ends);
-        break;
+        return from < count - 1 || ends == Wrap::Yes ? Seek(from + 1, 1, ends) : -1;
     case Key::PgUp:
-        from = std::max(from - Rows(), 0);
-        found = Seek(from, -1, ends);
-        found = found >= 0 ? found : Seek(from, 1, Wrap::No);
-        break;
+        return page(std::max(from - Rows(), 0), -1);
     case Key::PgDn:
-        from = std::min(from + Rows(), count - 1);
-        found = Seek(from, 1, ends);
-        found = found >= 0 ? found : Seek(from, -1, Wrap::No);
-        break;
-    case Key::Home: found = Seek(0, 1, Wrap::No); break;
-    case Key::End: found = Seek(count - 1, -1, Wrap::No); break;
-    default: break;
+        return page(std::min(from + Rows(), count - 1), 1);
+    case Key::Home:
+        return Seek(0, 1, Wrap::No);
+    case Key::End:
+        return Seek(count - 1, -1, Wrap::No);
+    default:
+        return -1;
     }
-    MoveTo(found);
 }
 
 void VMenu::OnBarKey(KeyEvent key)
@@ -107,13 +113,18 @@ void VMenu::OnBarKey(KeyEvent key)
     int from = std::clamp(m_current, 0, std::max(ItemCount() - 1, 0));
     switch (NavigationKey(key.Code())) {
     case Key::Enter:
-    case Key::Down: return OpenOrChoose();
-    case Key::Esc: return CloseByKey();
-    case Key::Left: return MoveTo(Seek(from - 1, -1, Wrap::Yes));
+    case Key::Down:
+        return OpenOrChoose();
+    case Key::Esc:
+        return CloseByKey();
+    case Key::Left:
+        return MoveTo(Seek(from - 1, -1, Wrap::Yes));
     case Key::Right:
     case Key::Home:
-    case Key::End: return MoveTo(Seek(from + 1, 1, Wrap::Yes));
-    default: return;
+    case Key::End:
+        return MoveTo(Seek(from + 1, 1, Wrap::Yes));
+    default:
+        return;
     }
 }
 
@@ -164,7 +175,11 @@ void VMenu::MoveTo(int index)
 {
     if (index < 0 || index >= ItemCount())
         return;
-    m_current = m_remembered = index;
+    {
+        // Workers may compose the screen, and with it this menu, meanwhile.
+        FrameworkLock guard(Fw().lock);
+        m_current = m_remembered = index;
+    }
     Redraw();
 }
 

@@ -130,7 +130,8 @@ void VMenu::PaintItemRow(int index, int y)
         Text::Fit fit = Text::FitEnd(right, std::max(end - 2, 0));
         end -= fit.columns;
         if (fit.columns > 0)
-            Text::LayCells(right.substr(right.size() - fit.bytes), attr, CellAt(end, y), fit.columns);
+            Text::LayCells(
+                right.substr(right.size() - fit.bytes), attr, CellAt(end, y), fit.columns);
         text = text.substr(0, tab);
     }
     if (end > 2)

@@ -33,8 +33,10 @@ protected:
         OnDesktop([&] {
             std::vector<VWnd*> windows;
             for (TestWindow* w : { &a, &b, &c }) {
-                w->Create(w == &a ? "A" : w == &b ? "B" : "C", VRec(0, 0, 60, 9), nullptr,
-                    VWnd::kVisible | VWnd::kListed, 0);
+                w->Create(w == &a ? "A"
+                        : w == &b ? "B"
+                                  : "C",
+                    VRec(0, 0, 60, 9), nullptr, VWnd::kVisible | VWnd::kListed, 0);
                 windows.push_back(w);
             }
             for (KeyEvent key : keys)
@@ -55,8 +57,8 @@ TEST_F(WindowListTest, ListsTheWindowsByPositionAndReturnsTheChoice)
 {
     EXPECT_EQ(Choose({ Press(Key::Down) }, Press(Key::Enter)), 1);
     const std::string blank(43, ' ');
-    EXPECT_EQ(Cut(Row(text, 2), 5, 50), "┌" + std::string() + "────────────────────"
-            + " Screens " + "───────────────────" + "┐");
+    EXPECT_EQ(Cut(Row(text, 2), 5, 50),
+        "┌" + std::string() + "────────────────────" + " Screens " + "───────────────────" + "┐");
     EXPECT_EQ(Cut(Row(text, 3), 5, 50), "│ 0. A" + blank + "│");
     EXPECT_EQ(Cut(Row(text, 4), 5, 50), "│ 1. B" + blank + "│");
     EXPECT_EQ(Cut(Row(text, 5), 5, 50), "│ 2. C" + blank + "│");
@@ -97,8 +99,10 @@ TEST_F(WindowListTest, F12ThroughTheEventLoop)
     console.Key(KeyValue('1', 0, '1'), U'1');
     uitest::RunLoop([&] {
         for (TestWindow* w : { &a, &b, &c }) {
-            w->Create(w == &a ? "A" : w == &b ? "B" : "C", VRec(0, 0, 60, 9), nullptr,
-                VWnd::kVisible | VWnd::kListed, 0);
+            w->Create(w == &a ? "A"
+                    : w == &b ? "B"
+                              : "C",
+                VRec(0, 0, 60, 9), nullptr, VWnd::kVisible | VWnd::kListed, 0);
         }
         c.SetFocus(1);
         console.onWait = [&] {
