@@ -98,6 +98,8 @@ protected:
     void OpenOrChoose();
     // Esc: ends the modal loop of a top menu, hides and closes the menu.
     void CloseByKey();
+    // Makes the item current and remembered, and redraws.
+    void MoveTo(int index);
 
 private:
     enum class Wrap { No, Yes };
@@ -115,7 +117,6 @@ private:
     void StepLeft(KeyEvent key);
     void StepRight(KeyEvent key);
     void PassToBar(KeyEvent key);
-    void MoveTo(int index);
     int Seek(int from, int step, Wrap wrap) const;
     bool Fits() const { return Rows() >= ItemCount(); }
     void OpenSubmenu(VMenu& submenu);
