@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kBufferStep = 65536;
+constexpr uint64_t kBufferStep = 65536;
 constexpr size_t kPageSize = 4096;
 // The kernel's copy moves this many loop buffers per call: large enough
 // for it to clone or move whole extents, small enough for the progress to
@@ -102,10 +102,13 @@ public:
 
 private:
     // False when the file systems leave the copy to us: the loop then goes
-    // on from where the kernel stopped.
+    // on from where the kernel stopped. That includes a file the kernel
+    // reports as ended before its size (files whose contents are made as
+    // they are read).
     bool CopyInKernel(uint64_t remaining, int& status)
     {
         size_t chunk = FsCopyBufferSize(remaining) * kKernelChunkBuffers;
+        off_t end = m_offset + static_cast<off_t>(remaining);
         while (true) {
             off_t out = m_offset;
             ssize_t done = copy_file_range(m_source, &m_offset, m_destination, &out, chunk, 0);
@@ -113,6 +116,8 @@ private:
                 continue;
             if (done < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL
                     || errno == EOPNOTSUPP))
+                return false;
+            if (done == 0 && m_offset < end)
                 return false;
             if (done <= 0) {
                 status = done == 0 ? 0 : ErrorOf(m_job.destination, errno);
@@ -134,7 +139,8 @@ private:
                 continue;
             if (done <= 0)
                 return done == 0 ? 0 : ErrorOf(m_job.source, errno);
-            if (int error = WriteAll(m_destination, buffer.get(), static_cast<size_t>(done), m_offset))
+            int error = WriteAll(m_destination, buffer.get(), static_cast<size_t>(done), m_offset);
+            if (error != 0)
                 return ErrorOf(m_job.destination, error);
             m_offset += done;
             m_job.progress->bytesCopied += static_cast<uint64_t>(done);
@@ -149,7 +155,8 @@ private:
 
 int CopyLink(const CopyJob& job, const struct stat& info)
 {
-    std::string target(static_cast<size_t>(info.st_size) + 1, '\0');
+    // Some file systems give links a size of 0.
+    std::string target(std::max<size_t>(static_cast<size_t>(info.st_size) + 1, kPageSize), '\0');
     ssize_t length = readlink(job.source.c_str(), target.data(), target.size());
     if (length < 0 || static_cast<size_t>(length) >= target.size())
         return length < 0 ? ErrorOf(job.source, errno) : KeErr::Busy; // it changed meanwhile
@@ -158,8 +165,10 @@ int CopyLink(const CopyJob& job, const struct stat& info)
     if (lstat(job.destination.c_str(), &existing) == 0) {
         if ((job.flags & kFsCopyResume) != 0)
             return 0; // a link is complete or missing, never half there
-        if ((job.flags & kFsCopyReplace) == 0 || unlink(job.destination.c_str()) != 0)
-            return ErrorOf(job.destination, (job.flags & kFsCopyReplace) == 0 ? EEXIST : errno);
+        if ((job.flags & kFsCopyReplace) == 0)
+            return ErrorOf(job.destination, EEXIST);
+        if (unlink(job.destination.c_str()) != 0)
+            return ErrorOf(job.destination, errno);
     }
     return symlink(target.c_str(), job.destination.c_str()) == 0 ? 0
                                                                  : ErrorOf(job.destination, errno);
@@ -183,7 +192,8 @@ int OpenDestination(const CopyJob& job, const struct stat& source, FsFd& fd, str
         if (int refusal = DestinationRefusal(job.destination, source))
             return refusal;
     }
-    fd = FsFd(open(job.destination.c_str(), DestinationFlags(job.flags), (source.st_mode & 0777) | 0600));
+    mode_t permissions = (source.st_mode & 0777) | S_IRUSR | S_IWUSR;
+    fd = FsFd(open(job.destination.c_str(), DestinationFlags(job.flags), permissions));
     if (!fd.IsOpen())
         return ErrorOf(job.destination, errno);
     if (fstat(fd.Get(), &info) != 0)

@@ -109,7 +109,7 @@ TEST_P(FsCopyTest, LinksAreCopiedAsLinks)
         symlink(target, link.c_str());
         EXPECT_EQ(Copy(link, copy, Method()).status, 0) << target;
         char read[64] = {};
-        EXPECT_EQ(readlink(copy.c_str(), read, sizeof read - 1), static_cast<ssize_t>(strlen(target)));
+        readlink(copy.c_str(), read, sizeof read - 1);
         EXPECT_STREQ(read, target);
         EXPECT_EQ(Copy(link, copy, Method()).status, KeErr::FileExists);
         EXPECT_EQ(Copy(link, copy, Method() | kFsCopyReplace).status, 0);

@@ -72,5 +72,7 @@ int FsMove(const char* oldName, const char* newName)
         return rename(oldName, newName) == 0 ? FsSucceed() : FsFail(newName, errno);
     if (error == EINVAL || error == ENOSYS)
         return RenameAfterLooking(oldName, newName);
-    return FsFail(error == ENOENT ? oldName : newName, error);
+    // ENOENT: the old name is missing, or the new one's directory.
+    struct stat info {};
+    return FsFail(error == ENOENT && lstat(oldName, &info) != 0 ? oldName : newName, error);
 }

@@ -74,6 +74,8 @@ TEST_F(FsTest, MoveNeverReplaces)
     EXPECT_EQ(ReadWholeFile(Path("dir/c")), "first");
     EXPECT_EQ(FsMove(Path("a").c_str(), Path("d").c_str()), -1);
     EXPECT_EQ(KeGetError(), KeErr::FileNotFound);
+    EXPECT_EQ(FsMove(Path("b").c_str(), Path("missing/b").c_str()), -1);
+    EXPECT_EQ(KeGetError(), KeErr::PathNotFound);
 }
 
 TEST_F(FsTest, MoveToAnotherFileSystemAsksForACopy)

@@ -89,7 +89,9 @@ std::string FsDecodeMountField(std::string_view field)
 {
     std::string out;
     for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) && IsOctal(field[i + 2]) && IsOctal(field[i + 3])) {
+        bool escape = field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1])
+            && IsOctal(field[i + 2]) && IsOctal(field[i + 3]);
+        if (escape) {
             out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3)
                 | (field[i + 3] - '0'));
             i += 3;

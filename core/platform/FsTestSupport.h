@@ -80,8 +80,8 @@ protected:
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
     // The sorted names FsFind delivers.
-    static std::vector<std::string> ListNames(const std::string& directory, uint32_t filter = kFsAllAttr,
-        const char* mask = "*")
+    static std::vector<std::string> ListNames(
+        const std::string& directory, uint32_t filter = kFsAllAttr, const char* mask = "*")
     {
         std::vector<std::string> names;
         FsFindContext* context = FsFindInit(directory.c_str(), mask, filter);

@@ -147,7 +147,9 @@ VEXPORT int64_t FsTell(int handle);
 // it with KeWaitThread), or null when it could not be started (the status
 // then holds the error too). The progress record must stay valid until the
 // thread has been waited for. Without kFsCopyReplace or kFsCopyResume an
-// existing destination fails with 80 and is left untouched. A symbolic link
+// existing destination fails with 80 and is left untouched. A new
+// destination gets the source's permission bits and the owner's read and
+// write bits (the caller sets the exact ones afterwards). A symbolic link
 // is copied as a link; a FIFO, socket or device is never read (50). A file
 // cannot be copied onto itself (32). Once started, a copy runs to its end.
 VEXPORT KeThreadHandle* FsCopy(const char* source, const char* destination,
