@@ -1,29 +1,23 @@
+// The process's current directory, shared by every thread.
 #include <cerrno>
 #include <unistd.h>
 
+#include "platform/FsError.h"
 #include "platform/KeError.h"
 #include "vantor/Fs.h"
 
 int FsGetCwd(char* buffer, int size)
 {
-    if (buffer == nullptr || size <= 0) {
-        KeSetError(KeErr::InvalidParameter);
-        return -1;
-    }
-    if (getcwd(buffer, static_cast<size_t>(size)) == nullptr) {
-        KeSetError(errno == ERANGE ? KeErr::InvalidParameter : KeErrorFromErrno(errno));
-        return -1;
-    }
-    KeSetError(0);
-    return 0;
+    if (buffer == nullptr || size <= 0)
+        return FsFailWith(KeErr::InvalidParameter);
+    if (getcwd(buffer, static_cast<size_t>(size)) == nullptr)
+        return FsFailWith(errno == ERANGE ? FsErr::BufferOverflow : KeErrorFromErrno(errno));
+    return FsSucceed();
 }
 
 int FsSetCwd(const char* path)
 {
-    if (chdir(path) != 0) {
-        KeSetErrno(errno);
-        return -1;
-    }
-    KeSetError(0);
-    return 0;
+    if (path == nullptr)
+        return FsFailWith(KeErr::InvalidParameter);
+    return chdir(path) == 0 ? FsSucceed() : FsFail(path, errno);
 }
