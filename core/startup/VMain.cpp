@@ -13,6 +13,7 @@
 #include "vantor/Console.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
+#include "vantor/Plugin.h"
 #include "vantor/Res.h"
 #include "vantor/Util.h"
 #include "ui/VDesktop.h"
@@ -187,6 +188,9 @@ int MainInit()
     VDesktop::SetTitle(nullptr);
     VDesktop::Suspend();
     Say("ok\n");
+    char plugins[kPathSize];
+    ProgramPath(plugins, "Plugins");
+    PluginsLoad(plugins, g_quiet);
     Say(" * Welcome to Vantor!\n");
     std::printf("\n");
     std::fflush(stdout);
@@ -195,7 +199,11 @@ int MainInit()
 }
 
 // The desktop's stop function, after the user confirmed the exit.
-int MainDone() { return 0; }
+int MainDone()
+{
+    PluginsFree();
+    return 0;
+}
 
 // False when the desktop could not take the terminal at all.
 bool RunDesktop()
@@ -239,6 +247,8 @@ int VMain(int argc, char** argv)
         return 1;
     }
     bool ran = RunDesktop();
+    // A desktop closed without its stop function still unloads the modules.
+    PluginsFree();
     ResFreeLanguage(ResGetLanguage());
     ResSetLanguage(0);
     CloseConfiguration();
