@@ -93,6 +93,19 @@ inline std::string Row(const std::string& picture, int row)
     return picture.substr(start, picture.find('\n', start) - start);
 }
 
+// `count` cells of row y from column x, wide characters once.
+inline std::string CellText(const RecordingConsole& terminal, int x, int y, int count)
+{
+    std::string out;
+    for (int i = x; i < x + count; ++i) {
+        const Cell& cell = terminal.At(i, y);
+        char utf8[4];
+        if (cell.wide != 2)
+            out.append(utf8, Text::Encode(cell.ch, utf8));
+    }
+    return out;
+}
+
 // The attributes of columns [from, from + count) of a row of Attrs().
 inline std::string AttrRow(const std::string& attrs, int row, int from = 0, int count = -1)
 {
@@ -111,16 +124,26 @@ protected:
         SetOverwriteMode(false);
     }
 
-    // The terminal's picture now.
+    // The terminal's picture and cursor now.
     void Snapshot()
     {
-        text = console.Text();
-        attrs = console.Attrs();
+        auto& terminal = dynamic_cast<RecordingConsole&>(Console());
+        text = terminal.Text();
+        attrs = terminal.Attrs();
+        cursor = { terminal.cursorX, terminal.cursorY, terminal.cursorSize };
     }
+
+    struct Cursor {
+        int x;
+        int y;
+        int size;
+        bool operator==(const Cursor&) const = default;
+    };
 
     RecordingConsole console { 20, 6 };
     std::string text;
     std::string attrs;
+    Cursor cursor { -1, -1, -1 };
 };
 
 } // namespace uitest
