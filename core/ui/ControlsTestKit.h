@@ -38,11 +38,13 @@ inline KeyEvent Pasted(char32_t ch)
 }
 
 // A key that types nothing.
-inline KeyEvent Press(uint8_t code, uint32_t mods = 0) { return KeyEvent { KeyValue(code, mods), 0 }; }
+inline KeyEvent Press(uint8_t code, uint32_t mods = 0)
+{
+    return KeyEvent { KeyValue(code, mods), 0 };
+}
 
 // Sends every character of a UTF-8 text as a typed key.
-template<typename Window>
-void TypeText(Window& window, std::string_view text)
+template<typename Window> void TypeText(Window& window, std::string_view text)
 {
     for (size_t at = 0; at < text.size();) {
         Text::Char c = Text::Decode(text.substr(at));
@@ -77,7 +79,10 @@ public:
     {
         return ResLoadLanguage(VANTOR_SOURCE_DIR "/lang/LangEnglish.lng");
     }
-    static ResModule FromText(std::string_view text) { return ResLoadLanguageText("test.lng", text); }
+    static ResModule FromText(std::string_view text)
+    {
+        return ResLoadLanguageText("test.lng", text);
+    }
 
 private:
     ResModule m_module;

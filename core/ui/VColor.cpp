@@ -23,7 +23,10 @@ constexpr uint8_t kPadLeft = 0x94;
 constexpr uint8_t kPadRight = 0x96;
 constexpr uint8_t kPadUp = 0x98;
 
-uint8_t SampleAttr(int colour) { return colour == 0 ? kBlackSample : static_cast<uint8_t>(colour << 4); }
+uint8_t SampleAttr(int colour)
+{
+    return colour == 0 ? kBlackSample : static_cast<uint8_t>(colour << 4);
+}
 
 } // namespace
 

@@ -34,11 +34,7 @@ public:
     }
 };
 
-template<typename Control>
-std::unique_ptr<VWnd> Make()
-{
-    return std::make_unique<Control>();
-}
+template<typename Control> std::unique_ptr<VWnd> Make() { return std::make_unique<Control>(); }
 
 struct ControlClass {
     const char* name;

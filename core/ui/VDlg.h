@@ -57,8 +57,8 @@ protected:
     // Creates the dialog's own window; a negative x or y is centred.
     int CreateDialogWindow(const char* title, VRec rect, VWnd* parent, uint32_t flags);
     // Creates a control on the dialog, which owns it from now on.
-    VWnd* AddControl(std::unique_ptr<VWnd> control, const char* text, VRec rect, uint32_t flags,
-        uint32_t id);
+    VWnd* AddControl(
+        std::unique_ptr<VWnd> control, const char* text, VRec rect, uint32_t flags, uint32_t id);
     // The control that has the focus when the dialog is first activated.
     void SetInitialFocus(VWnd* control) { m_initialFocus = control; }
 

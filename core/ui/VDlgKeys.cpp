@@ -46,21 +46,20 @@ struct Controls {
 
     // Among the items that pass, the one with the smallest order above
     // `order`, or with `backwards` the largest below it.
-    template<typename Pass>
-    const Item* Nearest(int order, bool backwards, Pass pass) const
+    template<typename Pass> const Item* Nearest(int order, bool backwards, Pass pass) const
     {
         const Item* best = nullptr;
         for (const Item& item : items) {
             bool beyond = backwards ? item.order < order : item.order > order;
-            bool closer = best == nullptr || (backwards ? item.order > best->order : item.order < best->order);
+            bool closer = best == nullptr
+                || (backwards ? item.order > best->order : item.order < best->order);
             if (beyond && closer && pass(item))
                 best = &item;
         }
         return best;
     }
     // The first of all in that direction.
-    template<typename Pass>
-    const Item* First(bool backwards, Pass pass) const
+    template<typename Pass> const Item* First(bool backwards, Pass pass) const
     {
         return Nearest(backwards ? INT_MAX : INT_MIN, backwards, pass);
     }
@@ -176,7 +175,9 @@ void VDlg::MoveInGroup(bool backwards)
             return Focus(step);
         // From the start of the group round to its last control.
         const Item* nextGroup = controls.Nearest(current.order, false, kTabStopItem);
-        auto other = [&current](const Item& item) { return item.Focusable() && item.order != current.order; };
+        auto other = [&current](const Item& item) {
+            return item.Focusable() && item.order != current.order;
+        };
         return Focus(controls.Nearest(nextGroup ? nextGroup->order : INT_MAX, true, other));
     }
     if (step != nullptr && !step->TabStop())

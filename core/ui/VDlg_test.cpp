@@ -194,7 +194,8 @@ TEST_F(DialogTest, ArrowsCycleTheButtonRow)
         Dispatch(Press(Key::Tab, KeyEvent::kShift));
         ASSERT_EQ(FocusId(), 1u);
         std::vector<uint32_t> seen;
-        for (uint8_t key : { Key::Right, Key::Right, Key::Left, Key::Left, Key::Down, uint8_t(0x98) }) {
+        for (uint8_t key :
+            { Key::Right, Key::Right, Key::Left, Key::Left, Key::Down, uint8_t(0x98) }) {
             Dispatch(Press(key));
             seen.push_back(FocusId());
         }
@@ -240,7 +241,8 @@ TEST_F(DialogTest, HotKeysPressControlsUnlessAFieldTakesTheLetter)
         EXPECT_EQ(dynamic_cast<V3State*>(dialog.GetDlgItem(21))->GetState(), 1);
         Dispatch(Typed(U'Д'));
         Dispatch(Pasted(U'h'));
-        EXPECT_EQ(dialog.commands, (std::vector<int> { 21, 25 })) << "Д presses ~Да; a paste nothing";
+        EXPECT_EQ(dialog.commands, (std::vector<int> { 21, 25 }))
+            << "Д presses ~Да; a paste nothing";
         EXPECT_EQ(dynamic_cast<VCheckbox*>(dialog.GetDlgItem(20))->GetState(), 0);
         Dispatch(Typed(U'д'));
         EXPECT_EQ(dialog.commands.size(), 3u);

@@ -33,7 +33,8 @@ void PutChar(CellFlow& flow, std::string_view ch, bool password, uint8_t attr)
         return;
     }
     char32_t first = Text::Decode(ch).ch;
-    flow.PutGlyph(first < 0x80 ? Text::Cp437(static_cast<uint8_t>(first)) : Text::kReplacement, attr);
+    flow.PutGlyph(
+        first < 0x80 ? Text::Cp437(static_cast<uint8_t>(first)) : Text::kReplacement, attr);
 }
 
 } // namespace

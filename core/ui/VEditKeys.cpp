@@ -59,7 +59,8 @@ int VEdit::OnKey(KeyEvent key)
 {
     bool typed = key.IsTyped();
     Action action = typed ? Action::None : ActionOf(key.Code());
-    if ((GetFlags() & kReadOnly) || (key.value & KeyEvent::kAlt) || (!typed && action == Action::None))
+    if ((GetFlags() & kReadOnly) || (key.value & KeyEvent::kAlt)
+        || (!typed && action == Action::None))
         return ControlKit::PassToOwner(*this, key);
     if (typed && (key.value & KeyEvent::kCtrl))
         return 0;

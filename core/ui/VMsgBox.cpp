@@ -146,7 +146,8 @@ int VMessageBox(VWnd* parent, VRec rect, const char* title, const char* text, ui
     uint32_t defaultButton, uint32_t flags)
 {
     VMsgBox box;
-    if (box.CreateBox(parent, rect, title, text, buttons, defaultButton, flags | VWnd::kShadow) != 0)
+    if (box.CreateBox(parent, rect, title, text, buttons, defaultButton, flags | VWnd::kShadow)
+        != 0)
         return -1;
     int result = box.DoModal();
     box.Destroy();

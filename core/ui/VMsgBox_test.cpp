@@ -40,7 +40,8 @@ protected:
     }
 
     // Shows a box over a base window and answers it with `keys`.
-    int Answer(std::vector<KeyEvent> keys, uint32_t buttons, uint32_t defaultButton, uint32_t flags = 0)
+    int Answer(
+        std::vector<KeyEvent> keys, uint32_t buttons, uint32_t defaultButton, uint32_t flags = 0)
     {
         int result = 0;
         RunDesktop([&] {
@@ -48,7 +49,8 @@ protected:
             base.Create("", VRec(0, 0, 60, 12), nullptr, VWnd::kVisible, 0);
             for (KeyEvent key : keys)
                 screen.Key(key.value, key.ch);
-            result = VMessageBox(nullptr, VRec(-1, -1, 40, 5), "Title", "Text", buttons, defaultButton, flags);
+            result = VMessageBox(
+                nullptr, VRec(-1, -1, 40, 5), "Title", "Text", buttons, defaultButton, flags);
         });
         return result;
     }
