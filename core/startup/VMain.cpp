@@ -16,6 +16,7 @@
 #include "vantor/Plugin.h"
 #include "vantor/Res.h"
 #include "vantor/Util.h"
+#include "ui/UiHooks.h"
 #include "ui/VDesktop.h"
 
 namespace {
@@ -209,6 +210,7 @@ int MainDone()
 bool RunDesktop()
 {
     Say(" * Creating desktop: ");
+    UiInstallHooks();
     if (VDesktop::Create(MainInit, MainDone) == 0 || g_desktopStarted)
         return true;
     Say("failed\n");
