@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/Terminal.h"
+#include "platform/UserConsole.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ int Console::Init(int16_t* width, int16_t* height)
         m_capsLoaded = true;
     }
     Terminal::Size(&m_width, &m_height);
+    UserConsole::Taken(m_width, m_height);
     m_decoder = KeyDecoder(m_caps.family);
     m_inputFailed = false;
     m_queryPending = m_caps.keyboardModes && m_keyboard == Keyboard::Unknown;
@@ -156,13 +158,23 @@ void Console::FitSavedScreen()
     m_savedHeight = m_height;
 }
 
-// Shows the saved screen on the cleared terminal, so that the terminal
-// holds what the desktop starts from.
+// The picture behind the desktop: what the user console keeps when its
+// capture is on, else the saved screen.
+const std::vector<Cell>& Console::Background()
+{
+    if (UserConsole::Picture(m_width, m_height, &m_userPicture))
+        return m_userPicture;
+    return m_saved;
+}
+
+// Shows the background on the cleared terminal, so that the terminal holds
+// what the desktop starts from.
 void Console::PaintSavedScreen()
 {
     const Cell blank;
+    const std::vector<Cell>& background = Background();
     for (int y = 0; y < m_height; ++y) {
-        const Cell* row = m_saved.data() + static_cast<size_t>(y) * m_width;
+        const Cell* row = background.data() + static_cast<size_t>(y) * m_width;
         int x = 0;
         while (x < m_width) {
             int start = x;
@@ -310,7 +322,7 @@ int Console::GetSize(int16_t* width, int16_t* height)
 const Cell* Console::SavedScreen()
 {
     std::lock_guard lock(m_mutex);
-    return m_started ? m_saved.data() : nullptr;
+    return m_started ? Background().data() : nullptr;
 }
 
 void Console::SetSavedScreen(const Cell* cells, int width, int height)
@@ -348,6 +360,7 @@ int Console::CheckResize(int16_t* width, int16_t* height)
         return 0;
     m_width = newWidth;
     m_height = newHeight;
+    UserConsole::Resize(m_width, m_height);
     m_screen.Reset(m_width, m_height);
     FitSavedScreen();
     if (width != nullptr)

@@ -44,6 +44,7 @@ private:
     std::string InitBytes() const;
     std::string RestoreBytes() const;
     void FitSavedScreen();
+    const std::vector<Cell>& Background();
     void PaintSavedScreen();
     void FlushLocked();
     void ReadInput();
@@ -66,4 +67,6 @@ private:
     std::vector<Cell> m_saved;
     int m_savedWidth = 0;
     int m_savedHeight = 0;
+    // The user console's picture, when its capture is on.
+    std::vector<Cell> m_userPicture;
 };

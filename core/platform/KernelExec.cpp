@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <spawn.h>
@@ -12,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/ChildTerminal.h"
 #include "platform/KeError.h"
+#include "platform/UserConsole.h"
 #include "vantor/Kernel.h"
 
 extern char** environ;
@@ -130,13 +133,6 @@ void ResetChildSignals()
     sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-int ExitStatus(int status)
-{
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
-}
-
 int WaitFor(pid_t pid)
 {
     int status = 0;
@@ -201,14 +197,29 @@ bool OpenDocument(const std::string& file)
     return !opener.empty() && StartDetached(opener, file);
 }
 
-} // namespace
-
-int KeRun(const char* const argv[])
+int StartFailed(int error)
 {
-    if (argv == nullptr || argv[0] == nullptr) {
-        KeSetError(KeErr::InvalidParameter);
-        return -1;
-    }
+    KeSetError(error == ENOEXEC ? kErrorBadFormat : KeErrorFromErrno(error));
+    return -1;
+}
+
+// Runs the program through the user console's pseudo-terminal.
+int RunCaptured(const char* const argv[])
+{
+    std::string path = std::strchr(argv[0], '/') != nullptr ? argv[0] : FindInPath(argv[0]);
+    if (path.empty())
+        return StartFailed(ENOENT);
+    int error = 0;
+    int status = UserConsole::Run(path.c_str(), argv, &error);
+    if (status < 0)
+        return StartFailed(error);
+    KeSetError(0);
+    return status;
+}
+
+// Runs the program on the terminal as it is.
+int RunOnTerminal(const char* const argv[])
+{
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -225,13 +236,22 @@ int KeRun(const char* const argv[])
     pid_t pid = 0;
     int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, const_cast<char* const*>(argv), environ);
     posix_spawnattr_destroy(&attributes);
-    if (error != 0) {
-        KeSetError(error == ENOEXEC ? kErrorBadFormat : KeErrorFromErrno(error));
-        return -1;
-    }
+    if (error != 0)
+        return StartFailed(error);
     int status = WaitFor(pid);
     KeSetErrno(status < 0 ? errno : 0);
-    return status < 0 ? -1 : ExitStatus(status);
+    return status < 0 ? -1 : ChildExitStatus(status);
+}
+
+} // namespace
+
+int KeRun(const char* const argv[])
+{
+    if (argv == nullptr || argv[0] == nullptr) {
+        KeSetError(KeErr::InvalidParameter);
+        return -1;
+    }
+    return UserConsole::Captures() ? RunCaptured(argv) : RunOnTerminal(argv);
 }
 
 int KeExec(const char* commandLine)

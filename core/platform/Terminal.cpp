@@ -224,6 +224,16 @@ void Wake()
     [[maybe_unused]] ssize_t ignored = write(fd, "", 1);
 }
 
+int WakeFd() { return g_wakeRead.load(); }
+
+void DrainWake()
+{
+    if (int fd = g_wakeRead.load(); fd >= 0)
+        DrainWakePipe(fd);
+}
+
+bool Taken() { return g_taken.load(); }
+
 bool TakeResize() { return g_resized.exchange(false); }
 
 void Size(int* width, int* height)

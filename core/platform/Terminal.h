@@ -41,6 +41,12 @@ long Read(char* buffer, size_t size);
 bool Wait(int timeoutMs);
 // Ends a Wait early; callable from any thread and from signal handlers.
 void Wake();
+// The wake-up pipe's reading end, for loops that poll more than Wait does
+// (-1 before the first Take); DrainWake empties it.
+int WakeFd();
+void DrainWake();
+// True between Take and Release.
+bool Taken();
 // True once after each resize of the terminal.
 bool TakeResize();
 // The terminal's size in cells (80 x 25 when it does not tell).

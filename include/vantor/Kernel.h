@@ -59,6 +59,13 @@ VEXPORT int KeExec(const char* commandLine);
 // it has no "/"; the vector ends with null), in the foreground on the same
 // terminal, and returns its exit status as KeExec does; -1 when it could not
 // be started (error 2 not found, 5 not permitted, 11 not a program).
+//
+// Both run the program on a pseudo-terminal of its own when the console's
+// capture is on (ConSetCapture), standard input and output are a terminal
+// and the console does not hold it: the terminal is handed over in raw mode,
+// keys and resizes are passed on, and what the program prints is shown and
+// kept as the picture behind the desktop. Ctrl+C reaches only the program;
+// Ctrl+Z does not stop it (it is continued at once).
 VEXPORT int KeRun(const char* const argv[]);
 VEXPORT int KeSetExceptionFilter();
 }

@@ -1,0 +1,195 @@
+// The user screen fed known bytes: colours, wide characters, the cursor, the
+// alternate screen, and a repaint that shows the same picture.
+#include "platform/UserScreen.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 20;
+constexpr int kHeight = 5;
+
+Cell At(const UserScreen& screen, int x, int y)
+{
+    return screen.Picture(kWidth, kHeight)[static_cast<size_t>(y) * kWidth + x];
+}
+
+std::string Row(const UserScreen& screen, int y)
+{
+    std::vector<Cell> cells = screen.Picture(kWidth, kHeight);
+    std::string text;
+    for (int x = 0; x < kWidth; ++x) {
+        char32_t ch = cells[static_cast<size_t>(y) * kWidth + x].ch;
+        text += ch < 0x80 ? static_cast<char>(ch) : '?';
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(UserScreenTest, StartsBlank)
+{
+    UserScreen screen(kWidth, kHeight);
+    for (const Cell& cell : screen.Picture(kWidth, kHeight))
+        EXPECT_EQ(cell, Cell {});
+}
+
+TEST(UserScreenTest, ColoursBecomeAttributeBytes)
+{
+    struct Case {
+        const char* sgr;
+        uint8_t attr;
+    };
+    const Case cases[] = {
+        {"", 0x07},
+        {"\x1b[31m", 0x04}, // red is 1 on the terminal, 4 in the byte
+        {"\x1b[34;42m", 0x21},
+        {"\x1b[33;1m", 0x0E}, // bold brightens the first eight
+        {"\x1b[1m", 0x0F},
+        {"\x1b[93;104m", 0x9E}, // bright background sets bit 7
+        {"\x1b[7m", 0x70},
+        {"\x1b[36;41;7m", 0x34},
+        {"\x1b[38;5;9m", 0x0C},
+        {"\x1b[38;5;9;1m", 0x0C},
+        {"\x1b[38;5;196m", 0x0C}, // the nearest of the 16
+        {"\x1b[38;5;21m", 0x01},
+        {"\x1b[38;5;75m", 0x09},
+        {"\x1b[38;5;232m", 0x00},
+        {"\x1b[38;5;244m", 0x08},
+        {"\x1b[38;5;28;1m", 0x02}, // bold does not brighten a palette colour
+        {"\x1b[38;2;250;250;250m", 0x0F},
+        {"\x1b[48;2;0;0;160m", 0x17},
+        {"\x1b[31m\x1b[0m", 0x07},
+    };
+    for (const Case& c : cases) {
+        UserScreen screen(kWidth, kHeight);
+        screen.Feed(std::string(c.sgr) + "X");
+        Cell cell = At(screen, 0, 0);
+        EXPECT_EQ(cell.ch, U'X') << c.sgr + 1;
+        EXPECT_EQ(cell.attr, c.attr) << c.sgr + 1;
+    }
+}
+
+TEST(UserScreenTest, WideCharactersTakeTwoCells)
+{
+    UserScreen screen(kWidth, kHeight);
+    screen.Feed("\x1b[32m\xe6\xbc\xa2\x1b[0mx");
+    Cell left = At(screen, 0, 0);
+    Cell right = At(screen, 1, 0);
+    EXPECT_EQ(left.ch, U'漢');
+    EXPECT_EQ(left.wide, 1);
+    EXPECT_EQ(left.attr, 0x02);
+    EXPECT_EQ(right.wide, 2);
+    EXPECT_EQ(right.ch, U' ');
+    EXPECT_EQ(right.attr, 0x02);
+    EXPECT_EQ(At(screen, 2, 0).ch, U'x');
+    EXPECT_EQ(At(screen, 2, 0).wide, 0);
+}
+
+TEST(UserScreenTest, AWideCharacterCutByANarrowerPictureIsBlank)
+{
+    UserScreen screen(kWidth, kHeight);
+    screen.Feed("ab\xe6\xbc\xa2");
+    std::vector<Cell> cells = screen.Picture(3, 1);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[1].ch, U'b');
+    EXPECT_EQ(cells[2], Cell {});
+}
+
+TEST(UserScreenTest, CombiningMarksAreComposedOrDropped)
+{
+    UserScreen screen(kWidth, kHeight);
+    screen.Feed("e\xcc\x81 q\xcc\x81");
+    EXPECT_EQ(At(screen, 0, 0).ch, U'é');
+    EXPECT_EQ(At(screen, 2, 0).ch, U'q');
+    EXPECT_EQ(At(screen, 3, 0).ch, U' ');
+}
+
+TEST(UserScreenTest, KeepsTheCursorAndScrolls)
+{
+    UserScreen screen(kWidth, kHeight);
+    screen.Feed("one\r\ntwo\r\nab");
+    int x = -1;
+    int y = -1;
+    screen.Cursor(&x, &y);
+    EXPECT_EQ(x, 2);
+    EXPECT_EQ(y, 2);
+    screen.Feed("\r\n3\r\n4\r\n5\r\n");
+    EXPECT_EQ(Row(screen, 0), "ab");
+    EXPECT_EQ(Row(screen, 3), "5");
+    screen.Cursor(&x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 4);
+}
+
+TEST(UserScreenTest, PictureIsCutOrPaddedToTheSizeAsked)
+{
+    UserScreen screen(4, 2);
+    screen.Feed("abcd\r\nefgh");
+    std::vector<Cell> small = screen.Picture(2, 1);
+    ASSERT_EQ(small.size(), 2u);
+    EXPECT_EQ(small[1].ch, U'b');
+    std::vector<Cell> large = screen.Picture(6, 3);
+    ASSERT_EQ(large.size(), 18u);
+    EXPECT_EQ(large[3].ch, U'd');
+    EXPECT_EQ(large[4], Cell {});
+    EXPECT_EQ(large[6].ch, U'e');
+    EXPECT_EQ(large[12], Cell {});
+}
+
+TEST(UserScreenTest, TheMainScreenComesBackAfterAFullScreenProgram)
+{
+    UserScreen screen(kWidth, kHeight);
+    screen.Feed("$ less file\r\n");
+    screen.Feed("\x1b[?1049h\x1b[H\x1b[2Jpage one");
+    EXPECT_EQ(Row(screen, 0), "page one");
+    screen.Feed("\x1b[?1049l");
+    EXPECT_EQ(Row(screen, 0), "$ less file");
+    // One that died on the alternate screen: the console leaves it.
+    screen.Feed("\x1b[?1049h\x1b[31mtop");
+    screen.EndProgram();
+    EXPECT_EQ(Row(screen, 0), "$ less file");
+    screen.Feed("x");
+    EXPECT_EQ(At(screen, 0, 1).attr, 0x07);
+    EXPECT_EQ(At(screen, 0, 1).ch, U'x');
+    // EndProgram on the main screen leaves the cursor where it was.
+    screen.EndProgram();
+    int x = -1;
+    int y = -1;
+    screen.Cursor(&x, &y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+}
+
+TEST(UserScreenTest, ResizeKeepsWhatFits)
+{
+    UserScreen screen(kWidth, kHeight);
+    screen.Feed("hello world");
+    screen.Resize(5, 3);
+    EXPECT_EQ(screen.Width(), 5);
+    EXPECT_EQ(screen.Height(), 3);
+    std::vector<Cell> cells = screen.Picture(5, 3);
+    EXPECT_EQ(cells[0].ch, U'h');
+    EXPECT_EQ(cells[4].ch, U'o');
+}
+
+// Painted on another terminal (a second user screen) after something else
+// was on it, the picture, its colours and the cursor come out the same.
+TEST(UserScreenTest, PaintBytesReproduceThePicture)
+{
+    UserScreen screen(kWidth, kHeight);
+    screen.Feed("\x1b[1;31mred\x1b[0m \x1b[38;5;120mpal\x1b[48;2;1;2;3mrgb\x1b[0m\r\n");
+    screen.Feed("\x1b[4mu\x1b[24m \x1b[7mrev\x1b[0m \xe6\xbc\xa2z\r\n\r\n");
+    screen.Feed("\x1b[44m  \x1b[0m\x1b[5;20Hx\x1b[3;4H");
+    UserScreen terminal(kWidth, kHeight);
+    terminal.Feed("\x1b[42mjunk all over\r\nthe screen\x1b[5;5H");
+    terminal.Feed(screen.PaintBytes());
+    EXPECT_EQ(terminal.Picture(kWidth, kHeight), screen.Picture(kWidth, kHeight));
+    EXPECT_EQ(terminal.PaintBytes(), screen.PaintBytes());
+    int x = -1;
+    int y = -1;
+    terminal.Cursor(&x, &y);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 2);
+}
+
+} // namespace
