@@ -106,9 +106,8 @@ int ChildTerminal::Run(const char* path, const char* const argv[], int* error)
         return -1;
     Relay();
     Drain();
-    *error = StartError();
-    if (*error == 0)
-        *error = m_waitError;
+    TakeReport();
+    *error = m_startError != 0 ? m_startError : m_waitError;
     return *error != 0 ? -1 : ChildExitStatus(m_status);
 }
 
@@ -164,12 +163,15 @@ bool ChildTerminal::Start(const char* path, const char* const argv[], int* error
 void ChildTerminal::Relay()
 {
     while (!Reap()) {
-        bool takeInput = m_inputOpen && m_input.size() < kMaxPendingInput;
+        // Keys wait on the terminal until the program is in the foreground,
+        // so that an early Ctrl+C is not lost on the keeper.
+        bool takeInput = m_started && m_inputOpen && m_input.size() < kMaxPendingInput;
         short masterEvents = static_cast<short>(POLLIN | (m_input.empty() ? 0 : POLLOUT));
         pollfd fds[] = {
             {takeInput ? STDIN_FILENO : -1, POLLIN, 0},
             {m_outputOpen ? m_master.Get() : -1, masterEvents, 0},
             {Terminal::WakeFd(), POLLIN, 0},
+            {m_started ? -1 : m_report.Get(), POLLIN, 0},
         };
         int ready = poll(fds, std::size(fds), fds[2].fd < 0 ? kFallbackPollMs : -1);
         if (ready <= 0) {
@@ -181,6 +183,8 @@ void ChildTerminal::Relay()
             Terminal::DrainWake();
             PassResize();
         }
+        if (fds[3].revents != 0)
+            TakeReport();
         if (fds[0].revents != 0)
             ReadInput();
         if (fds[1].revents & POLLOUT)
@@ -267,10 +271,13 @@ void ChildTerminal::Drain()
     }
 }
 
-// The errno of a program that could not be started, else 0.
-int ChildTerminal::StartError() const
+// Reads the start report: the errno of a program that could not be
+// started, or its end, once the program runs in the foreground.
+void ChildTerminal::TakeReport()
 {
     int error = 0;
     ssize_t got = read(m_report.Get(), &error, sizeof error);
-    return got == static_cast<ssize_t>(sizeof error) ? error : 0;
+    if (got == static_cast<ssize_t>(sizeof error))
+        m_startError = error;
+    m_started = m_started || got >= 0;
 }

@@ -59,7 +59,7 @@ private:
     Got ReadOutput();
     void PassResize();
     void Drain();
-    int StartError() const;
+    void TakeReport();
 
     Observer& m_observer;
     FsFd m_master;
@@ -68,6 +68,8 @@ private:
     pid_t m_keeper = -1;
     int m_status = 0;
     int m_waitError = 0;
+    int m_startError = 0;
+    bool m_started = false; // the program runs in the foreground
     bool m_inputOpen = true;
     bool m_outputOpen = true;
     std::string m_input; // typed, not yet taken by the program

@@ -10,7 +10,9 @@ struct KeeperPlan {
     char* const* environment;
     int slave; // the pseudo-terminal's slave side
     int master; // closed in the keeper
-    int report; // close-on-exec; gets the errno when the program cannot start
+    // Close-on-exec. Gets the errno when the program cannot start; its end
+    // (every copy closed) says the program runs in the foreground.
+    int report;
 };
 
 // Makes a new session with the slave as its controlling terminal and
