@@ -4,8 +4,11 @@
 // A main window reports the last thing that happened on its "Last:" line:
 // F2 opens a dialog built from a template, F3 a message box, F4 the colour
 // dialog, F5 a new listed window (F12 lists them, Ctrl+Tab cycles), F6 runs
-// a child program with the terminal handed over, F9 opens the menu bar,
-// F10 asks whether to quit.
+// a child program with the terminal handed over and F7 an interactive shell
+// (each after a "demo>command" line, as the command line prints), Ctrl+O
+// shows the desktop's background (what they printed) until a key, F9 opens
+// the menu bar, F10 asks whether to quit.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,6 +24,7 @@
 #include "ui/VMenu.h"
 #include "ui/VMsgBox.h"
 #include "vantor/CodePage.h"
+#include "vantor/Console.h"
 #include "vantor/Kernel.h"
 #include "vantor/Res.h"
 
@@ -48,6 +52,26 @@ public:
     int OnKey(KeyEvent key) override { return GetOwner()->OnKey(key); }
 };
 
+// Covers the screen with a copy of the desktop's own picture, the background
+// the other windows hide, until a key is pressed.
+class BackgroundWindow : public VWnd {
+public:
+    int Paint() override
+    {
+        const VWnd* desktop = GetParent();
+        for (int y = 0; y < Height(); ++y)
+            std::copy_n(desktop->CellAt(0, y), Width(), CellAt(0, y));
+        return 0;
+    }
+
+    int OnKey(KeyEvent key) override
+    {
+        if (key.IsDown())
+            EndModal(0);
+        return 0;
+    }
+};
+
 class MainWindow : public VWnd {
 public:
     int Paint() override
@@ -56,13 +80,16 @@ public:
         Fill(U' ', palette[17]);
         DrawFrame(2, palette[18], palette[21]);
         Print(2, 2, "F2 dialog  F3 message box  F4 colour  F5 new window", palette[17]);
-        Print(2, 3, "F6 child program  F9 menu  F12 windows  F10 quit", palette[17]);
+        Print(2, 3, "F6 child program  F7 shell  Ctrl+O background", palette[17]);
+        Print(2, 4, "F9 menu  F12 windows  F10 quit", palette[17]);
         Print(2, 5, "Last: " + m_last, palette[24]);
         return 0;
     }
 
     int OnKey(KeyEvent key) override
     {
+        if (key.Code() == Key::LetterA + ('o' - 'a') && (key.Mods() & KeyEvent::kCtrl))
+            return ShowBackground();
         if (key.Mods() != 0)
             return VWnd::OnKey(key);
         switch (key.Code()) {
@@ -71,6 +98,7 @@ public:
         case Key::F1 + 3: return OnCommand(103);
         case Key::F1 + 4: return OnCommand(201);
         case Key::F1 + 5: return OnCommand(202);
+        case Key::F1 + 6: return RunChild("PS1='demo$ ' exec /bin/sh -i");
         case Key::F1 + 8: m_bar->SetFocus(1); return 0;
         case Key::F1 + 9: return OnCommand(104);
         default: return VWnd::OnKey(key);
@@ -86,7 +114,7 @@ public:
         case 103: ChooseColour(); break;
         case 104: VDesktop::Quit(0); return 0;
         case 201: NewWindow(); break;
-        case 202: RunChild(); break;
+        case 202: RunChild("printf 'child program ran\\n'"); break;
         default: Report("menu command " + std::to_string(code)); break;
         }
         return 0;
@@ -178,12 +206,27 @@ private:
         Report("opened " + title);
     }
 
-    void RunChild()
+    int RunChild(const char* command)
     {
         VDesktop::Suspend();
-        int status = KeExec("printf 'child program ran\\n'");
+        std::string line = std::string("demo>") + command + "\n";
+        ConUserPrint(line.data(), line.size());
+        int status = KeExec(command);
+        ConUserPrint("\n\n", 2);
         VDesktop::Resume();
         Report("child " + std::to_string(status));
+        return 0;
+    }
+
+    int ShowBackground()
+    {
+        VRec desk;
+        VDesktop::GetPos(&desk);
+        BackgroundWindow window;
+        window.Create("", desk, nullptr, kVisible, 0);
+        window.DoModal();
+        window.Destroy();
+        return 0;
     }
 
     std::unique_ptr<VMenu> m_bar;
@@ -193,7 +236,7 @@ private:
 
 MainWindow g_main;
 
-const char* const kLabels[] = { "Help\nDialog\nBox\nColour\nWindow\nChild\n\n\nMenu\nQuit",
+const char* const kLabels[] = { "Help\nDialog\nBox\nColour\nWindow\nChild\nShell\n\nMenu\nQuit",
     "\n\n\nSHIFT3", "ALT1\nALT2", "CTRL1", "AltSft", "CtlSft", "CtlAlt" };
 
 int Start()
