@@ -13,6 +13,9 @@ constexpr int kDefaultForeground = 7;
 constexpr int kDefaultBackground = 0;
 constexpr int kBright = 8;
 constexpr int kMaxSide = 32767;
+// libvterm writes out of bounds for a wide character on a screen of one
+// column; a picture of one column is cut from two.
+constexpr int kMinWidth = 2;
 
 struct Rgb {
     int r, g, b;
@@ -94,8 +97,9 @@ Cell ToCell(const VTermScreenCell& source)
         cell.wide = 2;
         return cell;
     }
-    if (source.chars[0] != 0)
-        cell.ch = source.chars[0];
+    cell.ch = UserScreen::Shown(source);
+    if (cell.ch == U' ')
+        return cell;
     for (int i = 1; i < VTERM_MAX_CHARS_PER_CELL && source.chars[i] != 0; ++i) {
         if (char32_t composed = Text::Compose(cell.ch, source.chars[i]))
             cell.ch = composed;
@@ -128,7 +132,7 @@ struct UserScreenCallbacks {
 void UserScreen::Deleter::operator()(VTerm* vt) const { vterm_free(vt); }
 
 UserScreen::UserScreen(int width, int height)
-    : m_width(std::clamp(width, 1, kMaxSide))
+    : m_width(std::clamp(width, kMinWidth, kMaxSide))
     , m_height(std::clamp(height, 1, kMaxSide))
 {
     m_vt.reset(vterm_new(m_height, m_width));
@@ -143,13 +147,14 @@ UserScreen::~UserScreen() = default;
 
 void UserScreen::Resize(int width, int height)
 {
-    m_width = std::clamp(width, 1, kMaxSide);
+    m_width = std::clamp(width, kMinWidth, kMaxSide);
     m_height = std::clamp(height, 1, kMaxSide);
     vterm_set_size(m_vt.get(), m_height, m_width);
 }
 
 void UserScreen::Feed(std::string_view bytes)
 {
+    bytes = m_limiter.Filter(bytes, m_filtered);
     if (!bytes.empty())
         vterm_input_write(m_vt.get(), bytes.data(), bytes.size());
 }
@@ -161,11 +166,30 @@ void UserScreen::EndProgram()
     Feed("\x1b[0m\x1b[?25h\x1b[?7h");
 }
 
+char32_t UserScreen::Shown(const VTermScreenCell& cell)
+{
+    char32_t ch = cell.chars[0];
+    if (ch == 0 || ch == kWideTail)
+        return U' ';
+    if (Text::EncodedSize(ch) == 0)
+        ch = Text::kReplacement;
+    return Text::Width(ch) == (cell.width == 2 ? 2 : 1) ? ch : U' ';
+}
+
 VTermScreenCell UserScreen::CellAt(int x, int y) const
 {
     VTermScreenCell cell {};
     vterm_screen_get_cell(m_screen, VTermPos {y, x}, &cell);
-    return cell;
+    if (cell.chars[0] != kWideTail || x == 0)
+        return cell;
+    VTermScreenCell left {};
+    vterm_screen_get_cell(m_screen, VTermPos {y, x - 1}, &left);
+    if (left.width == 2 && Shown(left) != U' ')
+        return cell;
+    left.chars[0] = ' ';
+    left.chars[1] = 0;
+    left.width = 1;
+    return left;
 }
 
 std::vector<Cell> UserScreen::Picture(int width, int height) const

@@ -17,10 +17,36 @@
 
 #include "vantor/Console.h"
 
+// Keeps the parameter lists of control sequences within what libvterm
+// stores: longer ones overrun its argument array. The extra parameters are
+// left out; the sequence still ends where it ended.
+class CsiLimiter {
+public:
+    // The most separators (";" or ":") a sequence keeps.
+    static constexpr int kMaxSeparators = 15;
+
+    // `bytes` with the extra parameters left out; the state carries over
+    // to the next call, so a sequence may be split anywhere.
+    std::string_view Filter(std::string_view bytes, std::string& out);
+
+private:
+    enum class State { Text, Escape, Parameters, Dropping };
+
+    bool Keep(char c);
+
+    State m_state = State::Text;
+    int m_separators = 0;
+};
+
 class UserScreen {
 public:
     // libvterm's mark for the right half of a wide character.
     static constexpr uint32_t kWideTail = static_cast<uint32_t>(-1);
+    // The character a cell shows: a blank for an empty cell, a combining
+    // mark with nothing to go on, and a character whose width is not the
+    // cell's (the left half of a wide character whose right half was
+    // written over); U+FFFD for a value that is no character.
+    static char32_t Shown(const VTermScreenCell& cell);
 
     UserScreen(int width, int height);
     ~UserScreen();
@@ -54,6 +80,8 @@ private:
         void operator()(VTerm* vt) const;
     };
 
+    // The cell at (x, y); the right half of a wide character that is not
+    // shown is a blank with the left half's looks.
     VTermScreenCell CellAt(int x, int y) const;
     // The columns of row `y` up to its last cell that a cleared terminal
     // does not show already.
@@ -64,4 +92,6 @@ private:
     int m_width;
     int m_height;
     bool m_altScreen = false;
+    CsiLimiter m_limiter;
+    std::string m_filtered;
 };

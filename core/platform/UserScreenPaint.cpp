@@ -46,25 +46,16 @@ std::string Sgr(const VTermScreenCell& cell)
     return sgr + "m";
 }
 
-// True for a cell that a terminal cleared with the default colours shows.
-bool ShownByClear(const VTermScreenCell& cell)
-{
-    return (cell.chars[0] == 0 || cell.chars[0] == ' ') && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)
-        && !cell.attrs.reverse && !cell.attrs.underline && !cell.attrs.strike;
-}
 
 std::string MoveTo(int x, int y) { return "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H"; }
 
 void AppendChars(std::string& bytes, const VTermScreenCell& cell)
 {
-    if (cell.chars[0] == 0) {
-        bytes += ' ';
-        return;
-    }
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
-        char utf8[4];
+    char utf8[4];
+    char32_t shown = UserScreen::Shown(cell);
+    bytes.append(utf8, static_cast<size_t>(Text::Encode(shown, utf8)));
+    for (int i = 1; shown != U' ' && i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
         bytes.append(utf8, static_cast<size_t>(Text::Encode(cell.chars[i], utf8)));
-    }
 }
 
 } // namespace
@@ -72,7 +63,9 @@ void AppendChars(std::string& bytes, const VTermScreenCell& cell)
 int UserScreen::DrawnWidth(int y) const
 {
     int width = m_width;
-    while (width > 0 && ShownByClear(CellAt(width - 1, y)))
+    // What a terminal cleared with the default colours shows already.
+    auto shownByClear = [](const VTermScreenCell& cell) { return Shown(cell) == U' ' && Sgr(cell) == kColoursOff; };
+    while (width > 0 && shownByClear(CellAt(width - 1, y)))
         --width;
     return width;
 }

@@ -83,6 +83,11 @@ TEST(UserScreenTest, WideCharactersTakeTwoCells)
     EXPECT_EQ(right.attr, 0x02);
     EXPECT_EQ(At(screen, 2, 0).ch, U'x');
     EXPECT_EQ(At(screen, 2, 0).wide, 0);
+    // Its right half written over: the left half is a blank, as terminals
+    // show it.
+    screen.Feed("\x1b[1;2Hy");
+    EXPECT_EQ(At(screen, 0, 0), (Cell {U' ', 0x02}));
+    EXPECT_EQ(At(screen, 1, 0).ch, U'y');
 }
 
 TEST(UserScreenTest, AWideCharacterCutByANarrowerPictureIsBlank)
@@ -102,6 +107,15 @@ TEST(UserScreenTest, CombiningMarksAreComposedOrDropped)
     EXPECT_EQ(At(screen, 0, 0).ch, U'é');
     EXPECT_EQ(At(screen, 2, 0).ch, U'q');
     EXPECT_EQ(At(screen, 3, 0).ch, U' ');
+    // A mark after a line feed at the right edge has no character to go
+    // on: libvterm keeps it alone in a cell, which shows as a blank.
+    UserScreen narrow(2, 2);
+    narrow.Feed("ae\x0b\xcc\x81");
+    std::vector<Cell> cells = narrow.Picture(2, 2);
+    EXPECT_EQ(cells[3], Cell {});
+    UserScreen copy(2, 2);
+    copy.Feed(narrow.PaintBytes());
+    EXPECT_EQ(copy.Picture(2, 2), cells);
 }
 
 TEST(UserScreenTest, KeepsTheCursorAndScrolls)
@@ -190,6 +204,46 @@ TEST(UserScreenTest, PaintBytesReproduceThePicture)
     terminal.Cursor(&x, &y);
     EXPECT_EQ(x, 3);
     EXPECT_EQ(y, 2);
+}
+
+// libvterm keeps 16 parameters of a sequence and overruns its memory with
+// more: whatever a program prints, the extra ones are left out, also when
+// the sequence comes in pieces or has controls inside.
+TEST(UserScreenTest, OverlongControlSequencesAreCut)
+{
+    std::string many = "\x1b[31";
+    for (int i = 0; i < 40; ++i)
+        many += ";1";
+    UserScreen screen(kWidth, kHeight);
+    screen.Feed(many + "mA");
+    screen.Feed(many.substr(0, 20));
+    screen.Feed(many.substr(20) + "\n;2;3;4mB\x1b[0m");
+    screen.Feed("\x1b[1:2:3:4:5:6:7:8:9:10:11:12:13:14:15:16:17:18:19:20mC");
+    EXPECT_EQ(Row(screen, 0), "A");
+    EXPECT_EQ(At(screen, 0, 0).attr, 0x0C);
+    EXPECT_EQ(Row(screen, 1), " BC");
+}
+
+TEST(CsiLimiterTest, LeavesOutOnlyTheExtraParameters)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    std::string fifteen = "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16";
+    const Case cases[] = {
+        {"plain text; with; separators;;;;;;;;;;;;;;;;;;", "plain text; with; separators;;;;;;;;;;;;;;;;;;"},
+        {"\x1b[" + fifteen + "m", "\x1b[" + fifteen + "m"},
+        {"\x1b[" + fifteen + ";17;18mx", "\x1b[" + fifteen + "mx"},
+        {"\x1b[?" + fifteen + ";17h;;", "\x1b[?" + fifteen + "h;;"},
+        {"\x1b[" + fifteen + "\r;17\x1b[1;2m", "\x1b[" + fifteen + "\r\x1b[1;2m"},
+        {"\x1b[" + fifteen + ";\x18;;", "\x1b[" + fifteen + "\x18;;"},
+    };
+    for (const Case& c : cases) {
+        CsiLimiter limiter;
+        std::string buffer;
+        EXPECT_EQ(limiter.Filter(c.in, buffer), c.out) << c.in;
+    }
 }
 
 } // namespace
