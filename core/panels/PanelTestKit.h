@@ -10,6 +10,7 @@
 #include "vantor/CodePage.h"
 
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <map>
 #include <string>
@@ -53,7 +54,10 @@ public:
     std::string current = "/";
     const char* title = nullptr;
     bool failListing = false;
-    bool local = true;
+    bool local = false; // true would let the panel move the process's directory
+    // A plug-in level: ".." at the root leaves the level through the panel.
+    VFilePanel* panel = nullptr;
+    bool closeAtRoot = false;
     VCompareFn compare = nullptr;
     // What the panel did to the instance.
     int openListings = 0;
@@ -99,6 +103,8 @@ private:
     {
         FakeModule& module = Of(self);
         module.directoryCalls.push_back(path);
+        if (module.closeAtRoot && module.current == "/" && std::strcmp(path, "..") == 0)
+            return VPanelClosePlugin(module.panel), 0;
         std::string target = Join(module.current, path);
         if (module.directories.count(target) == 0)
             return -1;
@@ -243,5 +249,47 @@ inline std::vector<std::string> RowNames(const VFilePanel& panel)
         names.push_back(panel.Listing()[i]->name);
     return names;
 }
+
+// A file panel on a screen of its own size, showing a fake module, active
+// under a test controller.
+class FilePanelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        VDesktop::Hooks() = {};
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+
+    // Runs `body` with the panel created at `rect` on a `w` × `h` screen.
+    void WithPanel(int w, int h, const std::function<void(VFilePanel&)>& body, VRec rect = {})
+    {
+        uitest::RecordingConsole console(w, h);
+        m_console = &console;
+        uitest::RunDesktop([&] {
+            VFilePanel panel;
+            module.panel = &panel;
+            panel.Create("", rect.w > 0 ? rect : VRec(0, 0, w, h), nullptr, 0, 0);
+            panel.OpenInstance(module.Record(), module.Instance());
+            panel.SetFocus(1);
+            body(panel);
+            panel.Destroy();
+            module.panel = nullptr;
+        });
+        m_console = nullptr;
+    }
+    // The screen while a WithPanel body runs.
+    std::string Picture() const { return m_console->Text(); }
+    std::string Attrs() const { return m_console->Attrs(); }
+    const Cell& At(int x, int y) const { return m_console->At(x, y); }
+
+    TestHost host;
+    uitest::LanguageScope language { uitest::LanguageScope::FromText(kPanelLanguage) };
+    PaletteScope palette;
+    FakeModule module;
+
+private:
+    uitest::RecordingConsole* m_console = nullptr;
+};
 
 } // namespace paneltest
