@@ -101,4 +101,73 @@ TEST_F(FilePanelViewTest, RefusedViewModeChangesNothing)
     });
 }
 
+TEST_F(FilePanelViewTest, HiddenEntriesLeaveTheRowsButNotTheListing)
+{
+    paneltest::FakeFile hiddenFolder = Folder(".config");
+    hiddenFolder.attributes |= kFileHidden;
+    paneltest::FakeFile hiddenFile = File(".profile");
+    hiddenFile.attributes |= kFileHidden;
+    paneltest::FakeFile parent = Up();
+    parent.attributes |= kFileHidden; // ".." begins with "." too
+    module.directories["/work"] = { parent, hiddenFolder, File("visible"), hiddenFile };
+    host.settings.showHidden = 0;
+    WithPanel(40, 10, [&](VFilePanel& panel) {
+        EXPECT_EQ(RowNames(panel), (std::vector<std::string> { "..", "visible" }));
+        host.settings.showHidden = 1;
+        panel.BuildView();
+        EXPECT_EQ(RowNames(panel),
+            (std::vector<std::string> { "..", ".config", ".profile", "visible" }));
+    });
+}
+
+// The first rule that matches the upper-cased name and the attributes
+// gives the colour and the mark before the name.
+TEST_F(FilePanelViewTest, Highlighting)
+{
+    HighlightEntry programs;
+    programs.mask = "*.EXE,*.SH";
+    programs.colour = 0x1A;
+    HighlightEntry folders;
+    folders.mask = "*";
+    folders.colour = 0x1F;
+    folders.conditions[3] = HighlightEntry::Set; // directory
+    folders.prefix = '/';
+    host.settings.highlights = { programs, folders };
+    module.directories["/work"] = { Folder("docs"), Folder("tool.exe"), File("run.sh"), File("notes") };
+    WithPanel(40, 10, [&](VFilePanel&) {
+        // Rows: docs, tool.exe, notes, run.sh.
+        EXPECT_EQ(Cells(1, 2, 6), "/docs ");
+        EXPECT_EQ(Cells(1, 3, 9), "tool.exe ");
+        EXPECT_EQ(At(1, 3).attr, 0x1A) << "the first rule does not look at directories";
+        EXPECT_EQ(At(1, 4).attr, 0x17) << "no rule: the panel's colour";
+        EXPECT_EQ(At(1, 5).attr, 0x1A);
+        EXPECT_EQ(At(1, 2).attr, 0x21) << "the cursor bar covers the colour";
+    });
+    host.settings.highlight = 0;
+    WithPanel(40, 10, [&](VFilePanel&) {
+        EXPECT_EQ(Cells(1, 2, 6), "docs  ");
+        EXPECT_EQ(At(1, 5).attr, 0x17);
+    });
+}
+
+// Field widths count display columns: accented, Cyrillic and wide CJK
+// names line up, and a name that is not UTF-8 shows replacement marks.
+TEST_F(FilePanelViewTest, NamesInAnyScriptLineUp)
+{
+    module.directories["/work"] = { File("café.txt", 1), File("Привет.doc", 2),
+        File("日本語.txt", 3), File("\xff\xfe.bin", 4), File("plain", 5) };
+    WithPanel(50, 12, [&](VFilePanel& panel) {
+        panel.SetViewMode(0);
+        // 49 columns less 34 for the fixed fields leave the name 15; the
+        // rows in byte order: café, plain, Привет, 日本語, the broken one.
+        const char* names[] = { "café.txt       ", "plain          ", "Привет.doc     ",
+            "日本語.txt     ", "\uFFFD\uFFFD.bin       " };
+        for (int y = 2; y <= 6; ++y) {
+            EXPECT_EQ(Cells(1, y, 15), names[y - 2]) << "row " << y;
+            EXPECT_EQ(At(16, y).ch, U'│') << "row " << y;
+            EXPECT_EQ(At(26, y).ch, U'│') << "row " << y;
+        }
+    });
+}
+
 } // namespace

@@ -282,6 +282,18 @@ protected:
     std::string Picture() const { return m_console->Text(); }
     std::string Attrs() const { return m_console->Attrs(); }
     const Cell& At(int x, int y) const { return m_console->At(x, y); }
+    // The characters of `count` screen cells from (x, y), as UTF-8.
+    std::string Cells(int x, int y, int count) const
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            const Cell& cell = At(x + i, y);
+            char utf8[4];
+            if (cell.wide != 2)
+                text.append(utf8, Text::Encode(cell.ch, utf8));
+        }
+        return text;
+    }
 
     TestHost host;
     uitest::LanguageScope language { uitest::LanguageScope::FromText(kPanelLanguage) };
