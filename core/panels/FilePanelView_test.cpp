@@ -161,7 +161,7 @@ TEST_F(FilePanelViewTest, NamesInAnyScriptLineUp)
         // 49 columns less 34 for the fixed fields leave the name 15; the
         // rows in byte order: café, plain, Привет, 日本語, the broken one.
         const char* names[] = { "café.txt       ", "plain          ", "Привет.doc     ",
-            "日本語.txt     ", "\uFFFD\uFFFD.bin       " };
+            "日本語.txt     ", "\uFFFD\uFFFD.bin         " };
         for (int y = 2; y <= 6; ++y) {
             EXPECT_EQ(Cells(1, y, 15), names[y - 2]) << "row " << y;
             EXPECT_EQ(At(16, y).ch, U'│') << "row " << y;
