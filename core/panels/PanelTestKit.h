@@ -262,12 +262,13 @@ protected:
     }
 
     // Runs `body` with the panel created at `rect` on a `w` × `h` screen.
-    void WithPanel(int w, int h, const std::function<void(VFilePanel&)>& body, VRec rect = {})
+    template<typename Panel = VFilePanel, typename Body>
+    void WithPanel(int w, int h, Body body, VRec rect = {})
     {
         uitest::RecordingConsole console(w, h);
         m_console = &console;
         uitest::RunDesktop([&] {
-            VFilePanel panel;
+            Panel panel;
             module.panel = &panel;
             panel.Create("", rect.w > 0 ? rect : VRec(0, 0, w, h), nullptr, 0, 0);
             panel.OpenInstance(module.Record(), module.Instance());
