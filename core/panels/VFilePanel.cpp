@@ -273,6 +273,7 @@ void VFilePanel::ReleaseListing()
     m_entries = nullptr;
     m_entryCount = 0;
     m_listed = false;
+    m_totals = {};
 }
 
 // The module's title followed directly by its directory, or whichever of

@@ -83,6 +83,14 @@ protected:
     void SetSelection(int row, bool selected);
 
 private:
+    // What the information lines count, kept up to date with the rows.
+    struct Totals {
+        long long directories = 0; // ".." not counted
+        long long files = 0;
+        uint64_t bytes = 0;
+        long long selected = 0;
+        uint64_t selectedBytes = 0;
+    };
     struct Level {
         PluginRecord module;
         VInstance instance;
@@ -106,6 +114,7 @@ private:
     void SortListing();
     void BuildTable();
     void AddEntryRow(const FileEntry& entry, uint32_t columns);
+    void CountTotals();
     void RestoreCursor();
 
     // Information line (VFilePanelInfo.cpp).
@@ -136,4 +145,5 @@ private:
     int m_entryCount = 0;
     bool m_listed = false; // the module gave a listing that is not released yet
     std::vector<FileEntry*> m_listing;
+    Totals m_totals;
 };

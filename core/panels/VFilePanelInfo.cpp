@@ -19,14 +19,6 @@ constexpr uint8_t kRightPointer = 0x10;
 constexpr uint8_t kLeftPointer = 0x11;
 constexpr int kSizeWidth = 9;
 
-struct Totals {
-    long long directories = 0;
-    long long files = 0;
-    uint64_t bytes = 0;
-    long long selected = 0;
-    uint64_t selectedBytes = 0;
-};
-
 // The sort letter, upper case for a descending order; mode 0 has none.
 char32_t SortLetter(int mode, bool reversed)
 {
@@ -43,18 +35,7 @@ int VFilePanel::Paint()
     VTablePanel::Paint();
     if (m_infoRows == 0 || !m_listed)
         return 0;
-    Totals totals;
-    for (int row = 0; row < ListedCount(); ++row) {
-        const FileEntry& entry = *m_listing[row];
-        if (IsParentEntry(entry))
-            continue;
-        (IsDirectoryEntry(entry) ? totals.directories : totals.files) += 1;
-        totals.bytes += entry.FileSize();
-        if (IsRowSelected(row)) {
-            ++totals.selected;
-            totals.selectedBytes += entry.FileSize();
-        }
-    }
+    const Totals& totals = m_totals;
     if (totals.selected > 0) {
         std::string text = FormatCounts(PanelString(kSelectedString), { totals.selected });
         DrawSummary(Height() - m_infoRows - 2, totals.selectedBytes, text,

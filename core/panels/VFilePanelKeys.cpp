@@ -174,9 +174,16 @@ int VFilePanel::ToggleAndMove(int step, bool lastRowToo)
 void VFilePanel::SetSelection(int row, bool selected)
 {
     FileEntry& entry = *m_listing[row];
-    if (IsParentEntry(entry))
-        selected = false;
+    if (IsParentEntry(entry) || selected == IsRowSelected(row))
+        return;
     VTablePanel::SetRowSelected(row, selected);
+    if (selected) {
+        ++m_totals.selected;
+        m_totals.selectedBytes += entry.FileSize();
+    } else {
+        --m_totals.selected;
+        m_totals.selectedBytes -= entry.FileSize();
+    }
     entry.panelFlags = selected ? (entry.panelFlags | kFileSelected) : (entry.panelFlags & ~kFileSelected);
 }
 

@@ -160,6 +160,7 @@ void VFilePanel::BuildView()
     FilterEntries();
     SortListing();
     BuildTable();
+    CountTotals();
     RestoreCursor();
 }
 
@@ -242,6 +243,21 @@ void VFilePanel::AddEntryRow(const FileEntry& entry, uint32_t columns)
             AddNumberCell(SizeCell(entry, entry.PackedSize()));
         else
             AddTextCell(ColumnText(entry, column.bit, times));
+    }
+}
+
+void VFilePanel::CountTotals()
+{
+    m_totals = {};
+    for (const FileEntry* entry : m_listing) {
+        if (IsParentEntry(*entry))
+            continue;
+        (IsDirectoryEntry(*entry) ? m_totals.directories : m_totals.files) += 1;
+        m_totals.bytes += entry->FileSize();
+        if (entry->panelFlags & kFileSelected) {
+            ++m_totals.selected;
+            m_totals.selectedBytes += entry->FileSize();
+        }
     }
 }
 
