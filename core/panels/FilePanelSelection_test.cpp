@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         FilePanelTest::SetUp();
-        module.directories["/d"] = { Up(), Folder("sub"), File("a", 100), File("b", 2000),
-            File("c", 30000) };
+        module.directories["/d"]
+            = { Up(), Folder("sub"), File("a", 100), File("b", 2000), File("c", 30000) };
         module.current = "/d";
     }
 

@@ -68,11 +68,14 @@ TEST_F(FilePanelSettingsTest, CreateReadsItsSidesKeys)
         EXPECT_EQ(panel.SortMode(), 6);
         EXPECT_TRUE(panel.Reversed());
     });
-    WithPanel(80, 10, [&](VFilePanel& panel) {
-        EXPECT_EQ(panel.ViewModeIndex(), 0);
-        EXPECT_EQ(panel.SortMode(), 1);
-        EXPECT_FALSE(panel.Reversed());
-    }, VRec(40, 0, 40, 10));
+    WithPanel(
+        80, 10,
+        [&](VFilePanel& panel) {
+            EXPECT_EQ(panel.ViewModeIndex(), 0);
+            EXPECT_EQ(panel.SortMode(), 1);
+            EXPECT_FALSE(panel.Reversed());
+        },
+        VRec(40, 0, 40, 10));
 }
 
 TEST_F(FilePanelSettingsTest, DamagedKeysGiveTheDefaults)
@@ -125,7 +128,8 @@ TEST_F(FilePanelSettingsTest, DestroyStoresTheKeysWhenSaveSetupIsOn)
     EXPECT_EQ(Dw("LeftPanelShow"), 1);
     EXPECT_EQ(Dw("PanelsHeight"), -99) << "the right panel's";
 
-    WithPanel(80, 10, [&](VFilePanel&) { }, VRec(40, 0, 40, 9));
+    WithPanel(
+        80, 10, [&](VFilePanel&) {}, VRec(40, 0, 40, 9));
     EXPECT_EQ(Dw("RightPanelView"), 1);
     EXPECT_EQ(Dw("RightPanelWidth"), 40);
     EXPECT_EQ(Dw("PanelsHeight"), 9);
@@ -146,21 +150,24 @@ TEST_F(FilePanelSettingsTest, SortAndViewKeys)
     };
     for (Side side : { Side { VRec(0, 0, 40, 10), 1040 }, Side { VRec(40, 0, 40, 10), 1030 } }) {
         uitest::TestWindow owner(nullptr);
-        WithPanel(80, 10, [&](VFilePanel& panel) {
-            panel.SetOwner(&owner);
-            for (int number = 3; number <= 9; ++number)
-                EXPECT_EQ(panel.OnKey(FKey(number, kCtrl)), 0);
-            EXPECT_EQ(owner.commands, (std::vector<int> { side.first + 1, side.first + 2,
-                                          side.first + 3, side.first + 4, side.first + 5,
-                                          side.first + 6, side.first }));
-            EXPECT_EQ(panel.SortMode(), 1) << "the controller decides";
-            panel.OnKey(FKey(10, kCtrl));
-            EXPECT_TRUE(panel.Reversed());
-            panel.OnKey(FKey(2, kAltShift));
-            EXPECT_EQ(panel.ViewModeIndex(), 2);
-            panel.OnKey(FKey(10, kAltShift));
-            EXPECT_EQ(panel.ViewModeIndex(), 0);
-        }, side.rect);
+        WithPanel(
+            80, 10,
+            [&](VFilePanel& panel) {
+                panel.SetOwner(&owner);
+                for (int number = 3; number <= 9; ++number)
+                    EXPECT_EQ(panel.OnKey(FKey(number, kCtrl)), 0);
+                EXPECT_EQ(owner.commands,
+                    (std::vector<int> { side.first + 1, side.first + 2, side.first + 3,
+                        side.first + 4, side.first + 5, side.first + 6, side.first }));
+                EXPECT_EQ(panel.SortMode(), 1) << "the controller decides";
+                panel.OnKey(FKey(10, kCtrl));
+                EXPECT_TRUE(panel.Reversed());
+                panel.OnKey(FKey(2, kAltShift));
+                EXPECT_EQ(panel.ViewModeIndex(), 2);
+                panel.OnKey(FKey(10, kAltShift));
+                EXPECT_EQ(panel.ViewModeIndex(), 0);
+            },
+            side.rect);
     }
 }
 

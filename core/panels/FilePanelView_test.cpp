@@ -73,15 +73,16 @@ TEST_F(FilePanelViewTest, MarkersFrameTitleAndInformationLines)
     WithPanel(54, 9, [&](VFilePanel& panel) {
         EXPECT_EQ(panel.ViewModeIndex(), 1) << "a panel without stored keys starts in mode 1";
         panel.SetViewMode(0);
-        EXPECT_EQ(Picture(), "╔═══════════════════════ /work ══════════════════════╗\n"
-                             "║n      Name        │  Size   │ Attr  │  Date  │Time ║\n"
-                             "║..                 │◄  UP   ►│------D│        │     ║\n"
-                             "║src                │►  DIR  ◄│------D│03.05.21│00:00║\n"
-                             "║report.txt         │    1,234│AR-----│03.05.21│13:20║\n"
-                             "║                   │         │       │        │     ║\n"
-                             "║───────────────────┴─────────┴───────┴────────┴─────║\n"
-                             "║..                          ◄  UP   ►               ║\n"
-                             "╚═════════════1,234 in 1 dirs, 1 files═══════════════╝\n");
+        EXPECT_EQ(Picture(),
+            "╔═══════════════════════ /work ══════════════════════╗\n"
+            "║n      Name        │  Size   │ Attr  │  Date  │Time ║\n"
+            "║..                 │◄  UP   ►│------D│        │     ║\n"
+            "║src                │►  DIR  ◄│------D│03.05.21│00:00║\n"
+            "║report.txt         │    1,234│AR-----│03.05.21│13:20║\n"
+            "║                   │         │       │        │     ║\n"
+            "║───────────────────┴─────────┴───────┴────────┴─────║\n"
+            "║..                          ◄  UP   ►               ║\n"
+            "╚═════════════1,234 in 1 dirs, 1 files═══════════════╝\n");
         // The cursor's entry, described below the separator.
         panel.OnKey(paneltest::Press(Key::End));
         EXPECT_EQ(Row(Picture(), 7), "║report.txt                      1,234 03.05.21 13:20║");
@@ -115,8 +116,8 @@ TEST_F(FilePanelViewTest, HiddenEntriesLeaveTheRowsButNotTheListing)
         EXPECT_EQ(RowNames(panel), (std::vector<std::string> { "..", "visible" }));
         host.settings.showHidden = 1;
         panel.BuildView();
-        EXPECT_EQ(RowNames(panel),
-            (std::vector<std::string> { "..", ".config", ".profile", "visible" }));
+        EXPECT_EQ(
+            RowNames(panel), (std::vector<std::string> { "..", ".config", ".profile", "visible" }));
     });
 }
 
@@ -133,7 +134,8 @@ TEST_F(FilePanelViewTest, Highlighting)
     folders.conditions[3] = HighlightEntry::Set; // directory
     folders.prefix = '/';
     host.settings.highlights = { programs, folders };
-    module.directories["/work"] = { Folder("docs"), Folder("tool.exe"), File("run.sh"), File("notes") };
+    module.directories["/work"]
+        = { Folder("docs"), Folder("tool.exe"), File("run.sh"), File("notes") };
     WithPanel(40, 10, [&](VFilePanel&) {
         // Rows: docs, tool.exe, notes, run.sh.
         EXPECT_EQ(Cells(1, 2, 6), "/docs ");

@@ -2,9 +2,9 @@
 // panels' size fields, their information lines and the progress windows.
 #pragma once
 
-#include <cstdint>
-
 #include "vantor/Export.h"
+
+#include <cstdint>
 
 inline constexpr int kNumberSeparators = 0x01; // "," between groups of three digits
 inline constexpr int kNumberRightAlign = 0x02; // blanks before the number up to the width

@@ -1,8 +1,8 @@
 // FormatNumber: digits, separators, suffixes and alignment.
 #include "panels/FormatNumber.h"
 
-#include <gtest/gtest.h>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {

@@ -1,7 +1,10 @@
 // What a plug-in may ask of the panel that shows it.
 #include "panels/VFilePanel.h"
 
-int VPanelEntryCount(const VFilePanel* panel) { return panel != nullptr ? panel->ListedCount() : 0; }
+int VPanelEntryCount(const VFilePanel* panel)
+{
+    return panel != nullptr ? panel->ListedCount() : 0;
+}
 
 FileEntry* const* VPanelEntries(const VFilePanel* panel)
 {

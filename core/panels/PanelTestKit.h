@@ -10,8 +10,8 @@
 #include "vantor/CodePage.h"
 
 #include <cstdlib>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>

@@ -62,20 +62,22 @@ protected:
 
 TEST_F(TablePaintTest, FrameHeadersLinesAndRows)
 {
-    table.SetLayout(1, { { 0, VTablePanel::FieldKind::Text, "Name" },
-                           { 6, VTablePanel::FieldKind::Number, "Size" } });
+    table.SetLayout(1,
+        { { 0, VTablePanel::FieldKind::Text, "Name" },
+            { 6, VTablePanel::FieldKind::Number, "Size" } });
     table.AddNamed("alpha", 1234);
     table.AddNamed("sub", VTablePanel::kDirectoryMarker);
     table.AddNamed("..", VTablePanel::kParentMarker);
     Paint(20, 8);
-    EXPECT_EQ(text, "╔════════ T ═══════╗\n"
-                    "║   Name    │ Size ║\n"
-                    "║alpha      │ 1,234║\n"
-                    "║sub        │► DIR◄║\n"
-                    "║..         │◄ UP ►║\n"
-                    "║───────────┴──────║\n"
-                    "║                  ║\n"
-                    "╚══════════════════╝\n");
+    EXPECT_EQ(text,
+        "╔════════ T ═══════╗\n"
+        "║   Name    │ Size ║\n"
+        "║alpha      │ 1,234║\n"
+        "║sub        │► DIR◄║\n"
+        "║..         │◄ UP ►║\n"
+        "║───────────┴──────║\n"
+        "║                  ║\n"
+        "╚══════════════════╝\n");
     // The focused title in the cursor colour, headers in theirs, the
     // cursor bar across the whole panel column.
     EXPECT_EQ(AttrRow(0), "18 18 18 18 18 18 18 18 18 21 21 21 18 18 18 18 18 18 18 18");
@@ -86,8 +88,9 @@ TEST_F(TablePaintTest, FrameHeadersLinesAndRows)
 
 TEST_F(TablePaintTest, SelectedRowsAndTheCursorOnOne)
 {
-    table.SetLayout(1, { { 0, VTablePanel::FieldKind::Text, "Name" },
-                           { 6, VTablePanel::FieldKind::Number, "Size" } });
+    table.SetLayout(1,
+        { { 0, VTablePanel::FieldKind::Text, "Name" },
+            { 6, VTablePanel::FieldKind::Number, "Size" } });
     table.AddNamed("a", 1, true);
     table.AddNamed("b", 2, true);
     table.MoveTo(1);
@@ -144,8 +147,9 @@ TEST_F(TablePaintTest, RowsPerColumnLeaveFrameHeadersSeparatorAndInfo)
 // Other fields show their start and "}". Wide characters are never halved.
 TEST_F(TablePaintTest, CutTextsAndTheNameScroll)
 {
-    table.SetLayout(1, { { 6, VTablePanel::FieldKind::Text, "Name" },
-                           { 0, VTablePanel::FieldKind::Text, "Text" } });
+    table.SetLayout(1,
+        { { 6, VTablePanel::FieldKind::Text, "Name" },
+            { 0, VTablePanel::FieldKind::Text, "Text" } });
     auto add = [this](const char* name, const char* other) {
         table.AddRow(0x17, false);
         table.AddTextCell(name);

@@ -13,7 +13,10 @@ namespace {
 constexpr int kRereadCommand = 1051;
 constexpr const char* kPanelClassName = "VFilePanel";
 
-std::string SideKey(bool right, const char* name) { return (right ? "Right" : "Left") + std::string(name); }
+std::string SideKey(bool right, const char* name)
+{
+    return (right ? "Right" : "Left") + std::string(name);
+}
 
 int QueryKey(CfgHandle section, const std::string& name, int fallback)
 {

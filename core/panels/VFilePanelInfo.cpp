@@ -96,7 +96,9 @@ void VFilePanel::DescribeCursorEntry()
         DrawMarker(IsParentEntry(*entry), w - 25, y, kSizeWidth, attr);
     } else if (w > 26) {
         std::string size(kSizeWidth, ' ');
-        if (FormatNumber(size.data(), kSizeWidth, entry->FileSize(), kNumberSeparators | kNumberRightAlign) > 0)
+        if (FormatNumber(
+                size.data(), kSizeWidth, entry->FileSize(), kNumberSeparators | kNumberRightAlign)
+            > 0)
             PutText(w - 25, y, size, kSizeWidth, attr);
     }
     std::tm local;

@@ -9,7 +9,7 @@
 namespace {
 
 // Commands of the panel.
-constexpr int kSortCommand = 1030;     // 1030-1039: sort mode 0-9
+constexpr int kSortCommand = 1030; // 1030-1039: sort mode 0-9
 constexpr int kLeftSortCommand = 1040; // the controller's for the left panel
 constexpr int kRereadCommand = 1051;
 constexpr int kInvertCommand = 1054;
@@ -27,7 +27,10 @@ uint32_t Modifiers(KeyEvent key)
     return (mods & kAlt ? kAlt : 0) | (mods & kCtrl ? kCtrl : 0) | (mods & kShift);
 }
 
-int FunctionKey(uint8_t code) { return code >= Key::F1 && code <= Key::F1 + 11 ? code - Key::F1 + 1 : 0; }
+int FunctionKey(uint8_t code)
+{
+    return code >= Key::F1 && code <= Key::F1 + 11 ? code - Key::F1 + 1 : 0;
+}
 
 // Where a panel's sort and view items sit in the menu bar.
 struct MenuPlace {
@@ -184,7 +187,8 @@ void VFilePanel::SetSelection(int row, bool selected)
         --m_totals.selected;
         m_totals.selectedBytes -= entry.FileSize();
     }
-    entry.panelFlags = selected ? (entry.panelFlags | kFileSelected) : (entry.panelFlags & ~kFileSelected);
+    entry.panelFlags
+        = selected ? (entry.panelFlags | kFileSelected) : (entry.panelFlags & ~kFileSelected);
 }
 
 // Every row but ".."; directories only when "SelectFolders" is on.

@@ -19,7 +19,7 @@ using FieldKind = VTablePanel::FieldKind;
 struct ColumnInfo {
     uint32_t bit;
     int widthIndex; // the bit's number, where the view mode keeps its width
-    int header;     // language string
+    int header; // language string
     FieldKind kind;
 };
 
@@ -59,7 +59,8 @@ bool ConditionHolds(uint8_t condition, bool set)
     return condition != HighlightEntry::Set || set;
 }
 
-const HighlightEntry* FindHighlight(const FileEntry& entry, const std::vector<HighlightEntry>& rules)
+const HighlightEntry* FindHighlight(
+    const FileEntry& entry, const std::vector<HighlightEntry>& rules)
 {
     if (rules.empty())
         return nullptr;
@@ -133,16 +134,26 @@ std::string TimeOf(EntryTimes& times, EntryTimes::Which which)
 std::string ColumnText(const FileEntry& entry, uint32_t bit, EntryTimes& times)
 {
     switch (bit) {
-    case Attributes: return AttributeText(entry.attributes);
-    case Date: return DateOf(times, EntryTimes::kModification);
-    case Time: return TimeOf(times, EntryTimes::kModification);
-    case CreationDate: return DateOf(times, EntryTimes::kCreation);
-    case CreationTime: return TimeOf(times, EntryTimes::kCreation);
-    case AccessDate: return DateOf(times, EntryTimes::kAccess);
-    case AccessTime: return TimeOf(times, EntryTimes::kAccess);
-    case PlainName: return std::string(EntryName(entry));
-    case Description: return entry.description != nullptr ? entry.description : "";
-    default: return {};
+    case Attributes:
+        return AttributeText(entry.attributes);
+    case Date:
+        return DateOf(times, EntryTimes::kModification);
+    case Time:
+        return TimeOf(times, EntryTimes::kModification);
+    case CreationDate:
+        return DateOf(times, EntryTimes::kCreation);
+    case CreationTime:
+        return TimeOf(times, EntryTimes::kCreation);
+    case AccessDate:
+        return DateOf(times, EntryTimes::kAccess);
+    case AccessTime:
+        return TimeOf(times, EntryTimes::kAccess);
+    case PlainName:
+        return std::string(EntryName(entry));
+    case Description:
+        return entry.description != nullptr ? entry.description : "";
+    default:
+        return {};
     }
 }
 
@@ -211,7 +222,8 @@ void VFilePanel::BuildTable()
     std::vector<Field> fields;
     for (const ColumnInfo& column : kColumns) {
         if (mode.columns & column.bit)
-            fields.push_back({ mode.widths[column.widthIndex], column.kind, PanelString(column.header) });
+            fields.push_back(
+                { mode.widths[column.widthIndex], column.kind, PanelString(column.header) });
     }
     SetLayout(mode.panelColumns, std::move(fields));
     ReserveRows(ListedCount());

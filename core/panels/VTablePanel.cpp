@@ -5,21 +5,10 @@
 
 namespace {
 
-// Keypad digits without a character act as the keys printed on them.
-uint8_t KeypadAsCursorKey(uint8_t code)
-{
-    switch (code) {
-    case Key::Pad0 + 1: return Key::End;
-    case Key::Pad0 + 2: return Key::Down;
-    case Key::Pad0 + 3: return Key::PgDn;
-    case Key::Pad0 + 4: return Key::Left;
-    case Key::Pad0 + 6: return Key::Right;
-    case Key::Pad0 + 7: return Key::Home;
-    case Key::Pad0 + 8: return Key::Up;
-    case Key::Pad0 + 9: return Key::PgUp;
-    default: return code;
-    }
-}
+// Keypad digits without a character act as the keys printed on them
+// (0 and 5 have none of these).
+constexpr uint8_t kKeypadKeys[10] = { 0, Key::End, Key::Down, Key::PgDn, Key::Left, 0, Key::Right,
+    Key::Home, Key::Up, Key::PgUp };
 
 bool IsKeypadDigit(uint8_t code) { return code >= Key::Pad0 && code <= Key::Pad0 + 9; }
 
@@ -91,7 +80,7 @@ int VTablePanel::OnKey(KeyEvent key)
     if (IsKeypadDigit(code)) {
         if (key.ch != 0)
             return 1;
-        code = KeypadAsCursorKey(code);
+        code = kKeypadKeys[code - Key::Pad0] != 0 ? kKeypadKeys[code - Key::Pad0] : code;
     }
     bool sideways = code == Key::Left || code == Key::Right;
     bool used = sideways ? MoveSideways(code, key.Mods()) : MoveVertically(code, IsModified(key));
@@ -109,13 +98,26 @@ bool VTablePanel::MoveVertically(uint8_t code, bool modified)
     int last = RowCount() - 1;
     int page = PageRows();
     switch (code) {
-    case Key::End: m_cursor = last; break;
-    case Key::Down: m_cursor = std::min(m_cursor + 1, std::max(last, 0)); break;
-    case Key::PgDn: m_cursor = std::min(m_cursor + page - 1, last); break;
-    case Key::Home: m_cursor = 0; break;
-    case Key::Up: m_cursor = std::max(m_cursor - 1, 0); break;
-    case Key::PgUp: m_cursor = std::max(m_cursor - page + 1, 0); break;
-    default: return false;
+    case Key::End:
+        m_cursor = last;
+        break;
+    case Key::Down:
+        m_cursor = std::min(m_cursor + 1, std::max(last, 0));
+        break;
+    case Key::PgDn:
+        m_cursor = std::min(m_cursor + page - 1, last);
+        break;
+    case Key::Home:
+        m_cursor = 0;
+        break;
+    case Key::Up:
+        m_cursor = std::max(m_cursor - 1, 0);
+        break;
+    case Key::PgUp:
+        m_cursor = std::max(m_cursor - page + 1, 0);
+        break;
+    default:
+        return false;
     }
     return true;
 }

@@ -73,7 +73,7 @@ protected:
     int m_cursor = 0;
     int m_top = 0;
     int m_nameScroll = 0; // columns of field 0 scrolled out of sight on the left
-    int m_infoRows = 1;   // rows below the separator line
+    int m_infoRows = 1; // rows below the separator line
 
 private:
     struct TableCell {

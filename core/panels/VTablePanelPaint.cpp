@@ -161,8 +161,8 @@ void VTablePanel::DrawRows(int columnWidth, const std::vector<Span>& spans, int 
         }
         if (active && row == m_cursor) {
             bool selected = IsRowSelected(row);
-            RecolourCells(x, y, columnWidth - 1,
-                PanelColour(selected ? kPanelSelectedCursor : kPanelCursor));
+            RecolourCells(
+                x, y, columnWidth - 1, PanelColour(selected ? kPanelSelectedCursor : kPanelCursor));
         }
     }
     if (longest >= 0 && !spans.empty())
@@ -219,7 +219,8 @@ void VTablePanel::DrawNumber(uint64_t value, int x, int y, int width, uint8_t at
         DrawMarker(value == kParentMarker, x, y, width, attr);
     } else {
         std::string digits(static_cast<size_t>(width), ' ');
-        int length = FormatNumber(digits.data(), width, value, kNumberSeparators | kNumberRightAlign);
+        int length
+            = FormatNumber(digits.data(), width, value, kNumberSeparators | kNumberRightAlign);
         if (length > 0)
             PutText(x, y, std::string_view(digits).substr(0, length), width, attr);
     }
