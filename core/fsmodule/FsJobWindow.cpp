@@ -1,0 +1,87 @@
+#include "fsmodule/FsJobWindow.h"
+
+#include "fsmodule/FsModuleState.h"
+#include "platform/Text.h"
+#include "ui/VMsgBox.h"
+#include "vantor/Kernel.h"
+#include "vantor/Res.h"
+
+namespace {
+
+// Redrawing the path for every file of a large tree would cost more than
+// deleting the files; people cannot read faster than this anyway.
+constexpr uint32_t kShowEveryMs = 40;
+constexpr char kCut[] = "…";
+
+std::string FitPath(std::string_view path, int columns)
+{
+    if (Text::Width(path) <= columns)
+        return std::string(path);
+    Text::Fit end = Text::FitEnd(path, std::max(columns - Text::Width(kCut), 0));
+    return kCut + std::string(path.substr(path.size() - end.bytes));
+}
+
+} // namespace
+
+FsJobWindow::FsJobWindow() { FsModuleState::Get().Watch(this); }
+
+FsJobWindow::~FsJobWindow() { FsModuleState::Get().Unwatch(this); }
+
+bool FsJobWindow::Create(int number)
+{
+    m_created = m_dialog.Create(number, nullptr, ResGetLanguage()) == 0;
+    if (m_created)
+        m_dialog.Show(1);
+    return m_created;
+}
+
+int FsJobWindow::RunModal() { return m_created ? m_dialog.DoModal() : -1; }
+
+void FsJobWindow::Abandon()
+{
+    std::lock_guard guard(m_mutex);
+    m_abandoned = true;
+    if (m_question != nullptr)
+        m_question->EndModal(VMsgBox::kCancel);
+}
+
+void FsJobWindow::Close()
+{
+    if (m_created)
+        m_dialog.EndModal(0);
+}
+
+void FsJobWindow::ShowPath(uint32_t id, std::string_view path, bool now)
+{
+    if (!m_created)
+        return;
+    uint32_t ticks = KeGetTicks();
+    if (!now && ticks - m_lastShown < kShowEveryMs)
+        return;
+    m_lastShown = ticks;
+    VWnd* control = m_dialog.GetDlgItem(id);
+    if (control != nullptr)
+        control->SetText(FitPath(path, control->Width()).c_str());
+}
+
+int FsJobWindow::Ask(const FsBox& box)
+{
+    VMsgBox question;
+    {
+        std::lock_guard guard(m_mutex);
+        if (m_abandoned)
+            return VMsgBox::kCancel;
+        if (question.CreateBox(nullptr, box.rect, box.title.c_str(), box.text.c_str(), box.buttons,
+                box.defaultButton, box.flags | VWnd::kShadow)
+            != 0)
+            return VMsgBox::kCancel;
+        m_question = &question;
+    }
+    int answer = question.DoModal();
+    {
+        std::lock_guard guard(m_mutex);
+        m_question = nullptr;
+    }
+    question.Destroy();
+    return answer;
+}
