@@ -78,16 +78,17 @@ bool TryEnter(const std::string& target, bool quiet, std::string& entered)
 }
 
 // One try at the instance's change to `path`. When its own directory has
-// gone, the path is taken from the directory's text, and a way up leads to
-// the nearest directory above that exists.
-bool TryChange(FsInstance& instance, const char* path)
+// gone, the path is taken from the directory's text, and the way up (for
+// the user; a quiet caller wants the very directory it names) leads to the
+// nearest directory above that exists.
+bool TryChange(FsInstance& instance, const char* path, bool quiet)
 {
     std::lock_guard guard(JobLock());
     std::string target = FsPath::Normal(FsPath::Join(instance.directory, path));
     bool done = false;
     if (FsSetCwd(instance.directory.c_str()) == 0)
         done = FsSetCwd(path) == 0;
-    else if (std::string_view(path).starts_with(".."))
+    else if (!quiet && std::string_view(path) == "..")
         done = FsPath::EnterNearest(target);
     else
         done = FsSetCwd(target.c_str()) == 0;
@@ -135,7 +136,7 @@ int FS_VSetDirectory(VInstance handle, const char* path, uint32_t flags)
         KeSetError(KeErr::InvalidParameter);
         return -1;
     }
-    while (!TryChange(*instance, path)) {
+    while (!TryChange(*instance, path, (flags & kOpQuiet) != 0)) {
         // A quiet caller may name a directory it is about to make.
         if (flags & kOpQuiet) {
             instance->directory = FsPath::Normal(FsPath::Join(instance->directory, path));

@@ -77,8 +77,13 @@ int TryList(const std::string& directory, FileEntry** entries, int* count)
         return -1;
     int found = 0;
     FsEntry* list = FsFind(context.get(), 0, &found);
-    if (list == nullptr && KeGetError() != KeErr::NoMoreFiles)
+    if (list == nullptr && KeGetError() != KeErr::NoMoreFiles) {
+        // Closing the listing must not hide why it failed.
+        int code = KeGetError();
+        context.reset();
+        KeSetError(code);
         return 0;
+    }
     *entries = found > 0 ? Build(list, found) : nullptr;
     if (found > 0 && *entries == nullptr) {
         KeSetError(KeErr::NotEnoughMemory);
