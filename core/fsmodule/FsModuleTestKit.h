@@ -124,6 +124,9 @@ public:
     {
     }
 
+    // The terminal's picture as each box came up.
+    std::vector<std::string> screens;
+
     std::vector<SeenBox> Run(std::u32string answers, const std::function<void()>& body)
     {
         std::vector<SeenBox> seen;
@@ -159,6 +162,7 @@ private:
             return;
         m_answered = box->Serial();
         seen.push_back({ box->GetText(), TextOf(*box) });
+        screens.push_back(m_screen.Text());
         if (answers.empty()) {
             m_screen.Key(uitest::KeyValue(Key::Esc));
             return;
