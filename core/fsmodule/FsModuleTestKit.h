@@ -116,7 +116,8 @@ inline std::ostream& operator<<(std::ostream& out, const SeenBox& box)
 
 // Runs `body` on a desktop (on a recording console, in English) and
 // answers each message box that comes up with the next typed character of
-// `answers`; a box beyond the script is cancelled with Esc.
+// `answers` (a zero leaves the box alone); a box beyond the script is
+// cancelled with Esc.
 class Desk {
 public:
     Desk()
@@ -126,6 +127,8 @@ public:
 
     // The terminal's picture as each box came up.
     std::vector<std::string> screens;
+    // Called for each box as it comes up, before it is answered.
+    std::function<void(const SeenBox&)> onBox;
 
     std::vector<SeenBox> Run(std::u32string answers, const std::function<void()>& body)
     {
@@ -163,6 +166,12 @@ private:
         m_answered = box->Serial();
         seen.push_back({ box->GetText(), TextOf(*box) });
         screens.push_back(m_screen.Text());
+        if (onBox)
+            onBox(seen.back());
+        if (!answers.empty() && answers.front() == U'\0') {
+            answers.erase(0, 1);
+            return;
+        }
         if (answers.empty()) {
             m_screen.Key(uitest::KeyValue(Key::Esc));
             return;
