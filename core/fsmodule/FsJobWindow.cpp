@@ -2,6 +2,8 @@
 
 #include "fsmodule/FsModuleState.h"
 #include "platform/Text.h"
+#include "ui/ConsolePort.h"
+#include "ui/Framework.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Kernel.h"
 #include "vantor/Res.h"
@@ -39,10 +41,11 @@ int FsJobWindow::RunModal() { return m_created ? m_dialog.DoModal() : -1; }
 
 void FsJobWindow::Abandon()
 {
-    std::lock_guard guard(m_mutex);
-    m_abandoned = true;
-    if (m_question != nullptr)
-        m_question->EndModal(VMsgBox::kCancel);
+    {
+        std::lock_guard guard(m_mutex);
+        m_abandoned = true;
+    }
+    m_answered.notify_all();
 }
 
 void FsJobWindow::Close()
@@ -66,22 +69,43 @@ void FsJobWindow::ShowPath(uint32_t id, std::string_view path, bool now)
 
 int FsJobWindow::Ask(const FsBox& box)
 {
-    VMsgBox question;
+    if (OnUiThread())
+        return FsShowBox(box);
+    std::unique_lock guard(m_mutex);
+    if (m_abandoned)
+        return VMsgBox::kCancel;
+    m_question = &box;
+    m_hasAnswer = false;
+    Console().Wake();
+    m_answered.wait(guard, [this] { return m_hasAnswer || m_abandoned; });
+    m_question = nullptr;
+    return m_hasAnswer ? m_answer : VMsgBox::kCancel;
+}
+
+// On the user-interface thread: shows the question the worker waits with,
+// in a modal loop of its own (during which this is called again).
+void FsJobWindow::ServeQuestion()
+{
+    FsBox question;
     {
         std::lock_guard guard(m_mutex);
-        if (m_abandoned)
-            return VMsgBox::kCancel;
-        if (question.CreateBox(nullptr, box.rect, box.title.c_str(), box.text.c_str(), box.buttons,
-                box.defaultButton, box.flags | VWnd::kShadow)
-            != 0)
-            return VMsgBox::kCancel;
-        m_question = &question;
+        if (m_question == nullptr || m_serving || m_hasAnswer || m_abandoned)
+            return;
+        question = *m_question;
+        m_serving = true;
     }
-    int answer = question.DoModal();
+    int answer = FsShowBox(question);
     {
         std::lock_guard guard(m_mutex);
-        m_question = nullptr;
+        m_serving = false;
+        m_answer = answer;
+        m_hasAnswer = true;
     }
-    question.Destroy();
-    return answer;
+    m_answered.notify_all();
+}
+
+int FsJobWindow::Dialog::OnIdle()
+{
+    m_owner.ServeQuestion();
+    return VDlg::OnIdle();
 }
