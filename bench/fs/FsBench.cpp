@@ -2,6 +2,8 @@
 // a panel calls): the time a full listing takes, the heap the listing holds
 // per entry, and `ls -f` on the same directory in the same run for
 // comparison (it reads the names only and looks at no file).
+#include "fsmodule/FsModule.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fcntl.h>
@@ -11,8 +13,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "fsmodule/FsModule.h"
 
 extern char** environ;
 
@@ -82,7 +82,7 @@ void LsF(benchmark::State& state)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
         char ls[] = "ls", flag[] = "-f";
-        char* argv[] = {ls, flag, const_cast<char*>(path), nullptr};
+        char* argv[] = { ls, flag, const_cast<char*>(path), nullptr };
         pid_t pid = 0;
         if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0) {
             state.SkipWithError("ls cannot be started");

@@ -1,9 +1,5 @@
 #include "fsmodule/FsDeleteJob.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "fsmodule/FsJobWindow.h"
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
@@ -11,6 +7,10 @@
 #include "fsmodule/FsPath.h"
 #include "platform/KeError.h"
 #include "ui/VMsgBox.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +41,7 @@ Step FromErrno(int error)
 Step LookAt(int dirFd, const std::string& name, struct stat& info)
 {
     return fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? Step::Done
-                                                                          : FromErrno(errno);
+                                                                         : FromErrno(errno);
 }
 
 Step Unlink(int dirFd, const std::string& name, int flags)
@@ -57,15 +57,14 @@ bool IsReadOnly(const struct stat& info)
 
 } // namespace
 
-FsDeleteJob::FsDeleteJob(std::string directory, const FileEntry* entries, int count,
-    uint32_t flags, FsJobWindow& window)
+FsDeleteJob::FsDeleteJob(
+    std::string directory, const FileEntry* entries, int count, uint32_t flags, FsJobWindow& window)
     : m_directory(std::move(directory))
     , m_entries(entries)
     , m_count(count)
     , m_flags(flags)
     , m_window(window)
-{
-}
+{ }
 
 void FsDeleteJob::Run()
 {
@@ -93,9 +92,10 @@ void FsDeleteJob::DeleteEntry(const std::string& name)
 {
     std::string path = FsPath::Join(m_directory, name);
     m_window.ShowPath(kPathControl, path, true);
-    if (!Attempt(path, [&] { return FromCode(m_stack.Started() ? 0 : m_stack.Start(m_directory)); }))
+    if (!Attempt(
+            path, [&] { return FromCode(m_stack.Started() ? 0 : m_stack.Start(m_directory)); }))
         return;
-    struct stat info {};
+    struct stat info { };
     bool found = Attempt(path, [&] {
         return FsPath::IsEntryName(name) ? LookAt(m_stack.CurrentFd(), name, info)
                                          : Fail(KeErr::InvalidName);
@@ -108,7 +108,8 @@ void FsDeleteJob::DeleteEntry(const std::string& name)
         DeleteFile(name, path, info);
 }
 
-void FsDeleteJob::DeleteFile(const std::string& name, const std::string& path, const struct stat& info)
+void FsDeleteJob::DeleteFile(
+    const std::string& name, const std::string& path, const struct stat& info)
 {
     if (IsReadOnly(info) && !ConfirmReadOnly(path))
         return;
@@ -138,7 +139,7 @@ void FsDeleteJob::DeleteTree(const std::string& name, const std::string& path)
         level.names.pop_back();
         std::string childPath = FsPath::Join(level.path, child);
         m_window.ShowPath(kPathControl, childPath, false);
-        struct stat info {};
+        struct stat info { };
         if (!Attempt(childPath, [&] { return LookAt(m_stack.CurrentFd(), child, info); }))
             continue;
         if (S_ISDIR(info.st_mode))
@@ -175,7 +176,8 @@ void FsDeleteJob::LeaveAndRemove()
     std::string name = m_stack.Top().name;
     std::string path = m_stack.Top().path;
     int parentFd = -1;
-    if (!Attempt(path, [&] { return (parentFd = m_stack.ParentFd()) >= 0 ? Step::Done : Step::Failed; })) {
+    if (!Attempt(path,
+            [&] { return (parentFd = m_stack.ParentFd()) >= 0 ? Step::Done : Step::Failed; })) {
         // Without the directory above, nothing more of this tree can be
         // reached safely.
         m_stack.Clear();
@@ -192,11 +194,19 @@ bool FsDeleteJob::ConfirmNonEmpty(const std::string& path)
     if (m_flags & (kOpDeleteNonEmpty | kOpQuiet))
         return true;
     switch (Ask(path, kNonEmptyQuestion, VMsgBox::kNo)) {
-    case VMsgBox::kYes: return true;
-    case VMsgBox::kNo: return false;
-    case VMsgBox::kAll: m_flags |= kOpDeleteNonEmpty; return true;
-    case VMsgBox::kSkipAll: m_flags |= kOpSkipNonEmpty; return false;
-    default: Cancel(); return false;
+    case VMsgBox::kYes:
+        return true;
+    case VMsgBox::kNo:
+        return false;
+    case VMsgBox::kAll:
+        m_flags |= kOpDeleteNonEmpty;
+        return true;
+    case VMsgBox::kSkipAll:
+        m_flags |= kOpSkipNonEmpty;
+        return false;
+    default:
+        Cancel();
+        return false;
     }
 }
 
@@ -207,11 +217,19 @@ bool FsDeleteJob::ConfirmReadOnly(const std::string& path)
     if (m_flags & (kOpDeleteReadOnly | kOpQuiet))
         return true;
     switch (Ask(path, kReadOnlyQuestion, VMsgBox::kYes)) {
-    case VMsgBox::kYes: return true;
-    case VMsgBox::kNo: return false;
-    case VMsgBox::kAll: m_flags |= kOpDeleteReadOnly; return true;
-    case VMsgBox::kSkipAll: m_flags |= kOpSkipReadOnly; return false;
-    default: Cancel(); return false;
+    case VMsgBox::kYes:
+        return true;
+    case VMsgBox::kNo:
+        return false;
+    case VMsgBox::kAll:
+        m_flags |= kOpDeleteReadOnly;
+        return true;
+    case VMsgBox::kSkipAll:
+        m_flags |= kOpSkipReadOnly;
+        return false;
+    default:
+        Cancel();
+        return false;
     }
 }
 

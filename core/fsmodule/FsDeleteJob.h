@@ -8,14 +8,14 @@
 // through directory descriptors (FsDirStack).
 #pragma once
 
+#include "fsmodule/FsDirStack.h"
+#include "vantor/Plugin.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
-
-#include "fsmodule/FsDirStack.h"
-#include "vantor/Plugin.h"
 
 class FsJobWindow;
 
@@ -34,7 +34,6 @@ public:
     enum class Step { Done, Failed, Gone };
 
 private:
-
     bool Stopped();
     void DeleteEntry(const std::string& name);
     void DeleteFile(const std::string& name, const std::string& path, const struct stat& info);

@@ -124,9 +124,8 @@ TEST_F(DeleteTest, ADeepTreeIsDeletedWithoutLeakingDescriptors)
     }
     close(openat(fd, "bottom", O_CREAT | O_WRONLY, 0644));
     close(fd);
-    auto openDescriptors = [] {
-        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-    };
+    auto openDescriptors
+        = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
     long before = openDescriptors();
     Delete({ name }, kOpQuiet);
     EXPECT_EQ(Left(), Names {});

@@ -1,13 +1,13 @@
 #include "fsmodule/FsDirStack.h"
 
+#include "platform/KeError.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <string_view>
 #include <sys/stat.h>
-
-#include "platform/KeError.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int FsDirStack::Start(const std::string& path)
     m_firstOpen = 0;
     m_basePath = path;
     m_base = FsFd(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat info {};
+    struct stat info { };
     if (!m_base.IsOpen() || fstat(m_base.Get(), &info) != 0) {
         int error = errno;
         m_base = FsFd();
@@ -57,7 +57,10 @@ int FsDirStack::Start(const std::string& path)
     return 0;
 }
 
-int FsDirStack::CurrentFd() const { return m_levels.empty() ? m_base.Get() : m_levels.back().fd.Get(); }
+int FsDirStack::CurrentFd() const
+{
+    return m_levels.empty() ? m_base.Get() : m_levels.back().fd.Get();
+}
 
 dev_t FsDirStack::CurrentDevice() const
 {
@@ -73,7 +76,7 @@ int FsDirStack::Push(const std::string& name)
 {
     FsDirLevel level;
     level.fd = FsFd(openat(CurrentFd(), name.c_str(), kOpenDir));
-    struct stat info {};
+    struct stat info { };
     if (!level.fd.IsOpen() || fstat(level.fd.Get(), &info) != 0)
         return KeErrorFromErrno(errno == ELOOP ? ENOTDIR : errno);
     if (info.st_dev != CurrentDevice())
@@ -98,7 +101,7 @@ int FsDirStack::ParentFd()
     if (parent.fd.IsOpen())
         return parent.fd.Get();
     FsFd fd(openat(Top().fd.Get(), "..", kOpenDir));
-    struct stat info {};
+    struct stat info { };
     if (!fd.IsOpen() || fstat(fd.Get(), &info) != 0) {
         KeSetErrno(errno);
         return -1;

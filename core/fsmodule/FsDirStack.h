@@ -9,12 +9,12 @@
 // a deep tree uses neither the stack nor all descriptors.
 #pragma once
 
+#include "platform/FsFd.h"
+
 #include <cstddef>
 #include <string>
 #include <sys/types.h>
 #include <vector>
-
-#include "platform/FsFd.h"
 
 struct FsDirLevel {
     FsFd fd;

@@ -4,9 +4,6 @@
 // shares it.
 #include "fsmodule/FsInstance.h"
 
-#include <memory>
-#include <mutex>
-
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
 #include "fsmodule/FsModuleState.h"
@@ -14,6 +11,9 @@
 #include "platform/KeError.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
+
+#include <memory>
+#include <mutex>
 
 namespace {
 

@@ -1,10 +1,10 @@
 // An instance of module 0: a directory of the local file system.
 #pragma once
 
+#include "vantor/Plugin.h"
+
 #include <string>
 #include <vector>
-
-#include "vantor/Plugin.h"
 
 struct FsInstance {
     // Absolute, without a trailing "/" except for the root itself.

@@ -7,7 +7,6 @@
 
 #include <map>
 
-
 namespace {
 
 using namespace fstest;
@@ -217,8 +216,12 @@ TEST_F(InstanceTest, AFailedMakeDirectoryAsks)
 TEST(FsPathTest, NormalFormsAndParents)
 {
     const std::pair<const char*, const char*> normal[] = {
-        { "/a/b/../c", "/a/c" }, { "/a//b/./", "/a/b" }, { "/..", "/" }, { "/a/../..", "/" },
-        { "/a\\b", "/a\\b" }, { "", "/" },
+        { "/a/b/../c", "/a/c" },
+        { "/a//b/./", "/a/b" },
+        { "/..", "/" },
+        { "/a/../..", "/" },
+        { "/a\\b", "/a\\b" },
+        { "", "/" },
     };
     for (auto [path, expected] : normal)
         EXPECT_EQ(FsPath::Normal(path), expected) << path;

@@ -1,7 +1,6 @@
 #include "fsmodule/FsJobWindow.h"
 
 #include "fsmodule/FsModuleState.h"
-#include "platform/Text.h"
 #include "ui/ConsolePort.h"
 #include "ui/Framework.h"
 #include "ui/VMsgBox.h"
@@ -13,15 +12,6 @@ namespace {
 // Redrawing the path for every file of a large tree would cost more than
 // deleting the files; people cannot read faster than this anyway.
 constexpr uint32_t kShowEveryMs = 40;
-constexpr char kCut[] = "…";
-
-std::string FitPath(std::string_view path, int columns)
-{
-    if (Text::Width(path) <= columns)
-        return std::string(path);
-    Text::Fit end = Text::FitEnd(path, std::max(columns - Text::Width(kCut), 0));
-    return kCut + std::string(path.substr(path.size() - end.bytes));
-}
 
 } // namespace
 
@@ -64,7 +54,7 @@ void FsJobWindow::ShowPath(uint32_t id, std::string_view path, bool now)
     m_lastShown = ticks;
     VWnd* control = m_dialog.GetDlgItem(id);
     if (control != nullptr)
-        control->SetText(FitPath(path, control->Width()).c_str());
+        control->SetText(FsFitPath(path, control->Width()).c_str());
 }
 
 int FsJobWindow::Ask(const FsBox& box)

@@ -11,13 +11,13 @@
 // shown, so the worker never waits for a loop that nobody runs any more.
 #pragma once
 
+#include "fsmodule/FsMessages.h"
+#include "ui/VDlg.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
-
-#include "fsmodule/FsMessages.h"
-#include "ui/VDlg.h"
 
 class FsJobWindow {
 public:
@@ -48,8 +48,7 @@ private:
     public:
         explicit Dialog(FsJobWindow& owner)
             : m_owner(owner)
-        {
-        }
+        { }
         int OnIdle() override;
 
     private:

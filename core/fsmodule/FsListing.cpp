@@ -1,16 +1,16 @@
 // Listings of an instance's directory. A listing is one block: the entries
 // first, then every name, so that a large directory costs one allocation
 // and FS_VFindClose frees it at once.
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
 #include "fsmodule/FsInstance.h"
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
 #include "platform/KeError.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 

@@ -1,8 +1,5 @@
 // Making directories: the one named and every missing directory on its
 // way, so that "a/b/c" works in one go.
-#include <string>
-#include <sys/stat.h>
-
 #include "fsmodule/FsInstance.h"
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
@@ -11,11 +8,14 @@
 #include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 
+#include <string>
+#include <sys/stat.h>
+
 namespace {
 
 bool IsDirectory(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 

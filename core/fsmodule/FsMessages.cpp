@@ -1,10 +1,12 @@
 #include "fsmodule/FsMessages.h"
 
-#include <memory>
-
 #include "platform/Text.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Res.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -18,49 +20,38 @@ constexpr uint32_t kQuestionFlags = 0x804;
 constexpr uint32_t kQuestionButtons = 0x3C2;
 // The frame leaves this many columns for a title: three on either side.
 constexpr int kTitleColumns = kErrorRect.w - 6;
-constexpr char kCut[] = "…";
 constexpr int kUnknownError = 1100;
 
-struct ErrorText {
-    int code;
-    int string;
-};
-
-constexpr ErrorText kErrorTexts[] = {
-    { 0, 1101 }, { 1, 1102 }, { 2, 1103 }, { 3, 1104 }, { 4, 1105 }, { 5, 1106 },
-    { 6, 1107 }, { 8, 1108 }, { 10, 1109 }, { 11, 1110 }, { 12, 1111 }, { 13, 1112 },
-    { 15, 1113 }, { 16, 1114 }, { 17, 1115 }, { 18, 1116 }, { 19, 1117 }, { 21, 1118 },
-    { 22, 1119 }, { 23, 1120 }, { 24, 1121 }, { 25, 1122 }, { 27, 1123 }, { 28, 1124 },
-    { 29, 1125 }, { 30, 1126 }, { 31, 1127 }, { 32, 1128 }, { 50, 1129 }, { 80, 1130 },
-    { 86, 1131 }, { 87, 1132 }, { 99, 1133 }, { 108, 1134 }, { 110, 1135 }, { 111, 1136 },
-    { 112, 1137 }, { 120, 1138 }, { 123, 1139 }, { 144, 1140 }, { 145, 1141 }, { 154, 1142 },
-    { 163, 1143 }, { 170, 1144 }, { 183, 1145 }, { 214, 1146 }, { 253, 1147 },
-};
-
-// The end of a path that fits the title, marked as cut when it was.
-std::string FitTitle(std::string_view path)
-{
-    if (Text::Width(path) <= kTitleColumns)
-        return std::string(path);
-    Text::Fit end = Text::FitEnd(path, kTitleColumns - Text::Width(kCut));
-    return kCut + std::string(path.substr(path.size() - end.bytes));
-}
+// The error codes that have a sentence of their own: the n-th (from 0)
+// has string 1101 + n.
+constexpr int kExplainedErrors[] = { 0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 17, 18, 19, 21,
+    22, 23, 24, 25, 27, 28, 29, 30, 31, 32, 50, 80, 86, 87, 99, 108, 110, 111, 112, 120, 123, 144,
+    145, 154, 163, 170, 183, 214, 253 };
+constexpr int kFirstExplained = 1101;
 
 } // namespace
 
+std::string FsFitPath(std::string_view path, int columns)
+{
+    static constexpr char kCut[] = "…";
+    if (Text::Width(path) <= columns)
+        return std::string(path);
+    Text::Fit end = Text::FitEnd(path, std::max(columns - Text::Width(kCut), 0));
+    return kCut + std::string(path.substr(path.size() - end.bytes));
+}
+
 int FsErrorString(int code)
 {
-    for (const ErrorText& known : kErrorTexts) {
-        if (known.code == code)
-            return known.string;
-    }
-    return kUnknownError;
+    const int* end = std::end(kExplainedErrors);
+    const int* found = std::find(std::begin(kExplainedErrors), end, code);
+    return found != end ? kFirstExplained + static_cast<int>(found - kExplainedErrors)
+                        : kUnknownError;
 }
 
 FsBox FsErrorBox(std::string_view path, int code, uint32_t buttons, uint32_t defaultButton)
 {
-    return FsBox { kErrorRect, FitTitle(path), FsLoadString(FsErrorString(code)), buttons,
-        defaultButton, kErrorFlags };
+    return FsBox { kErrorRect, FsFitPath(path, kTitleColumns), FsLoadString(FsErrorString(code)),
+        buttons, defaultButton, kErrorFlags };
 }
 
 FsBox FsQuestionBox(int text, uint32_t defaultButton)

@@ -2,11 +2,11 @@
 // code, and the questions its jobs ask.
 #pragma once
 
+#include "ui/VRec.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "ui/VRec.h"
 
 // Everything a message box needs; shown by FsShowBox or by a job's window.
 struct FsBox {
@@ -22,6 +22,9 @@ struct FsBox {
 inline constexpr uint32_t kRetryCancel = 0x0006;
 inline constexpr uint32_t kRetryCancelSkip = 0x1006;
 
+// The path, or as much of its end as fits `columns` after a mark that
+// shows it was cut.
+std::string FsFitPath(std::string_view path, int columns);
 // The language string that says what error `code` means.
 int FsErrorString(int code);
 // The error box for error `code`, titled with `path` (its end, when it is

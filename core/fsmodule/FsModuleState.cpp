@@ -1,9 +1,9 @@
 #include "fsmodule/FsModuleState.h"
 
-#include <algorithm>
-
 #include "fsmodule/FsJobWindow.h"
 #include "ui/ConsolePort.h"
+
+#include <algorithm>
 
 FsModuleState& FsModuleState::Get()
 {

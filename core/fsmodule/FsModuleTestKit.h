@@ -3,18 +3,18 @@
 // desktop whose message boxes are answered from a script.
 #pragma once
 
-#include <fcntl.h>
-#include <memory>
-#include <string>
-#include <sys/stat.h>
-#include <vector>
-
 #include "fsmodule/FsModule.h"
 #include "platform/FsTestSupport.h"
 #include "ui/ControlsTestKit.h"
 #include "ui/VMsgBox.h"
 #include "ui/VStatic.h"
 #include "vantor/Fs.h"
+
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace fstest {
 
@@ -73,7 +73,7 @@ protected:
     // Whether the entry itself is there (a link is not followed).
     bool Exists(const std::string& name) const
     {
-        struct stat info {};
+        struct stat info { };
         return lstat(Path(name).c_str(), &info) == 0;
     }
 
@@ -122,8 +122,7 @@ class Desk {
 public:
     Desk()
         : m_language(uitest::LanguageScope::English())
-    {
-    }
+    { }
 
     // The terminal's picture as each box came up.
     std::vector<std::string> screens;

@@ -28,8 +28,18 @@ TEST(FsModuleRecordTest, NamesTheEntryPointsOfModuleZero)
 TEST(FsMessagesTest, ErrorCodesHaveTheirSentences)
 {
     const std::pair<int, int> codes[] = {
-        { 0, 1101 }, { 2, 1103 }, { 3, 1104 }, { 5, 1106 }, { 32, 1128 }, { 99, 1133 },
-        { 145, 1141 }, { 183, 1145 }, { 253, 1147 }, { -2, 1100 }, { 7, 1100 }, { 254, 1100 },
+        { 0, 1101 },
+        { 2, 1103 },
+        { 3, 1104 },
+        { 5, 1106 },
+        { 32, 1128 },
+        { 99, 1133 },
+        { 145, 1141 },
+        { 183, 1145 },
+        { 253, 1147 },
+        { -2, 1100 },
+        { 7, 1100 },
+        { 254, 1100 },
     };
     for (auto [code, string] : codes)
         EXPECT_EQ(FsErrorString(code), string) << code;

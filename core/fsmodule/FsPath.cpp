@@ -1,9 +1,9 @@
 #include "fsmodule/FsPath.h"
 
+#include "vantor/Fs.h"
+
 #include <climits>
 #include <vector>
-
-#include "vantor/Fs.h"
 
 namespace FsPath {
 
