@@ -15,8 +15,10 @@
 namespace {
 
 constexpr uint32_t kPathControl = 203;
-constexpr int kReadOnlyQuestion = 1015;
-constexpr int kNonEmptyQuestion = 1016;
+constexpr FsDeleteJob::Question kReadOnlyQuestion { 1015, VMsgBox::kYes, kOpDeleteReadOnly,
+    kOpSkipReadOnly };
+constexpr FsDeleteJob::Question kNonEmptyQuestion { 1016, VMsgBox::kNo, kOpDeleteNonEmpty,
+    kOpSkipNonEmpty };
 
 using Step = FsDeleteJob::Step;
 
@@ -111,7 +113,7 @@ void FsDeleteJob::DeleteEntry(const std::string& name)
 void FsDeleteJob::DeleteFile(
     const std::string& name, const std::string& path, const struct stat& info)
 {
-    if (IsReadOnly(info) && !ConfirmReadOnly(path))
+    if (IsReadOnly(info) && !Confirm(path, kReadOnlyQuestion))
         return;
     // Unlike elsewhere, the file's own write bit does not keep it from
     // being deleted here, so it stays as it is.
@@ -164,7 +166,7 @@ bool FsDeleteJob::Enter(const std::string& name, const std::string& path)
     });
     if (!entered || removed)
         return false;
-    if (!m_stack.Top().names.empty() && !ConfirmNonEmpty(path)) {
+    if (!m_stack.Top().names.empty() && !Confirm(path, kNonEmptyQuestion)) {
         m_stack.Pop();
         return false;
     }
@@ -187,45 +189,24 @@ void FsDeleteJob::LeaveAndRemove()
     Attempt(path, [&] { return Unlink(parentFd, name, AT_REMOVEDIR); });
 }
 
-bool FsDeleteJob::ConfirmNonEmpty(const std::string& path)
+// Whether to go on with the entry: a question, unless an earlier answer
+// (or the caller) already said Yes or No for every such entry.
+bool FsDeleteJob::Confirm(const std::string& path, const Question& question)
 {
-    if (m_flags & kOpSkipNonEmpty)
+    if (m_flags & question.noToAll)
         return false;
-    if (m_flags & (kOpDeleteNonEmpty | kOpQuiet))
+    if (m_flags & (question.yesToAll | kOpQuiet))
         return true;
-    switch (Ask(path, kNonEmptyQuestion, VMsgBox::kNo)) {
+    switch (Ask(path, question.text, question.defaultButton)) {
     case VMsgBox::kYes:
         return true;
     case VMsgBox::kNo:
         return false;
     case VMsgBox::kAll:
-        m_flags |= kOpDeleteNonEmpty;
+        m_flags |= question.yesToAll;
         return true;
     case VMsgBox::kSkipAll:
-        m_flags |= kOpSkipNonEmpty;
-        return false;
-    default:
-        Cancel();
-        return false;
-    }
-}
-
-bool FsDeleteJob::ConfirmReadOnly(const std::string& path)
-{
-    if (m_flags & kOpSkipReadOnly)
-        return false;
-    if (m_flags & (kOpDeleteReadOnly | kOpQuiet))
-        return true;
-    switch (Ask(path, kReadOnlyQuestion, VMsgBox::kYes)) {
-    case VMsgBox::kYes:
-        return true;
-    case VMsgBox::kNo:
-        return false;
-    case VMsgBox::kAll:
-        m_flags |= kOpDeleteReadOnly;
-        return true;
-    case VMsgBox::kSkipAll:
-        m_flags |= kOpSkipReadOnly;
+        m_flags |= question.noToAll;
         return false;
     default:
         Cancel();
@@ -240,9 +221,9 @@ int FsDeleteJob::Ask(const std::string& path, int text, uint32_t defaultButton)
     return m_window.Ask(FsQuestionBox(text, defaultButton));
 }
 
-// Repeats `step` while the user asks to retry it. True when it was done (or
-// had nothing left to do); false when it failed and was skipped, or the job
-// was cancelled.
+// Repeats `step` while the user asks to retry it. True when it was done;
+// false when the entry has gone, or the step failed and was skipped, or the
+// job was cancelled.
 bool FsDeleteJob::Attempt(const std::string& path, const std::function<Step()>& step)
 {
     for (;;) {

@@ -33,6 +33,14 @@ public:
     // code set, or found that the entry has gone already.
     enum class Step { Done, Failed, Gone };
 
+    // A question about an entry, and the flags that answer it for all.
+    struct Question {
+        int text;
+        uint32_t defaultButton;
+        uint32_t yesToAll;
+        uint32_t noToAll;
+    };
+
 private:
     bool Stopped();
     void DeleteEntry(const std::string& name);
@@ -40,8 +48,7 @@ private:
     void DeleteTree(const std::string& name, const std::string& path);
     bool Enter(const std::string& name, const std::string& path);
     void LeaveAndRemove();
-    bool ConfirmNonEmpty(const std::string& path);
-    bool ConfirmReadOnly(const std::string& path);
+    bool Confirm(const std::string& path, const Question& question);
     int Ask(const std::string& path, int text, uint32_t defaultButton);
     bool Attempt(const std::string& path, const std::function<Step()>& step);
 

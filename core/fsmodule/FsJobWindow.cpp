@@ -59,7 +59,9 @@ void FsJobWindow::ShowPath(uint32_t id, std::string_view path, bool now)
 
 int FsJobWindow::Ask(const FsBox& box)
 {
-    if (OnUiThread())
+    // Without a dialog whose idle turn could serve it, the box is shown
+    // straight away.
+    if (OnUiThread() || !m_created)
         return FsShowBox(box);
     std::unique_lock guard(m_mutex);
     if (m_abandoned)
