@@ -28,7 +28,7 @@ int VTablePanel::GetCurPos() const { return m_cursor; }
 std::string_view VTablePanel::CellText(int row, int field) const
 {
     const TableCell& cell = CellOf(row, field);
-    return std::string_view(m_cellText).substr(cell.textOffset, cell.textLength);
+    return std::string_view(m_cellText).substr(cell.text.offset, cell.text.length);
 }
 
 void VTablePanel::ClearTable()
@@ -60,16 +60,16 @@ void VTablePanel::AddRow(uint8_t colour, bool selected)
 
 void VTablePanel::AddTextCell(std::string_view text)
 {
-    TableCell cell;
-    cell.textOffset = static_cast<uint32_t>(m_cellText.size());
-    cell.textLength = static_cast<uint32_t>(text.size());
+    TableCell cell {};
+    cell.text.offset = static_cast<uint32_t>(m_cellText.size());
+    cell.text.length = static_cast<uint32_t>(text.size());
     m_cellText.append(text);
     m_cells.push_back(cell);
 }
 
 void VTablePanel::AddNumberCell(uint64_t value)
 {
-    TableCell cell;
+    TableCell cell {};
     cell.number = value;
     m_cells.push_back(cell);
 }

@@ -76,10 +76,14 @@ protected:
     int m_infoRows = 1; // rows below the separator line
 
 private:
-    struct TableCell {
-        uint32_t textOffset = 0; // into m_cellText
-        uint32_t textLength = 0;
-        uint64_t number = 0;
+    // A number or a slice of m_cellText, as the field's kind says; kept
+    // small, since a large directory makes hundreds of thousands of cells.
+    union TableCell {
+        uint64_t number;
+        struct {
+            uint32_t offset;
+            uint32_t length;
+        } text;
     };
     // Where a field sits within its panel column.
     struct Span {
