@@ -1,8 +1,10 @@
 // A file panel over a directory of 100,000 entries, through module 0: the
-// time from opening the directory to the first complete picture, the time
-// of a cursor move (one key and one repaint), the heap the panel holds for
-// the listing and its view, and `ls -l` on the same directory in the same
-// run for comparison (it reads every entry's attributes as the panel does).
+// time from opening the directory to the first complete picture, the part
+// of it that is the panel's own (building the view again and painting),
+// the time of a cursor move (one key and one repaint), the heap the panel
+// holds for the listing and its view, and `ls -l` on the same directory in
+// the same run for comparison (it reads every entry's attributes as the
+// panel does).
 #include "panels/VFilePanel.h"
 #include "ui/UiTestKit.h"
 #include "vantor/Plugin.h"
@@ -95,6 +97,20 @@ void FirstPicture(benchmark::State& state)
     state.counters["bytes_per_entry"] = static_cast<double>(held) / kEntries;
 }
 BENCHMARK(FirstPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The panel's own share of the first picture: filtering, sorting and
+// laying out the listing it already holds, then painting.
+void RebuildView(benchmark::State& state)
+{
+    VFilePanel panel;
+    OpenBigDirectory(panel);
+    for (auto _ : state) {
+        panel.BuildView();
+        panel.Redraw();
+    }
+    panel.Destroy();
+}
+BENCHMARK(RebuildView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Down, and Home when the end is reached, each repainting the screen.
 void CursorMove(benchmark::State& state)

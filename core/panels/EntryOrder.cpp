@@ -28,14 +28,13 @@ int CompareNames(const FileEntry* first, const FileEntry* second, int mode)
 {
     if (mode == 0)
         return 0;
-    std::string_view a = EntryName(*first);
-    std::string_view b = EntryName(*second);
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        uint8_t x = static_cast<uint8_t>(lower(a[i]));
-        uint8_t y = static_cast<uint8_t>(lower(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    const char* a = first->name != nullptr ? first->name : "";
+    const char* b = second->name != nullptr ? second->name : "";
+    for (;; ++a, ++b) {
+        int x = lower(static_cast<unsigned char>(*a));
+        int y = lower(static_cast<unsigned char>(*b));
+        if (x != y || x == 0)
+            return x - y;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }

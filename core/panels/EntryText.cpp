@@ -1,6 +1,6 @@
 #include "panels/EntryText.h"
 
-#include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -38,18 +38,31 @@ bool ToLocalTime(int64_t time, std::tm* local)
     return time != 0 && localtime_r(&value, local) != nullptr;
 }
 
+namespace {
+
+// "aa<separator>bb<separator>cc" of three numbers of two digits each.
+std::string TwoDigitGroups(std::initializer_list<int> numbers, char separator)
+{
+    std::string text;
+    for (int number : numbers) {
+        if (!text.empty())
+            text += separator;
+        text += static_cast<char>('0' + number / 10 % 10);
+        text += static_cast<char>('0' + number % 10);
+    }
+    return text;
+}
+
+} // namespace
+
 // The year within its century, so 2001 is 01.
 std::string DateText(const std::tm& local)
 {
     int year = (local.tm_year % 100 + 100) % 100;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d.%02d.%02d", local.tm_mday, local.tm_mon + 1, year);
-    return text;
+    return TwoDigitGroups({ local.tm_mday, local.tm_mon + 1, year }, '.');
 }
 
 std::string TimeText(const std::tm& local)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
-    return text;
+    return TwoDigitGroups({ local.tm_hour, local.tm_min }, ':');
 }
