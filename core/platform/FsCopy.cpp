@@ -1,6 +1,7 @@
 // Copying one file on a thread of its own: the copy loop, the kernel's copy
 // (copy_file_range) where the file systems allow it, symbolic links copied as
-// links, and resuming after the part a destination already holds.
+// links, resuming after the part a destination already holds, and stopping
+// between blocks when the watcher asks.
 #include "platform/FsCopy.h"
 
 #include <algorithm>
@@ -33,6 +34,9 @@ struct CopyJob {
     std::string destination;
     FsCopyProgress* progress;
     uint32_t flags;
+
+    // The watcher asks the copy to stop by settling the status itself.
+    bool Stopped() const { return progress->status.load(std::memory_order_relaxed) != -1; }
 };
 
 struct Free {
@@ -109,7 +113,7 @@ private:
     {
         size_t chunk = FsCopyBufferSize(remaining) * kKernelChunkBuffers;
         off_t end = m_offset + static_cast<off_t>(remaining);
-        while (true) {
+        while (!m_job.Stopped()) {
             off_t out = m_offset;
             ssize_t done = copy_file_range(m_source, &m_offset, m_destination, &out, chunk, 0);
             if (done < 0 && errno == EINTR)
@@ -125,6 +129,7 @@ private:
             }
             m_job.progress->bytesCopied += static_cast<uint64_t>(done);
         }
+        return true;
     }
 
     int CopyLoop(uint64_t remaining)
@@ -133,7 +138,7 @@ private:
         std::unique_ptr<char, Free> buffer(static_cast<char*>(aligned_alloc(kPageSize, size)));
         if (buffer == nullptr)
             return KeErr::NotEnoughMemory;
-        while (true) {
+        while (!m_job.Stopped()) {
             ssize_t done = pread(m_source, buffer.get(), size, m_offset);
             if (done < 0 && errno == EINTR)
                 continue;
@@ -145,6 +150,7 @@ private:
             m_offset += done;
             m_job.progress->bytesCopied += static_cast<uint64_t>(done);
         }
+        return 0;
     }
 
     const CopyJob& m_job;
@@ -236,7 +242,10 @@ int Copy(const CopyJob& job)
 uint32_t CopyThread(void* arg)
 {
     std::unique_ptr<CopyJob> job(static_cast<CopyJob*>(arg));
-    job->progress->status = Copy(*job);
+    int status = Copy(*job);
+    // A copy that was stopped keeps the status its watcher gave it.
+    int32_t running = -1;
+    job->progress->status.compare_exchange_strong(running, status);
     return 0;
 }
 
