@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+class FsCopyTemporary;
 class FsJobWindow;
 class VCopyDlg;
 struct FsBox;
@@ -81,9 +82,10 @@ private:
     Outcome ConfirmReplace(const std::string& target, const struct stat& existing);
     Outcome CopyThroughTemporary(
         const std::string& source, const struct stat& info, const std::string& target, bool replace);
-    Outcome CopyData(const std::string& source, const struct stat& info, const std::string& temporary);
-    int WatchCopy(const std::string& source, const std::string& temporary, uint32_t copyFlags,
-        uint64_t size);
+    Outcome MakeCopy(const std::string& source, const struct stat& info, const std::string& target,
+        FsCopyTemporary& temporary);
+    int RunCopy(
+        const std::string& source, const std::string& copy, uint32_t copyFlags, uint64_t size);
     Outcome DeleteSource(const std::string& source);
 
     // True for a call that returned 0; else false, with the error code set

@@ -1,8 +1,9 @@
 // Copying and moving one file (or link, or FIFO): the questions about an
-// existing target, the rename on one file system, and the copy through a
-// private temporary directory beside the target.
+// existing target, the rename on one file system, and the copy made under a
+// temporary name beside the target.
 #include "fsmodule/FsCopyJob.h"
 
+#include "fsmodule/FsCopyTemporary.h"
 #include "fsmodule/FsJobWindow.h"
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
@@ -13,12 +14,9 @@
 #include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
-#include "vantor/Util.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <thread>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -35,11 +33,9 @@ constexpr uint32_t kQuestionButtons = VMsgBox::kYes | VMsgBox::kNo | VMsgBox::kA
 constexpr uint32_t kRetryAbortIgnore = VMsgBox::kRetry | VMsgBox::kAbort | VMsgBox::kIgnore;
 // The frame leaves this many columns of the box for its title.
 constexpr int kTitleColumns = kOverwriteRect.w - 6;
-constexpr char kTemporaryPrefix[] = ".vantor-";
-// How long the worker waits between looks at a running copy: short at
-// first, so that a small file costs little, then up to a millisecond.
-constexpr std::chrono::microseconds kFirstPause(20);
-constexpr std::chrono::microseconds kLongestPause(1000);
+// How often a running copy is looked at, to show how it goes and to stop
+// it when the job is cancelled.
+constexpr uint32_t kLookEveryMs = 10;
 
 // Read-only is the owner's write bit; a link has no bits of its own.
 bool IsReadOnly(const struct stat& info)
@@ -50,48 +46,20 @@ bool IsReadOnly(const struct stat& info)
 // A socket or device has no contents that a copy could take.
 bool IsCopyable(mode_t mode) { return S_ISREG(mode) || S_ISLNK(mode) || S_ISFIFO(mode); }
 
-// A directory of the job's own beside a target, made afresh with the
-// owner's bits only, so that nobody else can reach the copy in it while it
-// is made. The copy takes the target's place by a rename; whatever is left
-// in the directory goes with it.
-class TemporaryPlace {
-public:
-    TemporaryPlace() = default;
-    TemporaryPlace(const TemporaryPlace&) = delete;
-    TemporaryPlace& operator=(const TemporaryPlace&) = delete;
-    ~TemporaryPlace() { Remove(); }
+// An empty file made exclusively and for the owner only, to be filled.
+int MakeEmptyFile(const std::string& path)
+{
+    int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return FsErrorFromErrno(path.c_str(), errno);
+    close(fd);
+    return 0;
+}
 
-    bool Make(const std::string& target)
-    {
-        for (;;) {
-            char random[16] = "";
-            AddRandomName(random);
-            std::string directory = FsPath::Parent(target) + "/" + kTemporaryPrefix + random;
-            if (mkdir(directory.c_str(), 0700) == 0) {
-                m_directory = directory;
-                m_file = directory + "/" + target.substr(target.find_last_of('/') + 1);
-                return true;
-            }
-            if (errno != EEXIST) {
-                FsFail(directory.c_str(), errno);
-                return false;
-            }
-        }
-    }
-    const std::string& File() const { return m_file; }
-    void Remove()
-    {
-        if (m_directory.empty())
-            return;
-        unlink(m_file.c_str());
-        rmdir(m_directory.c_str());
-        m_directory.clear();
-    }
-
-private:
-    std::string m_directory;
-    std::string m_file;
-};
+int MakeFifo(const std::string& path)
+{
+    return mkfifo(path.c_str(), 0600) == 0 ? 0 : FsErrorFromErrno(path.c_str(), errno);
+}
 
 } // namespace
 
@@ -156,7 +124,7 @@ FsCopyJob::Outcome FsCopyJob::ConfirmReplace(const std::string& target, const st
         kOpSkipReadOnly);
 }
 
-// The copy is made in a place of its own, given the source's bits and
+// The copy is made under a name of its own, given the source's bits and
 // times, and only then takes the target's name; a move then deletes its
 // source. Whatever fails on the way leaves the target as it was.
 FsCopyJob::Outcome FsCopyJob::CopyThroughTemporary(
@@ -164,63 +132,63 @@ FsCopyJob::Outcome FsCopyJob::CopyThroughTemporary(
 {
     if (!IsCopyable(info.st_mode))
         return Refuse(source, FsErrorString(FsErr::NotSupported));
-    TemporaryPlace place;
-    Outcome outcome = Attempt(target, kRetryCancelSkip, [&] { return place.Make(target); });
-    if (outcome == Outcome::Done)
-        outcome = CopyData(source, info, place.File());
+    FsCopyTemporary temporary(FsPath::Parent(target));
+    Outcome outcome = MakeCopy(source, info, target, temporary);
+    const char* copy = temporary.Path().c_str();
     if (outcome == Outcome::Done) {
         outcome = Attempt(target, kRetryCancelSkip,
-            [&] { return FsCopyAttrTime(source.c_str(), place.File().c_str()) == 0; });
+            [&] { return FsCopyAttrTime(source.c_str(), copy) == 0; });
     }
     if (outcome == Outcome::Done) {
         outcome = Attempt(target, kRetryCancelSkip, [&] {
-            const char* from = place.File().c_str();
-            return (replace ? FsReplace(from, target.c_str()) : FsMove(from, target.c_str())) == 0;
+            return (replace ? FsReplace(copy, target.c_str()) : FsMove(copy, target.c_str())) == 0;
         });
     }
-    if (outcome != Outcome::Done || !Moving())
+    if (outcome != Outcome::Done)
         return outcome;
-    return DeleteSource(source);
+    temporary.Release();
+    return Moving() ? DeleteSource(source) : outcome;
 }
 
-// A retry continues the part already copied.
-FsCopyJob::Outcome FsCopyJob::CopyData(
-    const std::string& source, const struct stat& info, const std::string& temporary)
+// A link is made by the copy itself; a file is made empty first and then
+// filled (so a retry continues what is there), and a FIFO only made.
+FsCopyJob::Outcome FsCopyJob::MakeCopy(const std::string& source, const struct stat& info,
+    const std::string& target, FsCopyTemporary& temporary)
 {
-    if (S_ISFIFO(info.st_mode))
-        return Attempt(source, kRetryCancelSkip,
-            [&] { return Check(mkfifo(temporary.c_str(), 0600), temporary); });
-    uint32_t copyFlags = (m_flags & kOpApiCopy) ? kFsCopyKernel : 0;
-    uint64_t size = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
+    if (S_ISLNK(info.st_mode)) {
+        return Attempt(source, kRetryCancelSkip, [&] {
+            return temporary.Make([&](const std::string& path) { return RunCopy(source, path, 0, 0); });
+        });
+    }
+    Outcome made = Attempt(target, kRetryCancelSkip,
+        [&] { return temporary.Make(S_ISFIFO(info.st_mode) ? MakeFifo : MakeEmptyFile); });
+    if (made != Outcome::Done || S_ISFIFO(info.st_mode))
+        return made;
+    uint32_t copyFlags = kFsCopyResume | ((m_flags & kOpApiCopy) ? kFsCopyKernel : 0);
+    auto size = static_cast<uint64_t>(info.st_size);
     return Attempt(source, kRetryCancelSkip, [&] {
-        int status = WatchCopy(source, temporary, copyFlags, size);
-        copyFlags |= kFsCopyResume;
-        if (Stopped())
-            return false;
-        KeSetError(status);
-        return status == 0;
+        KeSetError(RunCopy(source, temporary.Path(), copyFlags, size));
+        return KeGetError() == 0;
     });
 }
 
-// Runs the copy on its thread and shows how it goes; a cancelled job stops
-// it after the block it is writing. The status the copy ended with.
-int FsCopyJob::WatchCopy(
-    const std::string& source, const std::string& temporary, uint32_t copyFlags, uint64_t size)
+// Runs the copy on its thread and shows how it goes. A cancelled job stops
+// a copy of contents after the block it is writing (a link is made at
+// once); the copy then failed. The status the copy ended with.
+int FsCopyJob::RunCopy(
+    const std::string& source, const std::string& copy, uint32_t copyFlags, uint64_t size)
 {
     FsCopyProgress progress;
-    KeThreadHandle* thread = FsCopy(source.c_str(), temporary.c_str(), &progress, copyFlags);
+    KeThreadHandle* thread = FsCopy(source.c_str(), copy.c_str(), &progress, copyFlags);
     if (thread == nullptr)
         return progress.status;
-    std::chrono::microseconds pause = kFirstPause;
-    while (progress.status == -1) {
-        if (Stopped()) {
+    while (FsWaitCopy(&progress, kLookEveryMs) == 0) {
+        if (size > 0 && Stopped()) {
             int32_t running = -1;
-            progress.status.compare_exchange_strong(running, 0);
+            progress.status.compare_exchange_strong(running, KeErr::GeneralFailure);
             break;
         }
         ShowProgress(progress.bytesCopied, size, false);
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, kLongestPause);
     }
     KeWaitThread(thread);
     return progress.status;

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <memory>
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/FsError.h"
@@ -239,6 +242,18 @@ int Copy(const CopyJob& job)
     return S_ISREG(info.st_mode) ? CopyFile(job) : FsErr::NotSupported;
 }
 
+// The status word as the kernel's futex calls see it.
+uint32_t* FutexWord(std::atomic<int32_t>& status)
+{
+    static_assert(sizeof(std::atomic<int32_t>) == sizeof(uint32_t));
+    return reinterpret_cast<uint32_t*>(&status);
+}
+
+void WakeWatchers(std::atomic<int32_t>& status)
+{
+    syscall(SYS_futex, FutexWord(status), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
 uint32_t CopyThread(void* arg)
 {
     std::unique_ptr<CopyJob> job(static_cast<CopyJob*>(arg));
@@ -246,6 +261,7 @@ uint32_t CopyThread(void* arg)
     // A copy that was stopped keeps the status its watcher gave it.
     int32_t running = -1;
     job->progress->status.compare_exchange_strong(running, status);
+    WakeWatchers(job->progress->status);
     return 0;
 }
 
@@ -276,4 +292,17 @@ KeThreadHandle* FsCopy(const char* source, const char* destination, FsCopyProgre
     if (thread == nullptr)
         progress->status = KeGetError();
     return thread;
+}
+
+int FsWaitCopy(FsCopyProgress* progress, uint32_t ms)
+{
+    if (progress == nullptr)
+        return 1;
+    timespec timeout{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000};
+    // The kernel sleeps only while the status is still -1, so an end that
+    // comes just before the call is not missed.
+    if (progress->status.load() == -1)
+        syscall(SYS_futex, FutexWord(progress->status), FUTEX_WAIT_PRIVATE, UINT32_MAX, &timeout,
+            nullptr, 0);
+    return progress->status.load() != -1 ? 1 : 0;
 }

@@ -134,6 +134,25 @@ TEST_P(FsCopyTest, AWatcherStopsTheCopyBetweenBlocks)
     EXPECT_EQ(std::string(end, 3), "end");
 }
 
+// The watcher sleeps until the copy ends, not a moment longer than asked.
+TEST_P(FsCopyTest, AWatcherWaitsForTheEnd)
+{
+    WriteWholeFile(Path("source"), Pattern(100'000));
+    FsCopyProgress progress;
+    KeThreadHandle* thread = FsCopy(Path("source").c_str(), Path("copy").c_str(), &progress,
+        Method());
+    ASSERT_NE(thread, nullptr);
+    while (FsWaitCopy(&progress, 1000) == 0) {
+    }
+    EXPECT_EQ(progress.status, 0);
+    EXPECT_EQ(FsWaitCopy(&progress, 1000), 1) << "an ended copy is not waited for";
+    KeWaitThread(thread);
+
+    FsCopyProgress running;
+    running.status = -1;
+    EXPECT_EQ(FsWaitCopy(&running, 1), 0) << "no copy ends this one";
+}
+
 TEST_P(FsCopyTest, LinksAreCopiedAsLinks)
 {
     WriteWholeFile(Path("target"), "data");

@@ -185,6 +185,9 @@ int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modif
 // nanosecond access and modification times of `source`, reading neither
 // through a final symbolic link.
 int FsCopyAttrTime(const char* source, const char* target);
+// Waits until the copy that writes `progress` has ended, at most `ms`
+// milliseconds: 1 when it has (its status is no longer -1), else 0.
+int FsWaitCopy(FsCopyProgress* progress, uint32_t ms);
 // Renames within one file system like FsMove, but replaces what has the new
 // name unless that is a directory (183): the new name never stops naming a
 // file on the way. 17 on another file system.
