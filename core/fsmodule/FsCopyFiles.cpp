@@ -34,8 +34,7 @@ uint32_t ApiCopyFlag()
 
 bool LeadsUp(std::string_view path) { return path == ".." || path.ends_with("/.."); }
 
-int Run(std::vector<FsCopySource> sources, std::string destination, uint32_t flags,
-    uint64_t total)
+int Run(std::vector<FsCopySource> sources, std::string destination, uint32_t flags, uint64_t total)
 {
     if (sources.empty())
         return 0;
@@ -75,11 +74,11 @@ int FS_VGetFiles(VInstance handle, FileEntry* entries, int count, const char* de
     for (int i = 0; entries != nullptr && i < count; ++i) {
         // Only names within the directory; ".." is the way up, not an entry.
         if (entries[i].name != nullptr && FsPath::IsEntryName(entries[i].name))
-            sources.push_back({ FsPath::Join(instance->directory, entries[i].name),
-                entries[i].FileSize() });
+            sources.push_back(
+                { FsPath::Join(instance->directory, entries[i].name), entries[i].FileSize() });
     }
-    return Run(std::move(sources), FsCopyDestination(instance->directory, destination), flags,
-        totalBytes);
+    return Run(
+        std::move(sources), FsCopyDestination(instance->directory, destination), flags, totalBytes);
 }
 
 int FS_VPutFiles(

@@ -105,8 +105,8 @@ FsCopyJob::Outcome FsCopyJob::CopyEntry(
     const std::string& source, const std::string& destination, uint64_t size)
 {
     struct stat info { };
-    Outcome found = Attempt(source, kRetryCancelSkip,
-        [&] { return Check(lstat(source.c_str(), &info), source); });
+    Outcome found = Attempt(
+        source, kRetryCancelSkip, [&] { return Check(lstat(source.c_str(), &info), source); });
     if (found != Outcome::Done)
         return found;
     std::string target = TargetFor(destination, BaseName(source));

@@ -80,8 +80,8 @@ private:
     // Files (FsCopyJobFile.cpp).
     Outcome CopyFile(const std::string& source, const struct stat& info, const std::string& target);
     Outcome ConfirmReplace(const std::string& target, const struct stat& existing);
-    Outcome CopyThroughTemporary(
-        const std::string& source, const struct stat& info, const std::string& target, bool replace);
+    Outcome CopyThroughTemporary(const std::string& source, const struct stat& info,
+        const std::string& target, bool replace);
     Outcome MakeCopy(const std::string& source, const struct stat& info, const std::string& target,
         FsCopyTemporary& temporary);
     int RunCopy(

@@ -2,7 +2,6 @@
 // existing target, the rename on one file system, and the copy made under a
 // temporary name beside the target.
 #include "fsmodule/FsCopyJob.h"
-
 #include "fsmodule/FsCopyTemporary.h"
 #include "fsmodule/FsJobWindow.h"
 #include "fsmodule/FsMessages.h"
@@ -28,8 +27,8 @@ constexpr int kOverwriteText = 1150;
 constexpr int kReadOnlyText = 1015;
 constexpr VRec kOverwriteRect(-1, -1, 70, 4);
 constexpr uint32_t kOverwriteFlags = 0x844;
-constexpr uint32_t kQuestionButtons = VMsgBox::kYes | VMsgBox::kNo | VMsgBox::kAll
-    | VMsgBox::kSkipAll | VMsgBox::kCancel;
+constexpr uint32_t kQuestionButtons
+    = VMsgBox::kYes | VMsgBox::kNo | VMsgBox::kAll | VMsgBox::kSkipAll | VMsgBox::kCancel;
 constexpr uint32_t kRetryAbortIgnore = VMsgBox::kRetry | VMsgBox::kAbort | VMsgBox::kIgnore;
 // The frame leaves this many columns of the box for its title.
 constexpr int kTitleColumns = kOverwriteRect.w - 6;
@@ -120,8 +119,8 @@ FsCopyJob::Outcome FsCopyJob::ConfirmReplace(const std::string& target, const st
     // A quiet job never replaces a read-only file.
     if (m_flags & (kOpSkipReadOnly | kOpQuiet))
         return Outcome::Skipped;
-    return Answer(Ask(FsQuestionBox(kReadOnlyText, VMsgBox::kYes)), kOpReplaceReadOnly,
-        kOpSkipReadOnly);
+    return Answer(
+        Ask(FsQuestionBox(kReadOnlyText, VMsgBox::kYes)), kOpReplaceReadOnly, kOpSkipReadOnly);
 }
 
 // The copy is made under a name of its own, given the source's bits and
@@ -136,8 +135,8 @@ FsCopyJob::Outcome FsCopyJob::CopyThroughTemporary(
     Outcome outcome = MakeCopy(source, info, target, temporary);
     const char* copy = temporary.Path().c_str();
     if (outcome == Outcome::Done) {
-        outcome = Attempt(target, kRetryCancelSkip,
-            [&] { return FsCopyAttrTime(source.c_str(), copy) == 0; });
+        outcome = Attempt(
+            target, kRetryCancelSkip, [&] { return FsCopyAttrTime(source.c_str(), copy) == 0; });
     }
     if (outcome == Outcome::Done) {
         outcome = Attempt(target, kRetryCancelSkip, [&] {
@@ -157,7 +156,8 @@ FsCopyJob::Outcome FsCopyJob::MakeCopy(const std::string& source, const struct s
 {
     if (S_ISLNK(info.st_mode)) {
         return Attempt(source, kRetryCancelSkip, [&] {
-            return temporary.Make([&](const std::string& path) { return RunCopy(source, path, 0, 0); });
+            return temporary.Make(
+                [&](const std::string& path) { return RunCopy(source, path, 0, 0); });
         });
     }
     Outcome made = Attempt(target, kRetryCancelSkip,

@@ -3,7 +3,6 @@
 // copied into it, the source's bits and times given to it afterwards, and
 // for a move the source removed once all it held has gone.
 #include "fsmodule/FsCopyJob.h"
-
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsPath.h"
 #include "platform/FsError.h"
@@ -81,7 +80,8 @@ FsCopyJob::Outcome FsCopyJob::CopyTree(
 FsCopyJob::Outcome FsCopyJob::CopyContents(const std::string& source, const std::string& target)
 {
     std::vector<std::string> names;
-    if (Outcome listed = Attempt(source, kRetryCancelSkip, [&] { return ReadNames(source, names); });
+    if (Outcome listed
+        = Attempt(source, kRetryCancelSkip, [&] { return ReadNames(source, names); });
         listed != Outcome::Done)
         return listed;
     Outcome outcome = Outcome::Done;

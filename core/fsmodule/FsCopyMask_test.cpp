@@ -26,10 +26,16 @@ TEST(FsCopyMask, GivesTheNameTheMaskMakes)
         { "new*.txt", "a", "new.txt" },
         { "?*", "a", "a" },
         // A "?" takes a whole character, even one of several bytes.
-        { "?x?", "\xc3\xa4" "b\xe6\x97\xa5", "\xc3\xa4x\xe6\x97\xa5" },
+        { "?x?",
+            "\xc3\xa4"
+            "b\xe6\x97\xa5",
+            "\xc3\xa4x\xe6\x97\xa5" },
         { "*.bak", "\xe6\x97\xa5\xe8\xa8\x98.txt", "\xe6\x97\xa5\xe8\xa8\x98.bak" },
         // Bytes that are no UTF-8 stay as they are, one at a time.
-        { "?-?", "\xff\xfe" "c", "\xff-c" },
+        { "?-?",
+            "\xff\xfe"
+            "c",
+            "\xff-c" },
         { "*.c", "\x80\x80.h", "\x80\x80.c" },
     };
     for (const Case& c : cases)

@@ -169,8 +169,8 @@ TEST_F(CopyQuestionTest, AFullFileSystemLosesNothing)
                 Box(Path("from/big"), 1137) };
             return seen == expected ? 0 : 1;
         });
-        std::string label = std::string(c.answers.begin(), c.answers.end()) + " "
-            + std::to_string(c.flags);
+        std::string label
+            = std::string(c.answers.begin(), c.answers.end()) + " " + std::to_string(c.flags);
         EXPECT_EQ(status, 0) << label;
         EXPECT_EQ(ReadWholeFile(destination + "/big") == data, c.copied) << label;
         if (!c.copied) {

@@ -29,8 +29,8 @@ protected:
     void Get(Entries names, const std::string& destination, uint32_t flags)
     {
         Instance instance = Open(Path("from"));
-        EXPECT_EQ(FS_VGetFiles(instance.get(), names.Data(), names.Count(), destination.c_str(),
-                      flags, 0),
+        EXPECT_EQ(FS_VGetFiles(
+                      instance.get(), names.Data(), names.Count(), destination.c_str(), flags, 0),
             0);
     }
     // The same on a desktop, answering its questions with `answers`.
@@ -79,7 +79,8 @@ protected:
     // and the test's directory share one.
     std::string OtherFileSystem()
     {
-        struct stat here { }, there { };
+        struct stat here {
+        }, there {};
         if (stat(m_dir.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0
             || here.st_dev == there.st_dev)
             return {};

@@ -75,7 +75,8 @@ TEST_P(CopyTreeTest, KeepsPermissionBitsAndTimes)
 {
     MakeTree();
     const timespec old { 1'234'567'890, 987'654'321 };
-    for (const char* name : { "plain", "tree/sub/deep", "tree/sub", "tree/locked", "tree", "tree/up" })
+    for (const char* name :
+        { "plain", "tree/sub/deep", "tree/sub", "tree/locked", "tree", "tree/up" })
         SetTimes(Path(std::string("from/") + name), old);
     Get({ "plain", "tree" }, Path("to"), kOpQuiet | Method());
     for (const char* name : { "plain", "tree/.hidden", "tree/also\xc3(bad", "tree/sub/deep",
@@ -237,7 +238,7 @@ TEST_F(CopyTest, NothingIsCopiedIntoOrOntoItself)
 TEST_F(CopyTest, SocketsAndDevicesAreReportedAndNeverOpened)
 {
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address { };
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     std::string socketPath = Path("from/socket");
     ASSERT_LT(socketPath.size(), sizeof address.sun_path);
@@ -245,9 +246,11 @@ TEST_F(CopyTest, SocketsAndDevicesAreReportedAndNeverOpened)
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     close(fd);
     MakeFile("from/file");
-    std::vector<SeenBox> seen = m_desk.Run(U"ss",
-        [&] { Put({ "/dev/zero", Path("from/socket"), Path("from/file") }, Path("to"), 0); });
-    EXPECT_EQ(seen, (std::vector<SeenBox> { Box(Path("from/socket"), 1129), Box("/dev/zero", 1129) }));
+    std::vector<SeenBox> seen = m_desk.Run(U"ss", [&] {
+        Put({ "/dev/zero", Path("from/socket"), Path("from/file") }, Path("to"), 0);
+    });
+    EXPECT_EQ(
+        seen, (std::vector<SeenBox> { Box(Path("from/socket"), 1129), Box("/dev/zero", 1129) }));
     EXPECT_EQ(Tree("to"), Names { "file" });
 }
 

@@ -1,6 +1,5 @@
 // The progress window of a copy: what it shows, and its two buttons.
 #include "fsmodule/VCopyDlg.h"
-
 #include "ui/ControlsTestKit.h"
 
 #include <gtest/gtest.h>
