@@ -1,6 +1,7 @@
 // Module 0's sort order: each mode's key, the name as the tie-breaker, and
 // names compared by upper-cased characters.
 #include "fsmodule/FsCompare.h"
+#include "host/Plugins.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -74,7 +75,8 @@ TEST(FsCompareTest, EachModeOrdersByItsKeyThenByName)
         { 3, { .name = "a", .modified = -1 }, { .name = "b", .modified = 0 }, -1 },
         { 3, { .name = "b", .modified = 7 }, { .name = "a", .modified = 7 }, 1 },
         { 4, { .name = "b", .accessed = 1 }, { .name = "a", .accessed = 2 }, -1 },
-        { 4, { .name = "b", .modified = 1, .accessed = 5 }, { .name = "a", .modified = 2, .accessed = 5 }, 1 },
+        { 4, { .name = "b", .modified = 1, .accessed = 5 },
+            { .name = "a", .modified = 2, .accessed = 5 }, 1 },
         { 5, { .name = "a", .created = 9 }, { .name = "b", .created = 3 }, 1 },
         // Sizes: 64-bit, smaller first, equal sizes by name.
         { 6, { .name = "a", .size = kFiveGiB }, { .name = "b", .size = 0xFFFFFFFF }, 1 },
@@ -87,7 +89,8 @@ TEST(FsCompareTest, EachModeOrdersByItsKeyThenByName)
         { 8, { .name = "a", .description = nullptr }, { .name = "b", .description = "x" }, -1 },
         { 8, { .name = "b", .description = "same" }, { .name = "a", .description = "SAME" }, 1 },
         { 9, { .name = "a", .secondText = "2" }, { .name = "b", .secondText = "10" }, 1 },
-        { 9, { .name = "a", .description = "z", .secondText = "" }, { .name = "b", .secondText = nullptr }, -1 },
+        { 9, { .name = "a", .description = "z", .secondText = "" },
+            { .name = "b", .secondText = nullptr }, -1 },
         // No order at all.
         { 0, { "a" }, { "b" }, 0 },
         { 10, { "a" }, { "b" }, 0 },
@@ -101,6 +104,30 @@ TEST(FsCompareTest, EachModeOrdersByItsKeyThenByName)
         EXPECT_EQ(Sign(FsCompare(&b, &a, c.mode)), -c.expected)
             << "reversed, mode " << c.mode << ": " << c.first.name << " / " << c.second.name;
     }
+}
+
+// The panels sort through module 0's record, reversing by themselves.
+TEST(FsCompareTest, APanelSortsByModuleZerosRecord)
+{
+    std::vector<Fields> fields
+        = { { "b.TXT" }, { "README" }, { ".profile" }, { "A.txt" }, { "c.log" } };
+    std::vector<FileEntry> entries;
+    for (Fields& entry : fields)
+        entries.push_back(EntryOf(entry));
+    VCompareFn compare = FsModuleRecord()->VCompare;
+    ASSERT_NE(compare, nullptr);
+    auto sorted = [&](int sign) {
+        std::sort(entries.begin(), entries.end(),
+            [&](const FileEntry& a, const FileEntry& b) { return sign * compare(&a, &b, 2) < 0; });
+        std::vector<std::string> names;
+        for (const FileEntry& entry : entries)
+            names.emplace_back(entry.name);
+        return names;
+    };
+    EXPECT_EQ(
+        sorted(1), (std::vector<std::string> { ".profile", "README", "c.log", "A.txt", "b.TXT" }));
+    EXPECT_EQ(
+        sorted(-1), (std::vector<std::string> { "b.TXT", "A.txt", "c.log", "README", ".profile" }));
 }
 
 TEST(FsCompareTest, MissingEntriesOrNamesDoNotCrash)
@@ -117,8 +144,8 @@ TEST(FsCompareTest, MissingEntriesOrNamesDoNotCrash)
 // the same way whichever comes first, and the order is transitive.
 TEST(FsCompareTest, NamesAreInATotalOrder)
 {
-    const std::vector<std::string> pieces = { "a", "A", "b", "B", "ä", "Ä", "ß", "é", "日", "\xff",
-        "\xc3", ".", "1", "~", "ﬀ", "ǅ" };
+    const std::vector<std::string> pieces
+        = { "a", "A", "b", "B", "ä", "Ä", "ß", "é", "日", "\xff", "\xc3", ".", "1", "~", "ﬀ", "ǅ" };
     std::mt19937 random(7);
     std::vector<std::string> names;
     for (int i = 0; i < 400; ++i) {
@@ -127,8 +154,9 @@ TEST(FsCompareTest, NamesAreInATotalOrder)
             name += pieces[random() % pieces.size()];
         names.push_back(name);
     }
-    std::sort(names.begin(), names.end(),
-        [](const std::string& a, const std::string& b) { return FsCompareNames(a.c_str(), b.c_str()) < 0; });
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return FsCompareNames(a.c_str(), b.c_str()) < 0;
+    });
     for (size_t i = 0; i + 1 < names.size(); ++i) {
         const char* a = names[i].c_str();
         const char* b = names[i + 1].c_str();

@@ -50,8 +50,8 @@ std::string NoLabelMasks()
 std::string Shown(std::string_view text)
 {
     std::string shown(text);
-    std::replace_if(shown.begin(), shown.end(),
-        [](char byte) { return static_cast<unsigned char>(byte) < 0x20; }, ' ');
+    auto isControl = [](char byte) { return static_cast<unsigned char>(byte) < 0x20; };
+    std::replace_if(shown.begin(), shown.end(), isControl, ' ');
     return shown;
 }
 

@@ -95,7 +95,8 @@ protected:
         int count = FS_VCreateDiskMenu(&items);
         std::vector<Item> menu;
         for (int i = 0; i < count; ++i)
-            menu.push_back({ items[i].value, items[i].flags, items[i].text ? items[i].text : "(null)" });
+            menu.push_back(
+                { items[i].value, items[i].flags, items[i].text ? items[i].text : "(null)" });
         return menu;
     }
 
@@ -111,12 +112,13 @@ TEST_F(FsDiskMenuTest, ThreeDrivesGiveThreeItemsAndASeparator)
         { "/home", { { "xfs", "" } } },
         { "/media/usb stick", { { "vfat", "STICK" } } },
     };
-    EXPECT_EQ(Menu(), (std::vector<Item> {
-                          { 1, 0, "~1 / ext4\troot" },
-                          { 2, 0, "~2 /home xfs\t" },
-                          { 3, 0, "~3 /media/usb stick vfat\tSTICK" },
-                          kSeparator,
-                      }));
+    EXPECT_EQ(Menu(),
+        (std::vector<Item> {
+            { 1, 0, "~1 / ext4\troot" },
+            { 2, 0, "~2 /home xfs\t" },
+            { 3, 0, "~3 /media/usb stick vfat\tSTICK" },
+            kSeparator,
+        }));
 }
 
 TEST_F(FsDiskMenuTest, UnreadOrUnreadableDrivesShowDashAndQuestionMark)
@@ -128,13 +130,14 @@ TEST_F(FsDiskMenuTest, UnreadOrUnreadableDrivesShowDashAndQuestionMark)
         { "/mnt/nfs", { { "nfs4", "" } } },
     };
     SetNoLabel("/media/f*,/mnt/nfs");
-    EXPECT_EQ(Menu(), (std::vector<Item> {
-                          { 1, 0, "~1 / ext4\t" },
-                          { 2, 0, "~2 /media/cdrom -\t?" },
-                          { 3, 0, "~3 /media/floppy -\t?" },
-                          { 4, 0, "~4 /mnt/nfs -\t?" },
-                          kSeparator,
-                      }));
+    EXPECT_EQ(Menu(),
+        (std::vector<Item> {
+            { 1, 0, "~1 / ext4\t" },
+            { 2, 0, "~2 /media/cdrom -\t?" },
+            { 3, 0, "~3 /media/floppy -\t?" },
+            { 4, 0, "~4 /mnt/nfs -\t?" },
+            kSeparator,
+        }));
     EXPECT_EQ(m_drives.asked, (std::vector<std::string> { "/", "/media/cdrom" }))
         << "the masked mount points are never looked at";
 }

@@ -2,6 +2,7 @@
 // that outlive the next call, and nothing once the module has ended.
 #include "fsmodule/FsKeyBar.h"
 #include "fsmodule/FsModule.h"
+#include "host/Plugins.h"
 #include "platform/Text.h"
 #include "ui/ControlsTestKit.h"
 
@@ -45,7 +46,8 @@ TEST(FsKeyBarTest, SetsComeInTheKeyBarsOrder)
         1025 "ctrl+shift"
         1026 "ctrl+alt"
     end)"));
-    EXPECT_EQ(KeyBar(), (Labels { "plain", "shift", "alt", "ctrl", "alt+shift", "ctrl+shift", "ctrl+alt" }));
+    EXPECT_EQ(KeyBar(),
+        (Labels { "plain", "shift", "alt", "ctrl", "alt+shift", "ctrl+shift", "ctrl+alt" }));
 }
 
 // Every label fits the six columns a key has on an 80-column screen.
@@ -53,8 +55,9 @@ TEST(FsKeyBarTest, EnglishLabelsFitTheirKeys)
 {
     uitest::LanguageScope language(uitest::LanguageScope::English());
     Labels sets = KeyBar();
-    EXPECT_EQ(Split(sets[0]), (Labels { "About", "User", "View", "Edit", "Copy", "RenMov", "MkDir",
-                                  "Delete", "Menu", "Quit", "Plugin", "Screen" }));
+    EXPECT_EQ(Split(sets[0]),
+        (Labels { "About", "User", "View", "Edit", "Copy", "RenMov", "MkDir", "Delete", "Menu",
+            "Quit", "Plugin", "Screen" }));
     EXPECT_EQ(Split(sets[2])[7], "Histry") << "Alt+F8";
     EXPECT_EQ(Split(sets[3])[9], "Revers") << "Ctrl+F10";
     for (const std::string& set : sets) {
@@ -93,7 +96,7 @@ TEST(FsKeyBarTest, NothingAfterTheModuleEnded)
     FS_VInitialize(nullptr, 0);
     FS_VTerminate(0);
     const char* sets[7] = { "x", "x", "x", "x", "x", "x", "x" };
-    EXPECT_EQ(FsGetKeyBar(nullptr, sets), -1);
+    EXPECT_EQ(FsModuleRecord()->VGetKeyBar(nullptr, sets), -1);
     for (const char* set : sets)
         EXPECT_STREQ(set, "");
     FS_VInitialize(nullptr, 0);

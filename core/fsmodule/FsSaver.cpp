@@ -103,8 +103,7 @@ void FsSaver::Unload()
 
 FsSaver::Index FsSaver::Pick(Index n) const { return n * m_random() / kRandMax; }
 
-// Blank planes and a stream for every third column, each somewhere from the
-// third row down.
+// Blank planes and a stream for every third column.
 void FsSaver::Layout(int width, int height)
 {
     m_width = std::max(width, 0);
@@ -115,7 +114,13 @@ void FsSaver::Layout(int width, int height)
     m_shown.clear();
     m_streams.assign(m_width / 3, 0);
     for (Index& position : m_streams)
-        position = Pick(std::max<Index>(Index { m_width } * (m_height - 10), 0)) + 2 * m_width;
+        position = StartPosition();
+}
+
+// Somewhere from the third row down to the tenth row from the bottom.
+FsSaver::Index FsSaver::StartPosition() const
+{
+    return Pick(std::max<Index>(Index { m_width } * (m_height - 10), 0)) + 2 * m_width;
 }
 
 // A terminal resized while the saver runs gets a fresh picture of its size.
@@ -142,7 +147,7 @@ void FsSaver::MoveStreams()
 {
     for (Index& position : m_streams) {
         if (position + 2 * m_width >= Cells())
-            position = Pick(std::max<Index>(Index { m_width } * (m_height - 10), 0)) + 2 * m_width;
+            position = StartPosition();
         position += m_width;
     }
 }

@@ -41,6 +41,7 @@ private:
     // n x rand() / 32767: 0 to n inclusive.
     Index Pick(Index n) const;
     void Layout(int width, int height);
+    Index StartPosition() const;
     void FollowScreenSize();
     void CountStep();
     void MoveStreams();

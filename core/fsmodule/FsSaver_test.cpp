@@ -213,8 +213,8 @@ TEST(FsSaverTest, TheTrapScreenStandsForAWhile)
 
 TEST(FsSaverTest, OddScreenSizesStayInside)
 {
-    const std::pair<int, int> sizes[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 3, 4 }, { 80, 3 },
-        { 5, 11 }, { 20, 5 } };
+    const std::pair<int, int> sizes[]
+        = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 3, 4 }, { 80, 3 }, { 5, 11 }, { 20, 5 } };
     for (auto [width, height] : sizes) {
         RecordingConsole console(width, height);
         FsSaver saver(Sequence);
@@ -224,9 +224,10 @@ TEST(FsSaverTest, OddScreenSizesStayInside)
             stepper.Wait(FsSaver::kTrapTime);
             stepper.Step();
             if (i + 1 == FsSaver::kTrapStep && width == 20) {
-                EXPECT_EQ(console.Text(), "Exception in module:\nTrap 000d       ERRC\n"
-                                          "EAX=01400d90  EBX=0d\nESI=10b4b6bb  EDI=00\n"
-                                          "CS:EIP=0d78:000019ad\n")
+                EXPECT_EQ(console.Text(),
+                    "Exception in module:\nTrap 000d       ERRC\n"
+                    "EAX=01400d90  EBX=0d\nESI=10b4b6bb  EDI=00\n"
+                    "CS:EIP=0d78:000019ad\n")
                     << "the trap lines are cut at the screen's edge";
             }
         }
