@@ -34,6 +34,8 @@ std::unique_ptr<LabelSets> LoadSets()
 
 int FsGetKeyBar(VInstance, const char* labels[7])
 {
+    if (labels == nullptr)
+        return -1;
     if (FsModuleState::Get().Terminating()) {
         std::fill_n(labels, kSets, "");
         return -1;
