@@ -51,4 +51,13 @@ VEXPORT int FS_VGetFiles(VInstance instance, FileEntry* entries, int count,
 // the instance's directory. 0; -1 for a missing instance.
 VEXPORT int FS_VPutFiles(
     VInstance instance, FileEntry* entries, int count, uint32_t flags, uint64_t totalBytes);
+// One item per mount point, "~N mount-point fs-type\tlabel" (hot keys N
+// 1-9, then A-Z), whose code is its 1-based place in the list, and a
+// closing separator. The items stay valid until the next call or the
+// module's end. Returns the number of items, the separator included.
+VEXPORT int FS_VCreateDiskMenu(ResMenuItem** items);
 }
+
+// Sets the desktop's hook that finds the screen saver: the first module that
+// has one (module 0 does).
+void FsModuleInstallHooks();
