@@ -145,6 +145,7 @@ TEST_F(CopyQuestionTest, AFullFileSystemLosesNothing)
         { U"ys", 0, false },
         { U"yc", 0, false },
         { U"ys", kOpMove, false },
+        { U"yc", kOpMove, false },
         { U"yr", 0, true },
         { U"yr", kOpMove, true },
     };
