@@ -1,7 +1,7 @@
 #include "fsmodule/VCopyDlg.h"
 
 #include "fsmodule/FsMessages.h"
-#include "panels/FormatNumber.h"
+#include "host/FormatNumber.h"
 #include "ui/VProgressBar.h"
 #include "vantor/Kernel.h"
 
