@@ -16,6 +16,7 @@
 #include "vantor/Plugin.h"
 #include "vantor/Res.h"
 #include "vantor/Util.h"
+#include "fsmodule/FsModule.h"
 #include "ui/UiHooks.h"
 #include "ui/VDesktop.h"
 
@@ -211,6 +212,7 @@ bool RunDesktop()
 {
     Say(" * Creating desktop: ");
     UiInstallHooks();
+    FsModuleInstallHooks();
     if (VDesktop::Create(MainInit, MainDone) == 0 || g_desktopStarted)
         return true;
     Say("failed\n");
