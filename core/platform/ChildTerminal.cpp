@@ -65,7 +65,7 @@ class RawTerminal {
 public:
     RawTerminal()
     {
-        Terminal::SetRestore({});
+        Terminal::SetRestore("");
         m_taken = Terminal::Take();
     }
     ~RawTerminal()

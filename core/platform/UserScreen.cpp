@@ -154,7 +154,7 @@ void UserScreen::Resize(int width, int height)
 
 void UserScreen::Feed(std::string_view bytes)
 {
-    bytes = m_limiter.Filter(bytes, m_filtered);
+    bytes = m_guard.Filter(bytes, m_filtered);
     if (!bytes.empty())
         vterm_input_write(m_vt.get(), bytes.data(), bytes.size());
 }

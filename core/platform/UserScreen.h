@@ -17,16 +17,18 @@
 
 #include "vantor/Console.h"
 
-// Keeps the parameter lists of control sequences within what libvterm
-// stores: longer ones overrun its argument array. The extra parameters are
-// left out; the sequence still ends where it ended.
-class CsiLimiter {
+// Keeps out of libvterm what it mishandles: a control sequence with more
+// parameters than it stores overruns its argument array, and a run of the
+// combining marks that it also counts as wide (U+302A-U+302F, U+3099,
+// U+309A) makes a character wider than the row it is written to. The extra
+// parameters and those marks are left out.
+class VtermGuard {
 public:
     // The most separators (";" or ":") a sequence keeps.
     static constexpr int kMaxSeparators = 15;
 
-    // `bytes` with the extra parameters left out; the state carries over
-    // to the next call, so a sequence may be split anywhere.
+    // `bytes` with those left out, in `out`. What may begin a mark at the
+    // end waits for the next call, and a sequence may be split anywhere.
     std::string_view Filter(std::string_view bytes, std::string& out);
 
 private:
@@ -36,6 +38,7 @@ private:
 
     State m_state = State::Text;
     int m_separators = 0;
+    std::string m_pending;
 };
 
 class UserScreen {
@@ -92,6 +95,6 @@ private:
     int m_width;
     int m_height;
     bool m_altScreen = false;
-    CsiLimiter m_limiter;
+    VtermGuard m_guard;
     std::string m_filtered;
 };

@@ -224,7 +224,26 @@ TEST(UserScreenTest, OverlongControlSequencesAreCut)
     EXPECT_EQ(Row(screen, 1), " BC");
 }
 
-TEST(CsiLimiterTest, LeavesOutOnlyTheExtraParameters)
+// libvterm counts these marks as wide and adds them to the character's
+// width until it no longer fits the row.
+TEST(UserScreenTest, CombiningMarksCountedWideAreLeftOut)
+{
+    std::string marks;
+    for (int i = 0; i < 50; ++i)
+        marks += i % 2 == 0 ? "\xe3\x80\xaa" : "\xe3\x82\x99";
+    UserScreen screen(kWidth, kHeight);
+    screen.Feed("a" + marks + "b\r\n");
+    // Split anywhere, also inside a mark.
+    std::string line = "c" + marks + "\xe3\x80\x80" "d";
+    for (size_t i = 0; i < line.size(); i += 2)
+        screen.Feed(line.substr(i, 2));
+    EXPECT_EQ(Row(screen, 0), "ab");
+    EXPECT_EQ(At(screen, 0, 1).ch, U'c');
+    EXPECT_EQ(At(screen, 1, 1).ch, U'\u3000');
+    EXPECT_EQ(At(screen, 3, 1).ch, U'd');
+}
+
+TEST(VtermGuardTest, LeavesOutOnlyTheExtraParameters)
 {
     struct Case {
         std::string in;
@@ -240,9 +259,9 @@ TEST(CsiLimiterTest, LeavesOutOnlyTheExtraParameters)
         {"\x1b[" + fifteen + ";\x18;;", "\x1b[" + fifteen + "\x18;;"},
     };
     for (const Case& c : cases) {
-        CsiLimiter limiter;
+        VtermGuard guard;
         std::string buffer;
-        EXPECT_EQ(limiter.Filter(c.in, buffer), c.out) << c.in;
+        EXPECT_EQ(guard.Filter(c.in, buffer), c.out) << c.in;
     }
 }
 
