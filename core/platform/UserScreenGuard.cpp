@@ -8,10 +8,19 @@ namespace {
 constexpr char kEscape = '\x1b';
 constexpr char kCancel = '\x18';
 constexpr char kSubstitute = '\x1a';
+constexpr char kBell = '\x07';
 // The marks begin with these bytes: E3 80 AA-AF and E3 82 99-9A.
 constexpr char kMarkLead = '\xe3';
 
+// The final byte of a repeat, and one that libvterm does nothing for.
+constexpr char kRepeat = 'b';
+constexpr char kNothing = 'z';
+
+// A byte as the scanner passes it on (-1 means left out).
+int Byte(char c) { return static_cast<unsigned char>(c); }
+
 bool IsParameter(char c) { return c >= '0' && c <= '?'; }
+bool IsIntermediate(char c) { return c >= ' ' && c <= '/'; }
 bool IsSeparator(char c) { return c == ';' || c == ':'; }
 // Controls run inside a sequence without ending it.
 bool IsControl(char c) { return (c >= '\0' && c < ' ') || c == '\x7f'; }
@@ -45,44 +54,68 @@ std::string_view VtermGuard::Filter(std::string_view bytes, std::string& out)
     m_pending = input.substr(end);
     out.clear();
     for (size_t i = 0; i < end; ++i) {
-        if (WideMarkAt(input, i))
+        if (WideMarkAt(input, i)) {
             i += 2;
-        else if (Keep(input[i]))
-            out += input[i];
+            m_afterAscii = false;
+        } else if (int c = Pass(input[i]); c >= 0) {
+            out += static_cast<char>(c);
+        }
     }
     return out;
 }
 
-// Moves the scanner of control sequences over `c`; false when `c` is left
-// out.
-bool VtermGuard::Keep(char c)
+int VtermGuard::Pass(char c)
 {
-    bool inSequence = m_state == State::Parameters || m_state == State::Dropping;
     if (c == kEscape) {
+        m_repeatSafe = m_state == State::Text && m_afterAscii;
         m_state = State::Escape;
-        return true;
+        m_afterAscii = false;
+        return Byte(c);
     }
-    if (c == kCancel || c == kSubstitute || (inSequence && !IsParameter(c) && !IsControl(c))) {
+    if (c == kCancel || c == kSubstitute || (m_state == State::String && c == kBell))
         m_state = State::Text;
-        return true;
-    }
-    if (IsControl(c))
-        return true;
+    if (m_state != State::Text && IsControl(c))
+        return Byte(c);
     switch (m_state) {
     case State::Text:
-        return true;
+        m_afterAscii = c >= ' ' && c < '\x7f';
+        return Byte(c);
     case State::Escape:
-        m_state = c == '[' ? State::Parameters : State::Text;
-        m_separators = 0;
-        return true;
-    case State::Parameters:
-        if (IsSeparator(c) && ++m_separators > kMaxSeparators) {
-            m_state = State::Dropping;
-            return false;
-        }
-        return true;
-    case State::Dropping:
-        return false;
+        PassInEscape(c);
+        return Byte(c);
+    case State::String:
+        return Byte(c);
+    default:
+        return PassInSequence(c);
     }
-    return true;
+}
+
+// A byte after ESC: the start of a control sequence or a string, an
+// intermediate, or the final byte.
+void VtermGuard::PassInEscape(char c)
+{
+    m_separators = 0;
+    if (c == '[')
+        m_state = State::Parameters;
+    else if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X')
+        m_state = State::String;
+    else if (!IsIntermediate(c))
+        m_state = State::Text;
+}
+
+// A byte of a control sequence, after "ESC [".
+int VtermGuard::PassInSequence(char c)
+{
+    if (IsParameter(c) && m_state != State::Intermediates) {
+        if (IsSeparator(c) && ++m_separators > kMaxSeparators)
+            m_state = State::Dropping;
+        return m_state == State::Dropping ? -1 : Byte(c);
+    }
+    if (IsIntermediate(c)) {
+        m_state = State::Intermediates;
+        return Byte(c);
+    }
+    // The final byte (or a stray one, which ends the sequence too).
+    m_state = State::Text;
+    return Byte(c == kRepeat && !m_repeatSafe ? kNothing : c);
 }

@@ -243,7 +243,18 @@ TEST(UserScreenTest, CombiningMarksCountedWideAreLeftOut)
     EXPECT_EQ(At(screen, 3, 1).ch, U'd');
 }
 
-TEST(VtermGuardTest, LeavesOutOnlyTheExtraParameters)
+// libvterm repeats the last character's width over and over: after no
+// character, or one of no width, it never ends.
+TEST(UserScreenTest, RepeatsAfterNothingDoNotHang)
+{
+    UserScreen screen(kWidth, kHeight);
+    screen.Feed("\x1b[b\xe2\x80\x8b\x1b[3b\x1b[2;1H\xcc\x81\x1b[b");
+    screen.Feed("\x1b[3;1Hx\x1b[3b");
+    EXPECT_EQ(Row(screen, 0), "");
+    EXPECT_EQ(Row(screen, 2), "xxxx");
+}
+
+TEST(VtermGuardTest, LeavesOutWhatLibvtermMishandles)
 {
     struct Case {
         std::string in;
@@ -257,6 +268,16 @@ TEST(VtermGuardTest, LeavesOutOnlyTheExtraParameters)
         {"\x1b[?" + fifteen + ";17h;;", "\x1b[?" + fifteen + "h;;"},
         {"\x1b[" + fifteen + "\r;17\x1b[1;2m", "\x1b[" + fifteen + "\r\x1b[1;2m"},
         {"\x1b[" + fifteen + ";\x18;;", "\x1b[" + fifteen + "\x18;;"},
+        {"x\x1b[5b", "x\x1b[5b"},
+        {"\x1b(Bx\x1b[3b", "\x1b(Bx\x1b[3b"},
+        {"\x1b[5b", "\x1b[5z"},
+        {"x\r\x1b[2b", "x\r\x1b[2z"},
+        {"\x1b(B\x1b[3b", "\x1b(B\x1b[3z"},
+        {"x\x1b[1mx\x1b[1 b", "x\x1b[1mx\x1b[1 b"},
+        {"\x1b]0;title\x1b\\\x1b[3b", "\x1b]0;title\x1b\\\x1b[3z"},
+        {"\x1b]0;x\x1b[3b", "\x1b]0;x\x1b[3z"},
+        {"\x1b]0;x\ay\x1b[3b", "\x1b]0;x\ay\x1b[3b"},
+        {"\xe6\xbc\xa2\x1b[3b", "\xe6\xbc\xa2\x1b[3z"},
     };
     for (const Case& c : cases) {
         VtermGuard guard;
