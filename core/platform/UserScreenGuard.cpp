@@ -19,7 +19,6 @@ constexpr char kNothing = 'z';
 // A byte as the scanner passes it on (-1 means left out).
 int Byte(char c) { return static_cast<unsigned char>(c); }
 
-bool IsParameter(char c) { return c >= '0' && c <= '?'; }
 bool IsIntermediate(char c) { return c >= ' ' && c <= '/'; }
 bool IsSeparator(char c) { return c == ';' || c == ':'; }
 // Controls run inside a sequence without ending it.
@@ -69,6 +68,7 @@ int VtermGuard::Pass(char c)
     if (c == kEscape) {
         m_repeatSafe = m_state == State::Text && m_afterAscii;
         m_state = State::Escape;
+        m_escapeIntermediate = false;
         m_afterAscii = false;
         return Byte(c);
     }
@@ -90,32 +90,47 @@ int VtermGuard::Pass(char c)
     }
 }
 
-// A byte after ESC: the start of a control sequence or a string, an
-// intermediate, or the final byte.
+// A byte after ESC, read as libvterm reads it: an intermediate, or a final
+// byte that may start a control sequence or a string. It ignores any other
+// byte and goes on waiting.
 void VtermGuard::PassInEscape(char c)
 {
+    if (IsIntermediate(c)) {
+        m_escapeIntermediate = true;
+        return;
+    }
+    if (static_cast<unsigned char>(c) >= 0x80)
+        return;
+    bool introducer = !m_escapeIntermediate && c >= '@' && c <= '_';
     m_separators = 0;
-    if (c == '[')
+    m_arguments = false;
+    if (introducer && c == '[')
         m_state = State::Parameters;
-    else if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X')
+    else if (introducer && (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'))
         m_state = State::String;
-    else if (!IsIntermediate(c))
+    else
         m_state = State::Text;
 }
 
-// A byte of a control sequence, after "ESC [".
+// A byte of a control sequence after "ESC [": leader bytes first, then
+// numbers and separators, intermediates, the final byte. Any other byte
+// ends the sequence too.
 int VtermGuard::PassInSequence(char c)
 {
-    if (IsParameter(c) && m_state != State::Intermediates) {
-        if (IsSeparator(c) && ++m_separators > kMaxSeparators)
-            m_state = State::Dropping;
-        return m_state == State::Dropping ? -1 : Byte(c);
+    if (m_state != State::Intermediates) {
+        if (!m_arguments && c >= '<' && c <= '?')
+            return Byte(c);
+        m_arguments = true;
+        if ((c >= '0' && c <= '9') || IsSeparator(c)) {
+            if (IsSeparator(c) && ++m_separators > kMaxSeparators)
+                m_state = State::Dropping;
+            return m_state == State::Dropping ? -1 : Byte(c);
+        }
     }
     if (IsIntermediate(c)) {
         m_state = State::Intermediates;
         return Byte(c);
     }
-    // The final byte (or a stray one, which ends the sequence too).
     m_state = State::Text;
     return Byte(c == kRepeat && !m_repeatSafe ? kNothing : c);
 }

@@ -278,6 +278,9 @@ TEST(VtermGuardTest, LeavesOutWhatLibvtermMishandles)
         {"\x1b]0;x\x1b[3b", "\x1b]0;x\x1b[3z"},
         {"\x1b]0;x\ay\x1b[3b", "\x1b]0;x\ay\x1b[3b"},
         {"\xe6\xbc\xa2\x1b[3b", "\xe6\xbc\xa2\x1b[3z"},
+        // libvterm waits through other bytes after ESC.
+        {"\x1b\xff\r[" + fifteen + ";17m", "\x1b\xff\r[" + fifteen + "m"},
+        {"\x1b([" + fifteen + ";17m", "\x1b([" + fifteen + ";17m"},
     };
     for (const Case& c : cases) {
         VtermGuard guard;
