@@ -30,8 +30,9 @@ public:
     // The most separators (";" or ":") a sequence keeps.
     static constexpr int kMaxSeparators = 15;
 
-    // `bytes` with those left out, in `out`. What may begin a mark at the
-    // end waits for the next call, and a sequence may be split anywhere.
+    // `bytes` with those left out, in `out`; bytes that are no UTF-8 become
+    // U+FFFD. A character cut off at the end waits for the next call, and
+    // a sequence may be split anywhere.
     std::string_view Filter(std::string_view bytes, std::string& out);
 
 private:
@@ -39,6 +40,7 @@ private:
 
     // The byte to pass on for `c`, or -1 to leave it out.
     int Pass(char c);
+    size_t PassCharacter(std::string_view text, std::string& out);
     void PassInEscape(char c);
     int PassInSequence(char c);
 

@@ -1,6 +1,7 @@
 // VtermGuard: a small scanner in front of libvterm.
 #include <utility>
 
+#include "platform/Text.h"
 #include "platform/UserScreen.h"
 
 namespace {
@@ -9,8 +10,7 @@ constexpr char kEscape = '\x1b';
 constexpr char kCancel = '\x18';
 constexpr char kSubstitute = '\x1a';
 constexpr char kBell = '\x07';
-// The marks begin with these bytes: E3 80 AA-AF and E3 82 99-9A.
-constexpr char kMarkLead = '\xe3';
+constexpr std::string_view kReplacement = "\xef\xbf\xbd";
 
 // The final byte of a repeat, and one that libvterm does nothing for.
 constexpr char kRepeat = 'b';
@@ -24,43 +24,61 @@ bool IsSeparator(char c) { return c == ';' || c == ':'; }
 // Controls run inside a sequence without ending it.
 bool IsControl(char c) { return (c >= '\0' && c < ' ') || c == '\x7f'; }
 
-bool WideMarkAt(std::string_view text, size_t i)
-{
-    if (i + 2 >= text.size() || text[i] != kMarkLead)
-        return false;
-    auto last = static_cast<unsigned char>(text[i + 2]);
-    return (text[i + 1] == '\x80' && last >= 0xAA && last <= 0xAF)
-        || (text[i + 1] == '\x82' && (last == 0x99 || last == 0x9A));
-}
+// The combining marks that libvterm also counts as wide.
+bool IsWideMark(char32_t ch) { return (ch >= 0x302A && ch <= 0x302F) || ch == 0x3099 || ch == 0x309A; }
 
-// The bytes at the end that may be the start of a mark.
-size_t MarkStartAtEnd(std::string_view text)
+// True when `text` is the start of a character whose other bytes have not
+// come yet.
+bool Incomplete(std::string_view text)
 {
-    size_t size = text.size();
-    if (size >= 1 && text[size - 1] == kMarkLead)
-        return 1;
-    bool second = size >= 2 && (text[size - 1] == '\x80' || text[size - 1] == '\x82');
-    return second && text[size - 2] == kMarkLead ? 2 : 0;
+    auto lead = static_cast<unsigned char>(text[0]);
+    size_t size = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+    if (text.size() >= size)
+        return false;
+    for (char c : text.substr(1)) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
+// Text is passed on as whole characters, so that libvterm, whose decoder
+// lets other bytes through, sees only valid UTF-8; the bytes of control
+// sequences go one by one, as libvterm reads them.
 std::string_view VtermGuard::Filter(std::string_view bytes, std::string& out)
 {
     std::string input = std::exchange(m_pending, {});
     input += bytes;
-    size_t end = input.size() - MarkStartAtEnd(input);
-    m_pending = input.substr(end);
+    std::string_view rest = input;
     out.clear();
-    for (size_t i = 0; i < end; ++i) {
-        if (WideMarkAt(input, i)) {
-            i += 2;
-            m_afterAscii = false;
-        } else if (int c = Pass(input[i]); c >= 0) {
-            out += static_cast<char>(c);
+    while (!rest.empty()) {
+        if (m_state != State::Text || static_cast<unsigned char>(rest[0]) < 0x80) {
+            if (int c = Pass(rest[0]); c >= 0)
+                out += static_cast<char>(c);
+            rest.remove_prefix(1);
+        } else if (Incomplete(rest)) {
+            m_pending = rest;
+            break;
+        } else {
+            rest.remove_prefix(PassCharacter(rest, out));
         }
     }
     return out;
+}
+
+// Passes on the character at the start of `text` (a byte that starts none
+// becomes U+FFFD); returns its byte count.
+size_t VtermGuard::PassCharacter(std::string_view text, std::string& out)
+{
+    Text::Char ch = Text::Decode(text);
+    m_afterAscii = false;
+    if (!ch.valid)
+        out += kReplacement;
+    else if (!IsWideMark(ch.ch))
+        out += text.substr(0, ch.size);
+    return ch.size;
 }
 
 int VtermGuard::Pass(char c)

@@ -281,12 +281,25 @@ TEST(VtermGuardTest, LeavesOutWhatLibvtermMishandles)
         // libvterm waits through other bytes after ESC.
         {"\x1b\xff\r[" + fifteen + ";17m", "\x1b\xff\r[" + fifteen + "m"},
         {"\x1b([" + fifteen + ";17m", "\x1b([" + fifteen + ";17m"},
+        // Its decoder would make U+302A of this; it gets valid UTF-8 only.
+        {"\xe3\x80\xff\xaa", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xe3\x80\xaax\xe3\x80\x80", "x\xe3\x80\x80"},
     };
     for (const Case& c : cases) {
         VtermGuard guard;
         std::string buffer;
         EXPECT_EQ(guard.Filter(c.in, buffer), c.out) << c.in;
     }
+}
+
+TEST(VtermGuardTest, ACharacterCutOffWaitsForItsRest)
+{
+    VtermGuard guard;
+    std::string buffer;
+    EXPECT_EQ(guard.Filter("a\xe6\xbc", buffer), "a");
+    EXPECT_EQ(guard.Filter("\xa2", buffer), "\xe6\xbc\xa2");
+    EXPECT_EQ(guard.Filter("\xe3\x80", buffer), "");
+    EXPECT_EQ(guard.Filter("\xaa!", buffer), "!");
 }
 
 } // namespace
