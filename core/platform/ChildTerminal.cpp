@@ -2,6 +2,9 @@
 // the real terminal.
 #include "platform/ChildTerminal.h"
 
+#include "platform/ChildTerminalKeeper.h"
+#include "platform/Terminal.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -12,9 +15,6 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include "platform/ChildTerminalKeeper.h"
-#include "platform/Terminal.h"
 
 extern char** environ;
 
@@ -38,7 +38,7 @@ class ChildSignalWake {
 public:
     ChildSignalWake()
     {
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_handler = OnChild;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
@@ -56,7 +56,7 @@ private:
         errno = saved;
     }
 
-    struct sigaction m_old {};
+    struct sigaction m_old { };
 };
 
 // The real terminal in raw mode while the program runs. Giving it back
@@ -91,8 +91,7 @@ int MsSince(std::chrono::steady_clock::time_point start)
 ChildTerminal::ChildTerminal(Observer& observer)
     : m_observer(observer)
     , m_buffer(kChunk)
-{
-}
+{ }
 
 int ChildTerminal::Run(const char* path, const char* const argv[], int* error)
 {
@@ -145,7 +144,8 @@ bool ChildTerminal::Start(const char* path, const char* const argv[], int* error
     }
     m_report = FsFd(report[0]);
     FsFd reportWrite(report[1]);
-    const KeeperPlan plan = {path, argv, environ, m_slave.Get(), m_master.Get(), reportWrite.Get()};
+    const KeeperPlan plan
+        = { path, argv, environ, m_slave.Get(), m_master.Get(), reportWrite.Get() };
     pid_t keeper = fork();
     if (keeper == 0)
         RunKeeper(plan);
@@ -168,10 +168,10 @@ void ChildTerminal::Relay()
         bool takeInput = m_started && m_inputOpen && m_input.size() < kMaxPendingInput;
         short masterEvents = static_cast<short>(POLLIN | (m_input.empty() ? 0 : POLLOUT));
         pollfd fds[] = {
-            {takeInput ? STDIN_FILENO : -1, POLLIN, 0},
-            {m_outputOpen ? m_master.Get() : -1, masterEvents, 0},
-            {Terminal::WakeFd(), POLLIN, 0},
-            {m_started ? -1 : m_report.Get(), POLLIN, 0},
+            { takeInput ? STDIN_FILENO : -1, POLLIN, 0 },
+            { m_outputOpen ? m_master.Get() : -1, masterEvents, 0 },
+            { Terminal::WakeFd(), POLLIN, 0 },
+            { m_started ? -1 : m_report.Get(), POLLIN, 0 },
         };
         int ready = poll(fds, std::size(fds), fds[2].fd < 0 ? kFallbackPollMs : -1);
         if (ready <= 0) {
@@ -262,7 +262,7 @@ void ChildTerminal::Drain()
         int left = kMaxDrainMs - MsSince(start);
         if (left <= 0)
             return;
-        pollfd fd = {m_master.Get(), POLLIN, 0};
+        pollfd fd = { m_master.Get(), POLLIN, 0 };
         int ready = poll(&fd, 1, std::min(kQuietMs, left));
         if (ready < 0 && errno == EINTR)
             continue;

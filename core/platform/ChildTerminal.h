@@ -17,13 +17,13 @@
 // file manager itself goes.
 #pragma once
 
+#include "platform/FsFd.h"
+
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <vector>
-
-#include "platform/FsFd.h"
 
 class ChildTerminal {
 public:

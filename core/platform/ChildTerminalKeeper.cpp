@@ -2,24 +2,24 @@
 // fork. Only async-signal-safe calls in this file.
 #include "platform/ChildTerminalKeeper.h"
 
+#include "platform/ChildTerminal.h"
+
 #include <cerrno>
 #include <csignal>
 #include <sys/ioctl.h>
 #include <unistd.h>
-
-#include "platform/ChildTerminal.h"
 
 namespace {
 
 // The keeper ignores the keyboard's signals, which are meant for the
 // program, and the terminal's job control, so that it may hand the
 // terminal to the program and take it back.
-constexpr int kKeeperIgnores[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU};
+constexpr int kKeeperIgnores[] = { SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU };
 constexpr int kCannotRun = 127;
 
 void SetAction(int signal, void (*handler)(int))
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);

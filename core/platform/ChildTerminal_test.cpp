@@ -2,6 +2,14 @@
 // platform layer: each test runs a "program process" whose terminal is the
 // slave of a pseudo-terminal, and plays the terminal emulator on the master
 // side, with a user screen as the emulator's picture.
+#include "platform/KeError.h"
+#include "platform/Terminal.h"
+#include "platform/Text.h"
+#include "platform/UserConsole.h"
+#include "platform/UserScreen.h"
+#include "vantor/Console.h"
+#include "vantor/Kernel.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,14 +23,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "platform/KeError.h"
-#include "platform/Terminal.h"
-#include "platform/Text.h"
-#include "platform/UserConsole.h"
-#include "platform/UserScreen.h"
-#include "vantor/Console.h"
-#include "vantor/Kernel.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ public:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
-        for (int fd : {m_master, m_slave, m_result})
+        for (int fd : { m_master, m_slave, m_result })
             close(fd);
     }
 
@@ -141,7 +141,7 @@ public:
         bool ended = false;
         while (!ended && std::chrono::steady_clock::now() < deadline) {
             ReadSome(20);
-            pollfd fd = {m_result, POLLIN, 0};
+            pollfd fd = { m_result, POLLIN, 0 };
             char buffer[4096];
             ssize_t n = poll(&fd, 1, 0) > 0 ? read(m_result, buffer, sizeof buffer) : -1;
             if (n > 0)
@@ -158,7 +158,11 @@ public:
     }
 
     const std::string& Output() const { return m_output; }
-    std::string ScreenText() const { return CellsText(m_screen.Picture(m_screen.Width(), m_screen.Height()), m_screen.Width(), m_screen.Height()); }
+    std::string ScreenText() const
+    {
+        return CellsText(m_screen.Picture(m_screen.Width(), m_screen.Height()), m_screen.Width(),
+            m_screen.Height());
+    }
     // The real terminal's modes now.
     termios Modes() const
     {
@@ -170,7 +174,7 @@ public:
 private:
     void ReadSome(int timeoutMs)
     {
-        pollfd fd = {m_master, POLLIN, 0};
+        pollfd fd = { m_master, POLLIN, 0 };
         while (poll(&fd, 1, timeoutMs) > 0) {
             char buffer[4096];
             ssize_t n = read(m_master, buffer, sizeof buffer);
@@ -196,13 +200,15 @@ TEST(ChildTerminalTest, OutputReachesTheTerminalAndThePicture)
 {
     FakeTerminal terminal;
     terminal.Start([] {
-        std::string status = Exec("printf 'hello\\n'; printf '\\033[31mred\\033[0m \\346\\274\\242\\n'");
+        std::string status
+            = Exec("printf 'hello\\n'; printf '\\033[31mred\\033[0m \\346\\274\\242\\n'");
         int width = 0;
         int height = 0;
         Terminal::Size(&width, &height);
         std::vector<Cell> cells;
         UserConsole::Picture(width, height, &cells);
-        return status + "|" + PictureText() + "|" + std::to_string(cells[static_cast<size_t>(width)].attr);
+        return status + "|" + PictureText() + "|"
+            + std::to_string(cells[static_cast<size_t>(width)].attr);
     });
     EXPECT_EQ(terminal.Finish(), "0|hello\nred 漢|4");
     EXPECT_EQ(terminal.ScreenText(), "hello\nred 漢");
@@ -224,7 +230,8 @@ TEST(ChildTerminalTest, ExitStatusAndSignalsPassThrough)
     FakeTerminal terminal;
     terminal.Start([] {
         std::string statuses;
-        for (const char* line : {"true", "exit 3", "kill -TERM $$", "kill -KILL $$", "exec kill -INT $PPID"})
+        for (const char* line :
+            { "true", "exit 3", "kill -TERM $$", "kill -KILL $$", "exec kill -INT $PPID" })
             statuses += Exec(line) + " ";
         return statuses;
     });
@@ -320,16 +327,17 @@ TEST(ChildTerminalTest, ProgramsThatCannotStartReportWhy)
     FakeTerminal terminal;
     terminal.Start([&] {
         std::string results;
-        for (std::string program : {dir + "/missing", std::string("no-such-program-here"), dir + "/plain", dir + "/garbage"}) {
-            const char* argv[] = {program.c_str(), nullptr};
+        for (std::string program : { dir + "/missing", std::string("no-such-program-here"),
+                 dir + "/plain", dir + "/garbage" }) {
+            const char* argv[] = { program.c_str(), nullptr };
             int status = KeRun(argv);
             results += std::to_string(status) + ":" + std::to_string(KeGetError()) + " ";
         }
-        const char* argv[] = {"sh", "-c", "exit 4", nullptr};
+        const char* argv[] = { "sh", "-c", "exit 4", nullptr };
         return results + std::to_string(KeRun(argv));
     });
     EXPECT_EQ(terminal.Finish(), "-1:2 -1:2 -1:5 -1:11 4");
-    for (const char* name : {"/plain", "/garbage"})
+    for (const char* name : { "/plain", "/garbage" })
         unlink((dir + name).c_str());
     rmdir(pattern);
 }
@@ -338,7 +346,8 @@ TEST(ChildTerminalTest, AFullScreenProgramLeavesTheMainScreenInThePicture)
 {
     FakeTerminal terminal;
     terminal.Start([] {
-        std::string status = Exec("echo kept; printf '\\033[?1049hfull screen'; read x; printf '\\033[?1049l'");
+        std::string status
+            = Exec("echo kept; printf '\\033[?1049hfull screen'; read x; printf '\\033[?1049l'");
         status += " " + Exec("printf '\\033[?1049hdied there'; kill -KILL $$");
         return status + "|" + PictureText();
     });
@@ -383,7 +392,8 @@ TEST(ChildTerminalTest, TheDesktopBackgroundIsWhatWasPrinted)
         if (ConInit(&width, &height) != 0)
             return std::string("no console");
         const Cell* saved = ConGetSavedScreen();
-        std::string picture = CellsText(std::vector<Cell>(saved, saved + width * height), width, height);
+        std::string picture
+            = CellsText(std::vector<Cell>(saved, saved + width * height), width, height);
         ConDone();
         return status + "|" + picture;
     });

@@ -2,21 +2,21 @@
 // the console functions that print on the user screen.
 #include "platform/UserConsole.h"
 
+#include "platform/ChildTerminal.h"
+#include "platform/Terminal.h"
+#include "platform/UserScreen.h"
+
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "platform/ChildTerminal.h"
-#include "platform/Terminal.h"
-#include "platform/UserScreen.h"
-
 namespace {
 
 std::mutex g_mutex; // the screen and g_painted
 std::mutex g_runMutex; // one program at a time on the terminal
-std::atomic<bool> g_capture {true};
+std::atomic<bool> g_capture { true };
 std::unique_ptr<UserScreen> g_screen;
 // The terminal's main screen shows the user screen. Before the console
 // ever held the terminal nobody has seen the user screen, so the terminal

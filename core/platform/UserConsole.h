@@ -10,9 +10,9 @@
 // sees and what is kept agree from then on.
 #pragma once
 
-#include <vector>
-
 #include "vantor/Console.h"
+
+#include <vector>
 
 namespace UserConsole {
 

@@ -1,11 +1,11 @@
 // The user screen: libvterm fed with program output, read as console cells.
 #include "platform/UserScreen.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
-
-#include "platform/Text.h"
 
 namespace {
 
@@ -23,12 +23,24 @@ struct Rgb {
 
 // The colours a terminal shows for the 16 indexed ones (xterm's), in the
 // terminal's order: red is 1, blue 4.
-constexpr std::array<Rgb, 16> kAnsiColours = {{
-    {0, 0, 0}, {205, 0, 0}, {0, 205, 0}, {205, 205, 0},
-    {0, 0, 238}, {205, 0, 205}, {0, 205, 205}, {229, 229, 229},
-    {127, 127, 127}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {92, 92, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
-}};
+constexpr std::array<Rgb, 16> kAnsiColours = { {
+    { 0, 0, 0 },
+    { 205, 0, 0 },
+    { 0, 205, 0 },
+    { 205, 205, 0 },
+    { 0, 0, 238 },
+    { 205, 0, 205 },
+    { 0, 205, 205 },
+    { 229, 229, 229 },
+    { 127, 127, 127 },
+    { 255, 0, 0 },
+    { 0, 255, 0 },
+    { 255, 255, 0 },
+    { 92, 92, 255 },
+    { 255, 0, 255 },
+    { 0, 255, 255 },
+    { 255, 255, 255 },
+} };
 
 // The terminal numbers red 1 and blue 4; the attribute byte has them the
 // other way round.
@@ -40,11 +52,11 @@ Rgb PaletteColour(int index)
 {
     if (index >= 232) {
         int grey = 8 + 10 * (index - 232);
-        return {grey, grey, grey};
+        return { grey, grey, grey };
     }
     auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
     int cube = index - 16;
-    return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+    return { level(cube / 36), level(cube / 6 % 6), level(cube % 6) };
 }
 
 int NearestAnsi(Rgb colour)
@@ -71,7 +83,7 @@ int CgaColour(const VTermColor& colour, bool isDefault, int defaultColour, bool*
     if (isDefault)
         return defaultColour;
     if (VTERM_COLOR_IS_RGB(&colour))
-        return AnsiToCga(NearestAnsi({colour.rgb.red, colour.rgb.green, colour.rgb.blue}));
+        return AnsiToCga(NearestAnsi({ colour.rgb.red, colour.rgb.green, colour.rgb.blue }));
     int index = colour.indexed.idx;
     return AnsiToCga(index < 16 ? index : NearestAnsi(PaletteColour(index)));
 }
@@ -80,8 +92,10 @@ uint8_t Attribute(const VTermScreenCell& cell)
 {
     bool baseForeground = false;
     bool baseBackground = false;
-    int fg = CgaColour(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg), kDefaultForeground, &baseForeground);
-    int bg = CgaColour(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg), kDefaultBackground, &baseBackground);
+    int fg = CgaColour(
+        cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg), kDefaultForeground, &baseForeground);
+    int bg = CgaColour(
+        cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg), kDefaultBackground, &baseBackground);
     if (cell.attrs.bold && baseForeground)
         fg |= kBright;
     if (cell.attrs.reverse)
@@ -179,11 +193,11 @@ char32_t UserScreen::Shown(const VTermScreenCell& cell)
 VTermScreenCell UserScreen::CellAt(int x, int y) const
 {
     VTermScreenCell cell {};
-    vterm_screen_get_cell(m_screen, VTermPos {y, x}, &cell);
+    vterm_screen_get_cell(m_screen, VTermPos { y, x }, &cell);
     if (cell.chars[0] != kWideTail || x == 0)
         return cell;
     VTermScreenCell left {};
-    vterm_screen_get_cell(m_screen, VTermPos {y, x - 1}, &left);
+    vterm_screen_get_cell(m_screen, VTermPos { y, x - 1 }, &left);
     if (left.width == 2 && Shown(left) != U' ')
         return cell;
     left.chars[0] = ' ';

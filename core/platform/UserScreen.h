@@ -8,14 +8,14 @@
 // programs' own colours, on a terminal whose screen shows something else.
 #pragma once
 
+#include "vantor/Console.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <vterm.h>
-
-#include "vantor/Console.h"
 
 // Keeps out of libvterm what it mishandles: a control sequence with more
 // parameters than it stores overruns its argument array; a repeat (REP,

@@ -1,8 +1,8 @@
 // VtermGuard: a small scanner in front of libvterm.
-#include <utility>
-
 #include "platform/Text.h"
 #include "platform/UserScreen.h"
+
+#include <utility>
 
 namespace {
 
@@ -25,14 +25,20 @@ bool IsSeparator(char c) { return c == ';' || c == ':'; }
 bool IsControl(char c) { return (c >= '\0' && c < ' ') || c == '\x7f'; }
 
 // The combining marks that libvterm also counts as wide.
-bool IsWideMark(char32_t ch) { return (ch >= 0x302A && ch <= 0x302F) || ch == 0x3099 || ch == 0x309A; }
+bool IsWideMark(char32_t ch)
+{
+    return (ch >= 0x302A && ch <= 0x302F) || ch == 0x3099 || ch == 0x309A;
+}
 
 // True when `text` is the start of a character whose other bytes have not
 // come yet.
 bool Incomplete(std::string_view text)
 {
     auto lead = static_cast<unsigned char>(text[0]);
-    size_t size = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+    size_t size = (lead & 0xE0) == 0xC0 ? 2
+        : (lead & 0xF0) == 0xE0         ? 3
+        : (lead & 0xF8) == 0xF0         ? 4
+                                        : 1;
     if (text.size() >= size)
         return false;
     for (char c : text.substr(1)) {

@@ -1,9 +1,9 @@
 // The user screen drawn again on a terminal, with the programs' own colours
 // and attributes rather than the 16 of the attribute byte.
-#include <string>
-
 #include "platform/Text.h"
 #include "platform/UserScreen.h"
+
+#include <string>
 
 namespace {
 
@@ -34,9 +34,9 @@ std::string Sgr(const VTermScreenCell& cell)
 {
     std::string sgr = "\x1b[0";
     const VTermScreenCellAttrs& attrs = cell.attrs;
-    const std::pair<bool, const char*> flags[] = {{attrs.bold != 0, ";1"}, {attrs.italic != 0, ";3"},
-        {attrs.underline != 0, ";4"}, {attrs.blink != 0, ";5"}, {attrs.reverse != 0, ";7"},
-        {attrs.strike != 0, ";9"}};
+    const std::pair<bool, const char*> flags[] = { { attrs.bold != 0, ";1" },
+        { attrs.italic != 0, ";3" }, { attrs.underline != 0, ";4" }, { attrs.blink != 0, ";5" },
+        { attrs.reverse != 0, ";7" }, { attrs.strike != 0, ";9" } };
     for (const auto& [on, code] : flags) {
         if (on)
             sgr += code;
@@ -46,8 +46,10 @@ std::string Sgr(const VTermScreenCell& cell)
     return sgr + "m";
 }
 
-
-std::string MoveTo(int x, int y) { return "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H"; }
+std::string MoveTo(int x, int y)
+{
+    return "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+}
 
 void AppendChars(std::string& bytes, const VTermScreenCell& cell)
 {
@@ -64,7 +66,9 @@ int UserScreen::DrawnWidth(int y) const
 {
     int width = m_width;
     // What a terminal cleared with the default colours shows already.
-    auto shownByClear = [](const VTermScreenCell& cell) { return Shown(cell) == U' ' && Sgr(cell) == kColoursOff; };
+    auto shownByClear = [](const VTermScreenCell& cell) {
+        return Shown(cell) == U' ' && Sgr(cell) == kColoursOff;
+    };
     while (width > 0 && shownByClear(CellAt(width - 1, y)))
         --width;
     return width;

@@ -3,12 +3,12 @@
 // painted. (The first repaint may differ where libvterm and the text module
 // disagree about a rare character's width; the repaint of a repaint may
 // not.)
+#include "platform/UserScreen.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "platform/UserScreen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -40,25 +40,25 @@ TEST(UserScreenTest, ColoursBecomeAttributeBytes)
         uint8_t attr;
     };
     const Case cases[] = {
-        {"", 0x07},
-        {"\x1b[31m", 0x04}, // red is 1 on the terminal, 4 in the byte
-        {"\x1b[34;42m", 0x21},
-        {"\x1b[33;1m", 0x0E}, // bold brightens the first eight
-        {"\x1b[1m", 0x0F},
-        {"\x1b[93;104m", 0x9E}, // bright background sets bit 7
-        {"\x1b[7m", 0x70},
-        {"\x1b[36;41;7m", 0x34},
-        {"\x1b[38;5;9m", 0x0C},
-        {"\x1b[38;5;9;1m", 0x0C},
-        {"\x1b[38;5;196m", 0x0C}, // the nearest of the 16
-        {"\x1b[38;5;21m", 0x01},
-        {"\x1b[38;5;75m", 0x09},
-        {"\x1b[38;5;232m", 0x00},
-        {"\x1b[38;5;244m", 0x08},
-        {"\x1b[38;5;28;1m", 0x02}, // bold does not brighten a palette colour
-        {"\x1b[38;2;250;250;250m", 0x0F},
-        {"\x1b[48;2;0;0;160m", 0x17},
-        {"\x1b[31m\x1b[0m", 0x07},
+        { "", 0x07 },
+        { "\x1b[31m", 0x04 }, // red is 1 on the terminal, 4 in the byte
+        { "\x1b[34;42m", 0x21 },
+        { "\x1b[33;1m", 0x0E }, // bold brightens the first eight
+        { "\x1b[1m", 0x0F },
+        { "\x1b[93;104m", 0x9E }, // bright background sets bit 7
+        { "\x1b[7m", 0x70 },
+        { "\x1b[36;41;7m", 0x34 },
+        { "\x1b[38;5;9m", 0x0C },
+        { "\x1b[38;5;9;1m", 0x0C },
+        { "\x1b[38;5;196m", 0x0C }, // the nearest of the 16
+        { "\x1b[38;5;21m", 0x01 },
+        { "\x1b[38;5;75m", 0x09 },
+        { "\x1b[38;5;232m", 0x00 },
+        { "\x1b[38;5;244m", 0x08 },
+        { "\x1b[38;5;28;1m", 0x02 }, // bold does not brighten a palette colour
+        { "\x1b[38;2;250;250;250m", 0x0F },
+        { "\x1b[48;2;0;0;160m", 0x17 },
+        { "\x1b[31m\x1b[0m", 0x07 },
     };
     for (const Case& c : cases) {
         UserScreen screen(kWidth, kHeight);
@@ -86,7 +86,7 @@ TEST(UserScreenTest, WideCharactersTakeTwoCells)
     // Its right half written over: the left half is a blank, as terminals
     // show it.
     screen.Feed("\x1b[1;2Hy");
-    EXPECT_EQ(At(screen, 0, 0), (Cell {U' ', 0x02}));
+    EXPECT_EQ(At(screen, 0, 0), (Cell { U' ', 0x02 }));
     EXPECT_EQ(At(screen, 1, 0).ch, U'y');
 }
 
@@ -234,7 +234,9 @@ TEST(UserScreenTest, CombiningMarksCountedWideAreLeftOut)
     UserScreen screen(kWidth, kHeight);
     screen.Feed("a" + marks + "b\r\n");
     // Split anywhere, also inside a mark.
-    std::string line = "c" + marks + "\xe3\x80\x80" "d";
+    std::string line = "c" + marks
+        + "\xe3\x80\x80"
+          "d";
     for (size_t i = 0; i < line.size(); i += 2)
         screen.Feed(line.substr(i, 2));
     EXPECT_EQ(Row(screen, 0), "ab");
@@ -262,28 +264,29 @@ TEST(VtermGuardTest, LeavesOutWhatLibvtermMishandles)
     };
     std::string fifteen = "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16";
     const Case cases[] = {
-        {"plain text; with; separators;;;;;;;;;;;;;;;;;;", "plain text; with; separators;;;;;;;;;;;;;;;;;;"},
-        {"\x1b[" + fifteen + "m", "\x1b[" + fifteen + "m"},
-        {"\x1b[" + fifteen + ";17;18mx", "\x1b[" + fifteen + "mx"},
-        {"\x1b[?" + fifteen + ";17h;;", "\x1b[?" + fifteen + "h;;"},
-        {"\x1b[" + fifteen + "\r;17\x1b[1;2m", "\x1b[" + fifteen + "\r\x1b[1;2m"},
-        {"\x1b[" + fifteen + ";\x18;;", "\x1b[" + fifteen + "\x18;;"},
-        {"x\x1b[5b", "x\x1b[5b"},
-        {"\x1b(Bx\x1b[3b", "\x1b(Bx\x1b[3b"},
-        {"\x1b[5b", "\x1b[5z"},
-        {"x\r\x1b[2b", "x\r\x1b[2z"},
-        {"\x1b(B\x1b[3b", "\x1b(B\x1b[3z"},
-        {"x\x1b[1mx\x1b[1 b", "x\x1b[1mx\x1b[1 b"},
-        {"\x1b]0;title\x1b\\\x1b[3b", "\x1b]0;title\x1b\\\x1b[3z"},
-        {"\x1b]0;x\x1b[3b", "\x1b]0;x\x1b[3z"},
-        {"\x1b]0;x\ay\x1b[3b", "\x1b]0;x\ay\x1b[3b"},
-        {"\xe6\xbc\xa2\x1b[3b", "\xe6\xbc\xa2\x1b[3z"},
+        { "plain text; with; separators;;;;;;;;;;;;;;;;;;",
+            "plain text; with; separators;;;;;;;;;;;;;;;;;;" },
+        { "\x1b[" + fifteen + "m", "\x1b[" + fifteen + "m" },
+        { "\x1b[" + fifteen + ";17;18mx", "\x1b[" + fifteen + "mx" },
+        { "\x1b[?" + fifteen + ";17h;;", "\x1b[?" + fifteen + "h;;" },
+        { "\x1b[" + fifteen + "\r;17\x1b[1;2m", "\x1b[" + fifteen + "\r\x1b[1;2m" },
+        { "\x1b[" + fifteen + ";\x18;;", "\x1b[" + fifteen + "\x18;;" },
+        { "x\x1b[5b", "x\x1b[5b" },
+        { "\x1b(Bx\x1b[3b", "\x1b(Bx\x1b[3b" },
+        { "\x1b[5b", "\x1b[5z" },
+        { "x\r\x1b[2b", "x\r\x1b[2z" },
+        { "\x1b(B\x1b[3b", "\x1b(B\x1b[3z" },
+        { "x\x1b[1mx\x1b[1 b", "x\x1b[1mx\x1b[1 b" },
+        { "\x1b]0;title\x1b\\\x1b[3b", "\x1b]0;title\x1b\\\x1b[3z" },
+        { "\x1b]0;x\x1b[3b", "\x1b]0;x\x1b[3z" },
+        { "\x1b]0;x\ay\x1b[3b", "\x1b]0;x\ay\x1b[3b" },
+        { "\xe6\xbc\xa2\x1b[3b", "\xe6\xbc\xa2\x1b[3z" },
         // libvterm waits through other bytes after ESC.
-        {"\x1b\xff\r[" + fifteen + ";17m", "\x1b\xff\r[" + fifteen + "m"},
-        {"\x1b([" + fifteen + ";17m", "\x1b([" + fifteen + ";17m"},
+        { "\x1b\xff\r[" + fifteen + ";17m", "\x1b\xff\r[" + fifteen + "m" },
+        { "\x1b([" + fifteen + ";17m", "\x1b([" + fifteen + ";17m" },
         // Its decoder would make U+302A of this; it gets valid UTF-8 only.
-        {"\xe3\x80\xff\xaa", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
-        {"\xe3\x80\xaax\xe3\x80\x80", "x\xe3\x80\x80"},
+        { "\xe3\x80\xff\xaa", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
+        { "\xe3\x80\xaax\xe3\x80\x80", "x\xe3\x80\x80" },
     };
     for (const Case& c : cases) {
         VtermGuard guard;

@@ -1,9 +1,9 @@
 // Child programs through a real terminal, driven in uidemo: what they print
 // becomes the desktop's background, and an interactive shell works as in a
 // plain terminal, resize and Ctrl+C included.
-#include <gtest/gtest.h>
-
 #include "TermSession.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,14 +24,16 @@ protected:
     bool EndsWith(std::string_view end)
     {
         std::string text = S().ScreenText();
-        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+        return text.size() >= end.size()
+            && text.compare(text.size() - end.size(), end.size(), end) == 0;
     }
 
     // The shell's prompt on the last line, after a line of output.
     testing::AssertionResult WaitForPrompt(std::string_view output = {})
     {
         std::string end = output.empty() ? "\ndemo$" : "\n" + std::string(output) + "\ndemo$";
-        return S().WaitUntil([&] { return EndsWith(end); }, "the prompt after \"" + std::string(output) + "\"");
+        return S().WaitUntil(
+            [&] { return EndsWith(end); }, "the prompt after \"" + std::string(output) + "\"");
     }
 
 private:
@@ -82,7 +84,8 @@ TEST_F(ChildDemo, AnInteractiveShellHasThePlainTerminal)
     S().Press("Ctrl+o");
     ASSERT_TRUE(S().WaitForText("30 100"));
     std::string background = S().ScreenText();
-    EXPECT_NE(background.find("demo>PS1='demo$ ' exec /bin/sh -i\ndemo$ stty size\n25 80"), std::string::npos)
+    EXPECT_NE(background.find("demo>PS1='demo$ ' exec /bin/sh -i\ndemo$ stty size\n25 80"),
+        std::string::npos)
         << S().Describe();
     int redRow = -1;
     for (int row = 0; row < S().Rows() && redRow < 0; ++row) {
@@ -102,7 +105,8 @@ TEST_F(ChildDemo, AFullScreenProgramLeavesThePromptBehind)
     ASSERT_TRUE(S().WaitForText("FULL"));
     EXPECT_TRUE(S().AltScreen());
     S().Type("\n");
-    ASSERT_TRUE(S().WaitUntil([&] { return !S().AltScreen() && EndsWith("\ndemo$"); }, "the prompt"));
+    ASSERT_TRUE(
+        S().WaitUntil([&] { return !S().AltScreen() && EndsWith("\ndemo$"); }, "the prompt"));
     S().Type("exit\n");
     ASSERT_TRUE(S().WaitForText("Last: child 0"));
     S().Press("Ctrl+o");
