@@ -115,8 +115,8 @@ int VtermGuard::Pass(char c)
 }
 
 // A byte after ESC, read as libvterm reads it: an intermediate, or a final
-// byte that may start a control sequence or a string. It ignores any other
-// byte and goes on waiting.
+// byte that may start a control sequence or a string (only OSC and DCS are
+// strings to it). It ignores any other byte and goes on waiting.
 void VtermGuard::PassInEscape(char c)
 {
     if (IsIntermediate(c)) {
@@ -130,7 +130,7 @@ void VtermGuard::PassInEscape(char c)
     m_arguments = false;
     if (introducer && c == '[')
         m_state = State::Parameters;
-    else if (introducer && (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'))
+    else if (introducer && (c == ']' || c == 'P'))
         m_state = State::String;
     else
         m_state = State::Text;

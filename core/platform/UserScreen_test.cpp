@@ -287,6 +287,8 @@ TEST(VtermGuardTest, LeavesOutWhatLibvtermMishandles)
         // Its decoder would make U+302A of this; it gets valid UTF-8 only.
         { "\xe3\x80\xff\xaa", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
         { "\xe3\x80\xaax\xe3\x80\x80", "x\xe3\x80\x80" },
+        // Only OSC and DCS are strings to libvterm: this is text.
+        { "\x1b_\xe3\x80\xaa", "\x1b_" },
     };
     for (const Case& c : cases) {
         VtermGuard guard;
