@@ -1,6 +1,7 @@
-// VtermGuard: a small scanner in front of libvterm.
+// UserScreenGuard: a small scanner in front of libvterm.
+#include "platform/UserScreenGuard.h"
+
 #include "platform/Text.h"
-#include "platform/UserScreen.h"
 
 #include <utility>
 
@@ -53,7 +54,7 @@ bool Incomplete(std::string_view text)
 // Text is passed on as whole characters, so that libvterm, whose decoder
 // lets other bytes through, sees only valid UTF-8; the bytes of control
 // sequences go one by one, as libvterm reads them.
-std::string_view VtermGuard::Filter(std::string_view bytes, std::string& out)
+std::string_view UserScreenGuard::Filter(std::string_view bytes, std::string& out)
 {
     std::string input = std::exchange(m_pending, {});
     input += bytes;
@@ -76,7 +77,7 @@ std::string_view VtermGuard::Filter(std::string_view bytes, std::string& out)
 
 // Passes on the character at the start of `text` (a byte that starts none
 // becomes U+FFFD); returns its byte count.
-size_t VtermGuard::PassCharacter(std::string_view text, std::string& out)
+size_t UserScreenGuard::PassCharacter(std::string_view text, std::string& out)
 {
     Text::Char ch = Text::Decode(text);
     m_afterAscii = false;
@@ -87,7 +88,7 @@ size_t VtermGuard::PassCharacter(std::string_view text, std::string& out)
     return ch.size;
 }
 
-int VtermGuard::Pass(char c)
+int UserScreenGuard::Pass(char c)
 {
     if (c == kEscape) {
         m_repeatSafe = m_state == State::Text && m_afterAscii;
@@ -117,7 +118,7 @@ int VtermGuard::Pass(char c)
 // A byte after ESC, read as libvterm reads it: an intermediate, or a final
 // byte that may start a control sequence or a string (only OSC and DCS are
 // strings to it). It ignores any other byte and goes on waiting.
-void VtermGuard::PassInEscape(char c)
+void UserScreenGuard::PassInEscape(char c)
 {
     if (IsIntermediate(c)) {
         m_escapeIntermediate = true;
@@ -139,7 +140,7 @@ void VtermGuard::PassInEscape(char c)
 // A byte of a control sequence after "ESC [": leader bytes first, then
 // numbers and separators, intermediates, the final byte. Any other byte
 // ends the sequence too.
-int VtermGuard::PassInSequence(char c)
+int UserScreenGuard::PassInSequence(char c)
 {
     if (m_state != State::Intermediates) {
         if (!m_arguments && c >= '<' && c <= '?')

@@ -256,7 +256,7 @@ TEST(UserScreenTest, RepeatsAfterNothingDoNotHang)
     EXPECT_EQ(Row(screen, 2), "xxxx");
 }
 
-TEST(VtermGuardTest, LeavesOutWhatLibvtermMishandles)
+TEST(UserScreenGuardTest, LeavesOutWhatLibvtermMishandles)
 {
     struct Case {
         std::string in;
@@ -291,15 +291,15 @@ TEST(VtermGuardTest, LeavesOutWhatLibvtermMishandles)
         { "\x1b_\xe3\x80\xaa", "\x1b_" },
     };
     for (const Case& c : cases) {
-        VtermGuard guard;
+        UserScreenGuard guard;
         std::string buffer;
         EXPECT_EQ(guard.Filter(c.in, buffer), c.out) << c.in;
     }
 }
 
-TEST(VtermGuardTest, ACharacterCutOffWaitsForItsRest)
+TEST(UserScreenGuardTest, ACharacterCutOffWaitsForItsRest)
 {
-    VtermGuard guard;
+    UserScreenGuard guard;
     std::string buffer;
     EXPECT_EQ(guard.Filter("a\xe6\xbc", buffer), "a");
     EXPECT_EQ(guard.Filter("\xa2", buffer), "\xe6\xbc\xa2");
