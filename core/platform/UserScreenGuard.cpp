@@ -93,7 +93,6 @@ int UserScreenGuard::Pass(char c)
     if (c == kEscape) {
         m_repeatSafe = m_state == State::Text && m_afterAscii;
         m_state = State::Escape;
-        m_escapeIntermediate = false;
         m_afterAscii = false;
         return Byte(c);
     }
@@ -115,23 +114,19 @@ int UserScreenGuard::Pass(char c)
     }
 }
 
-// A byte after ESC, read as libvterm reads it: an intermediate, or a final
-// byte that may start a control sequence or a string (only OSC and DCS are
-// strings to it). It ignores any other byte and goes on waiting.
+// A byte after ESC, read as libvterm reads it: intermediates, then a final
+// byte, which may start a control sequence or a string (only OSC and DCS
+// are strings to it, with or without intermediates before). It ignores
+// any other byte and goes on waiting.
 void UserScreenGuard::PassInEscape(char c)
 {
-    if (IsIntermediate(c)) {
-        m_escapeIntermediate = true;
+    if (IsIntermediate(c) || static_cast<unsigned char>(c) >= 0x80)
         return;
-    }
-    if (static_cast<unsigned char>(c) >= 0x80)
-        return;
-    bool introducer = !m_escapeIntermediate && c >= '@' && c <= '_';
     m_separators = 0;
     m_arguments = false;
-    if (introducer && c == '[')
+    if (c == '[')
         m_state = State::Parameters;
-    else if (introducer && (c == ']' || c == 'P'))
+    else if (c == ']' || c == 'P')
         m_state = State::String;
     else
         m_state = State::Text;

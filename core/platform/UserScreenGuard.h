@@ -34,7 +34,6 @@ private:
 
     State m_state = State::Text;
     int m_separators = 0;
-    bool m_escapeIntermediate = false;
     bool m_arguments = false; // past the leader bytes
     bool m_afterAscii = false; // the last byte was a printable ASCII character
     bool m_repeatSafe = false; // so it was before the sequence now read

@@ -283,7 +283,8 @@ TEST(UserScreenGuardTest, LeavesOutWhatLibvtermMishandles)
         { "\xe6\xbc\xa2\x1b[3b", "\xe6\xbc\xa2\x1b[3z" },
         // libvterm waits through other bytes after ESC.
         { "\x1b\xff\r[" + fifteen + ";17m", "\x1b\xff\r[" + fifteen + "m" },
-        { "\x1b([" + fifteen + ";17m", "\x1b([" + fifteen + ";17m" },
+        { "\x1b([" + fifteen + ";17m", "\x1b([" + fifteen + "m" },
+        { "\x1b.[b", "\x1b.[z" },
         // Its decoder would make U+302A of this; it gets valid UTF-8 only.
         { "\xe3\x80\xff\xaa", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd" },
         { "\xe3\x80\xaax\xe3\x80\x80", "x\xe3\x80\x80" },
