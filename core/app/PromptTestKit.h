@@ -37,7 +37,6 @@ protected:
         std::filesystem::copy_file(APP_MENU_MODULE, m_dir + "/plugins/menu.so");
         ASSERT_EQ(chdir((m_dir + "/work").c_str()), 0);
         unsetenv("VANTOR_TEST_OPENED");
-        ASSERT_EQ(PluginsLoad((m_dir + "/plugins").c_str(), 1), 0);
         s_current = this;
     }
 
@@ -51,13 +50,15 @@ protected:
         ConfigTest::TearDown();
     }
 
-    // Builds the controller, runs the queued keys through the event loop,
-    // then `check`, then takes the controller down.
+    // Loads the modules and builds the controller as the program's start
+    // does, runs the queued keys through the event loop, then `check`, then
+    // takes the controller down, which unloads the modules.
     void Run(std::function<void()> check, std::function<void()> afterCreate = nullptr)
     {
         m_check = std::move(check);
         uitest::RunLoop(
             [this, afterCreate] {
+                PluginsLoad((m_dir + "/plugins").c_str(), 1);
                 prompt.Create();
                 if (afterCreate)
                     afterCreate();
@@ -73,6 +74,11 @@ protected:
             console.Key(uitest::KeyValue(static_cast<uint8_t>(c), 0, static_cast<uint8_t>(c)), c);
     }
     void Enter() { Key(Key::Enter); }
+    // A key handed straight to the command line, for use inside `check`.
+    void Press(uint8_t code, uint32_t mods = 0)
+    {
+        prompt.OnKey(KeyEvent { uitest::KeyValue(code, mods), 0 });
+    }
 
     VRec RectOf(const VWnd* window) const
     {

@@ -51,6 +51,9 @@ int VPrompt::Create()
     PanelHost::Set(this);
     VRec desk = DesktopRect();
     m_path.fill('\0');
+    // Every value is read over its default.
+    m_settings = PanelSettings {};
+    m_interface = InterfaceSettings {};
     OpenSections();
     m_userMenu = UserMenuLoad("Menu");
     LoadSettings();

@@ -75,52 +75,51 @@ TEST_F(PromptTest, PanelsGrowDownToTheCommandLineAndShrinkToFiveRows)
 
 TEST_F(PromptTest, CtrlF1AndCtrlF2ShowAndHideOnePanel)
 {
-    Key(kF1, KeyEvent::kLeftCtrl);
     Run([&] {
-        EXPECT_FALSE(Shown(prompt.LeftPanel()));
-        EXPECT_TRUE(Shown(prompt.RightPanel()));
-        EXPECT_EQ(prompt.ActivePanel(), prompt.RightPanel());
-    });
-    // Hiding the active panel hands the activity to the other one.
-    Key(kF2, KeyEvent::kLeftCtrl);
-    Run([&] {
-        EXPECT_FALSE(Shown(prompt.RightPanel()));
-        EXPECT_TRUE(Shown(prompt.LeftPanel()));
-        EXPECT_EQ(prompt.ActivePanel(), prompt.LeftPanel());
-    });
-    // With both hidden, the one shown again takes the focus; with the other
-    // shown it only appears.
-    Key(kF1, KeyEvent::kLeftCtrl);
-    Key(kF2, KeyEvent::kLeftCtrl);
-    Key(kF2, KeyEvent::kLeftCtrl);
-    Run([&] {
-        EXPECT_TRUE(Shown(prompt.LeftPanel()));
-        EXPECT_TRUE(Shown(prompt.RightPanel()));
-        EXPECT_EQ(prompt.ActivePanel(), prompt.RightPanel());
+        VFilePanel* left = prompt.LeftPanel();
+        VFilePanel* right = prompt.RightPanel();
+        Press(kF1, KeyEvent::kLeftCtrl);
+        EXPECT_FALSE(Shown(left));
+        EXPECT_EQ(prompt.ActivePanel(), right);
+        // With both hidden, the one shown again takes the focus.
+        Press(kF2, KeyEvent::kLeftCtrl);
+        Press(kF1, KeyEvent::kLeftCtrl);
+        EXPECT_TRUE(Shown(left));
+        EXPECT_FALSE(Shown(right));
+        EXPECT_EQ(prompt.ActivePanel(), left);
+        // With the other one shown, it only appears.
+        Press(kF2, KeyEvent::kLeftCtrl);
+        EXPECT_TRUE(Shown(right));
+        EXPECT_EQ(prompt.ActivePanel(), left);
+        // Hiding the active panel hands the activity to the other one.
+        Press(kF1, KeyEvent::kLeftCtrl);
+        EXPECT_EQ(prompt.ActivePanel(), right);
     });
 }
 
 TEST_F(PromptTest, CtrlPShowsAndHidesThePartner)
 {
-    Ctrl('p');
     Run([&] {
+        Press('p', KeyEvent::kLeftCtrl);
         EXPECT_FALSE(Shown(prompt.LeftPanel()));
         EXPECT_EQ(prompt.ActivePanel(), prompt.RightPanel());
+        Press('p', KeyEvent::kLeftCtrl);
+        EXPECT_TRUE(Shown(prompt.LeftPanel()));
+        // With the active panel hidden, its partner becomes active.
+        Press(kF2, KeyEvent::kLeftCtrl);
+        Press('p', KeyEvent::kLeftCtrl);
+        EXPECT_EQ(prompt.ActivePanel(), prompt.LeftPanel());
     });
-    Ctrl('p');
-    Run([&] { EXPECT_TRUE(Shown(prompt.LeftPanel())); });
 }
 
 TEST_F(PromptTest, PanelsOffAndOnBringBackWhatWasShown)
 {
-    Key(kF1, KeyEvent::kLeftCtrl);
-    Ctrl('o');
     Run([&] {
+        Press(kF1, KeyEvent::kLeftCtrl);
+        Press('o', KeyEvent::kLeftCtrl);
         EXPECT_FALSE(Shown(prompt.LeftPanel()));
         EXPECT_FALSE(Shown(prompt.RightPanel()));
-    });
-    Ctrl('o');
-    Run([&] {
+        Press('o', KeyEvent::kLeftCtrl);
         EXPECT_FALSE(Shown(prompt.LeftPanel()));
         EXPECT_TRUE(Shown(prompt.RightPanel()));
     });
@@ -302,6 +301,8 @@ TEST_F(PromptTest, PercentSequencesExpandToTheCursorsFileQuoted)
 {
     WriteFile("work/a b.txt");
     Type("echo %f %F %% %x > out.txt");
+    // Below "..", the directory "sub", then the file.
+    Key(Key::Down);
     Key(Key::Down);
     Enter();
     Run([&] {
