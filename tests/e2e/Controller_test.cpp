@@ -5,7 +5,6 @@
 #include "VantorSession.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 
 namespace e2e
 {
@@ -31,8 +30,7 @@ TEST(Controller, StartsInTheCurrentDirectoryWithEverythingInPlace)
         std::string menu = s.Row(0);
         for (const char* title : { "Left", "Files", "Commands", "Options", "Right" })
             EXPECT_NE(menu.find(title), std::string::npos) << menu;
-        std::string clock = menu.substr(menu.size() >= 5 ? menu.size() - 5 : 0);
-        EXPECT_TRUE(std::regex_match(clock, std::regex("[0-2][0-9][: ][0-5][0-9]"))) << menu;
+        EXPECT_TRUE(v.ClockShown()) << menu;
         EXPECT_EQ(v.At(1, 0), kTopLeft);
         EXPECT_EQ(v.At(1, LeftWidth(cols)), kTopLeft);
         EXPECT_EQ(v.At(options.rows - 3, 0), kBottomLeft);
@@ -91,9 +89,7 @@ TEST(Controller, ACommandsOutputIsBehindThePanels)
 {
     VantorSession v;
     ASSERT_TRUE(v.Start());
-    v.Run("echo printed-by-the-child");
-    ASSERT_TRUE(v.S().WaitForOutput(v.Work() + ">echo printed-by-the-child"));
-    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    ASSERT_TRUE(v.RunAndWait("echo printed-by-the-child", v.Work()));
     v.S().Press("Ctrl+O");
     ASSERT_TRUE(v.S().WaitUntil([&] { return v.At(1, 0) != kTopLeft; }, "the panels hidden"));
     ASSERT_TRUE(v.S().WaitForText("printed-by-the-child"));
@@ -106,23 +102,28 @@ TEST(Controller, HistoryKeepsOneEntryPerCommand)
 {
     VantorSession v;
     ASSERT_TRUE(v.Start());
-    for (const char* line : { "echo one", "echo two", "echo one" }) {
-        v.Run(line);
-        ASSERT_TRUE(v.WaitForPrompt(v.Work()));
-    }
+    for (const char* line : { "echo one", "echo two", "echo one" })
+        ASSERT_TRUE(v.RunAndWait(line, v.Work()));
     int row = v.PromptRow();
+    std::string prompt = v.ShownPath(v.Work()) + ">";
     v.S().Press("Ctrl+E");
-    ASSERT_TRUE(v.S().WaitForRow(row, v.Work() + ">echo one"));
+    ASSERT_TRUE(v.S().WaitForRow(row, prompt + "echo one"));
     v.S().Press("Ctrl+E");
-    ASSERT_TRUE(v.S().WaitForRow(row, v.Work() + ">echo two"));
+    ASSERT_TRUE(v.S().WaitForRow(row, prompt + "echo two"));
     v.S().Press("Ctrl+X");
-    ASSERT_TRUE(v.S().WaitForRow(row, v.Work() + ">echo one"));
+    ASSERT_TRUE(v.S().WaitForRow(row, prompt + "echo one"));
+    // An Esc is told from the start of a key sequence only by the pause
+    // after it: each is awaited before the next key.
     v.S().Press("Esc");
+    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
     v.S().Press("Alt+F8");
     ASSERT_TRUE(v.S().WaitForText("History"));
     std::string screen = v.S().ScreenText();
-    EXPECT_EQ(screen.find("echo one"), screen.rfind("echo one")) << screen;
+    EXPECT_EQ(screen.find("│ echo one"), screen.rfind("│ echo one")) << screen;
+    EXPECT_NE(screen.find("│ echo two"), std::string::npos) << screen;
     v.S().Press("Esc");
+    ASSERT_TRUE(v.S().WaitUntil([&] { return v.S().ScreenText().find("History") == std::string::npos; },
+        "the history menu closed"));
     EXPECT_TRUE(v.Quit());
 }
 
@@ -134,9 +135,8 @@ TEST(Controller, ALongPromptPathIsShortenedToHalfTheLine)
     ASSERT_TRUE(v.Start());
     v.Run("cd " + deep);
     std::string path = v.Path(deep);
-    std::string shown = path.substr(0, 3) + "... " + path.substr(path.size() - 33) + ">";
-    ASSERT_TRUE(v.S().WaitUntil(
-        [&] { return v.S().Row(v.PromptRow()).starts_with(shown); }, "the shortened path"));
+    ASSERT_TRUE(v.S().WaitForRow(
+        v.PromptRow(), path.substr(0, 3) + "... " + path.substr(path.size() - 33) + ">"));
     EXPECT_EQ(v.At(v.PromptRow(), 40), ">");
     EXPECT_TRUE(v.Quit());
 }
@@ -176,8 +176,7 @@ TEST(Controller, AResizedTerminalGetsItsLayoutAgain)
     TermSession& s = v.S();
     s.Resize(120, 40);
     ASSERT_TRUE(s.WaitUntil([&] { return v.At(1, 60) == kTopLeft; }, "the right panel at 60"));
-    ASSERT_TRUE(s.WaitUntil(
-        [&] { return s.Row(38).starts_with(v.Work() + ">"); }, "the command line on row 38"));
+    ASSERT_TRUE(s.WaitForRow(38, v.ShownPath(v.Work()) + ">"));
     EXPECT_EQ(v.At(37, 0), kBottomLeft);
     EXPECT_TRUE(v.Quit());
 }

@@ -33,21 +33,45 @@ public:
         std::ofstream(Path(name), std::ios::binary) << text;
     }
 
-    // Starts quietly and waits until the command line shows `dir` (the
-    // working directory by default).
+    // Starts quietly and waits until the screen is complete: the command
+    // line empty after `dir` (the working directory by default), and the
+    // clock, which starts with the event loop.
     ::testing::AssertionResult Start(const std::string& dir = "")
     {
-        ::testing::AssertionResult started = m_session->Start({ "-q" });
-        if (!started)
-            return started;
-        return WaitForPrompt(dir.empty() ? Work() : dir);
+        ::testing::AssertionResult result = m_session->Start({ "-q" });
+        if (result)
+            result = WaitForPrompt(dir.empty() ? Work() : dir);
+        if (result)
+            result = m_session->WaitUntil([&] { return ClockShown(); }, "the clock");
+        return result;
     }
 
-    // The command line's row shows the directory and ">" at its start.
+    // The command line shows the directory, ">" and nothing typed.
     ::testing::AssertionResult WaitForPrompt(const std::string& dir)
     {
-        return m_session->WaitUntil([&] { return m_session->Row(PromptRow()).starts_with(dir + ">"); },
-            "the command line showing " + dir + ">");
+        return m_session->WaitForRow(PromptRow(), ShownPath(dir) + ">");
+    }
+
+    // How the command line shows a directory (ASCII): whole when it takes
+    // less than half the line, else its first three characters, "...", a
+    // blank and its tail, half a line in all.
+    std::string ShownPath(const std::string& dir)
+    {
+        size_t half = static_cast<size_t>(m_session->Cols() / 2);
+        if (dir.size() < half)
+            return dir;
+        return dir.substr(0, 3) + "... " + dir.substr(dir.size() - (half - 7));
+    }
+
+    // The time (or the date) in the top right corner.
+    bool ClockShown()
+    {
+        std::string row = m_session->Row(0);
+        if (row.size() < 5)
+            return false;
+        std::string clock = row.substr(row.size() - 5);
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        return digit(clock[0]) && digit(clock[1]) && digit(clock[3]) && digit(clock[4]);
     }
 
     // The row above the key bar.
@@ -58,6 +82,18 @@ public:
     {
         m_session->Type(line);
         m_session->Press("Enter");
+    }
+
+    // Runs a command line and waits until the program has printed it, run
+    // it and shown the command line in `dir` again, empty.
+    ::testing::AssertionResult RunAndWait(const std::string& line, const std::string& dir)
+    {
+        size_t before = m_session->Output().size();
+        Run(line);
+        ::testing::AssertionResult printed = m_session->WaitUntil(
+            [&] { return m_session->Output().find(">" + line + "\r\n", before) != std::string::npos; },
+            "the line " + line + " printed before it runs");
+        return printed ? WaitForPrompt(dir) : printed;
     }
 
     // F10 and the answer Yes; the program ends with 0.
