@@ -34,10 +34,11 @@ bool Ctrl(KeyEvent key) { return key.value & KeyEvent::kCtrl; }
 bool Alt(KeyEvent key) { return key.value & KeyEvent::kAlt; }
 bool Shift(KeyEvent key) { return key.value & KeyEvent::kShift; }
 bool Plain(KeyEvent key) { return key.Mods() == 0; }
-// A key typed with Ctrl: the letter's code, and no character typed.
+// A letter key with Ctrl (and without Alt). Whether it carries a character
+// depends on the terminal's keyboard protocol.
 bool CtrlLetter(KeyEvent key, char letter)
 {
-    return Ctrl(key) && !Alt(key) && !key.IsTyped() && key.Code() == static_cast<uint8_t>(letter);
+    return Ctrl(key) && !Alt(key) && key.Code() == static_cast<uint8_t>(letter);
 }
 
 bool IsShown(const VWnd* window) { return window != nullptr && (window->GetFlags() & VWnd::kVisible); }
@@ -81,7 +82,7 @@ bool VPrompt::HandleEditingKey(KeyEvent key)
     case Key::LeftBracket:
     case Key::RightBracket: {
         VFilePanel* panel = key.Code() == Key::LeftBracket ? LeftPanel() : RightPanel();
-        if (!Ctrl(key) || key.IsTyped() || panel == nullptr)
+        if (!Ctrl(key) || panel == nullptr)
             return false;
         InsertDirectory(panel);
         return true;

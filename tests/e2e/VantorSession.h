@@ -112,6 +112,16 @@ public:
 
     // The text of a cell.
     std::string At(int row, int col) { return m_session->Cell(row, col).text; }
+    // The text of columns [from, to) of a row, blanks at the end left out; a
+    // wide character counts two columns.
+    std::string Text(int row, int from, int to)
+    {
+        std::string text;
+        for (int col = from; col < to; ++col)
+            text += m_session->Cell(row, col).text;
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+    int Attr(int row, int col) { return m_session->Cell(row, col).Attr(); }
 
 private:
     std::unique_ptr<TermSession> m_session;
