@@ -262,7 +262,8 @@ TEST_F(FilePanels, UnicodeNamesLineUpAndABrokenNameCanBeEntered)
     v.S().Press("Enter");
     ASSERT_TRUE(v.S().WaitUntil(
         [&] { return v.Text(kFirstRow + 1, kLeftEdge, separator) == "inside.txt"; }, "inside"));
-    EXPECT_TRUE(v.S().Row(v.PromptRow()).ends_with("/bad\xEF\xBF\xBD>")) << v.S().Row(v.PromptRow());
+    EXPECT_TRUE(v.S().WaitUntil(
+        [&] { return v.S().Row(v.PromptRow()).ends_with("/bad\xEF\xBF\xBD>"); }, "the path"));
     EXPECT_TRUE(v.Quit());
 }
 
