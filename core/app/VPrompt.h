@@ -66,8 +66,6 @@ public:
     void Layout(int width, int height);
 
     const CommandHistory& History() const { return m_history; }
-    const UserMenuLevel& UserMenu() const { return m_userMenu; }
-    const InterfaceSettings& Interface() const { return m_interface; }
     VFilePanel* LeftPanel() const;
     VFilePanel* RightPanel() const;
 
@@ -136,7 +134,6 @@ private:
 
     std::array<char, kPathSize> m_path {};
     VMenu m_diskMenu;
-    VFilePanel* m_diskMenuPanel = nullptr;
     VClock m_clock;
     CommandHistory m_history;
     int m_leftDiskPos = 0;

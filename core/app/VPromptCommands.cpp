@@ -239,7 +239,6 @@ void VPrompt::ShowDiskMenu(Side side)
     VFilePanel* target = PanelAt(side);
     if (target == nullptr)
         return;
-    m_diskMenuPanel = target;
     VRec rect;
     target->GetRect(&rect);
     LanguageString title(kDiskMenuTitle);
