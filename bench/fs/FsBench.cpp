@@ -1,6 +1,9 @@
-// Listing a directory of 100,000 files: the time a full listing takes, the
-// heap it holds per entry, and `ls -f` on the same directory in the same run
-// for comparison (it reads the names only and looks at no file).
+// Listing a directory of 100,000 files through module 0 (FS_VFindFiles, what
+// a panel calls): the time a full listing takes, the heap the listing holds
+// per entry, and `ls -f` on the same directory in the same run for
+// comparison (it reads the names only and looks at no file).
+#include "fsmodule/FsModule.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fcntl.h>
@@ -10,8 +13,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "vantor/Fs.h"
 
 extern char** environ;
 
@@ -51,23 +52,27 @@ const BigDirectory& Directory()
     return directory;
 }
 
-void FsFindAll(benchmark::State& state)
+void FindFiles(benchmark::State& state)
 {
-    const char* path = Directory().Path().c_str();
+    FS_VInitialize(nullptr, 0);
+    VInstance instance = FS_VOpenPlugin(kOpQuiet, 0, nullptr);
+    FS_VSetDirectory(instance, Directory().Path().c_str(), kOpQuiet);
     int count = 0;
     size_t heldBytes = 0;
     for (auto _ : state) {
         size_t before = mallinfo2().uordblks;
-        FsFindContext* context = FsFindInit(path, "*", kFsAllAttr);
-        FsEntry* entries = FsFind(context, 0, &count);
+        FileEntry* entries = nullptr;
+        FS_VFindFiles(instance, &entries, &count, kOpQuiet);
         heldBytes = mallinfo2().uordblks - before;
         benchmark::DoNotOptimize(entries);
-        FsFindClose(context);
+        FS_VFindClose(instance, entries, count);
     }
+    FS_VClosePlugin(instance);
+    FS_VTerminate(0);
     state.counters["entries"] = count;
     state.counters["bytes_per_entry"] = static_cast<double>(heldBytes) / count;
 }
-BENCHMARK(FsFindAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FindFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LsF(benchmark::State& state)
 {
@@ -77,7 +82,7 @@ void LsF(benchmark::State& state)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
         char ls[] = "ls", flag[] = "-f";
-        char* argv[] = {ls, flag, const_cast<char*>(path), nullptr};
+        char* argv[] = { ls, flag, const_cast<char*>(path), nullptr };
         pid_t pid = 0;
         if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0) {
             state.SkipWithError("ls cannot be started");

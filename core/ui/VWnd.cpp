@@ -34,15 +34,14 @@ VWnd::~VWnd()
     }
 }
 
+// The children are called under the framework lock, so a worker cannot
+// destroy a window while its OnIdle runs; the list may change meanwhile
+// (a child's idle work may open or close windows), hence the index walk.
 int VWnd::OnIdle()
 {
-    std::vector<VWnd*> children;
-    {
-        FrameworkLock guard(Fw().lock);
-        children = m_children;
-    }
-    for (VWnd* child : children)
-        child->OnIdle();
+    FrameworkLock guard(Fw().lock);
+    for (size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->OnIdle();
     return 0;
 }
 
