@@ -95,6 +95,8 @@ public:
     // The registered host, or null.
     static PanelHost* Get();
     static void Set(PanelHost* host);
+    // The registered host's settings, or the defaults when there is none.
+    static const PanelSettings& CurrentSettings();
 
     virtual const PanelSettings& Settings() const = 0;
     // Section "Panels", where panels keep their own values; may be null.

@@ -1,0 +1,13 @@
+// Texts the panels take from the language file.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+// Language string `id` of the current language; "" when it has none.
+std::string PanelString(int id);
+
+// `format` with each "%d" replaced by the next of `numbers` and "%%" by "%".
+// Everything else is copied as it is, so a translated text can never make
+// the formatting read what it was not given.
+std::string FormatCounts(const std::string& format, std::initializer_list<long long> numbers);
