@@ -267,5 +267,30 @@ TEST_F(FilePanels, UnicodeNamesLineUpAndABrokenNameCanBeEntered)
     EXPECT_TRUE(v.Quit());
 }
 
+TEST_F(FilePanels, TheDiskMenuSwitchesAPanelToAnotherDrive)
+{
+    VantorSession v;
+    ASSERT_TRUE(v.Start());
+    // The left disk menu, over the left panel; its first item is the root.
+    v.S().Press("Alt+F1");
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] {
+            for (int row = 1; row < v.PromptRow(); ++row) {
+                if (v.Text(row, 0, 40).find("Drives") != std::string::npos)
+                    return true;
+            }
+            return false;
+        },
+        "the disk menu over the left panel"));
+    v.S().Type("1");
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] { return v.Text(1, 0, 40).find(" / ") != std::string::npos; }, "the left panel on /"));
+    // The right panel stays active; Tab goes over to the root.
+    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    v.S().Press("Tab");
+    ASSERT_TRUE(v.WaitForPrompt("/"));
+    EXPECT_TRUE(v.Quit());
+}
+
 } // namespace
 } // namespace e2e
