@@ -11,10 +11,9 @@ constexpr uint32_t kAllColumns = 0xFFF;
 constexpr int kMaxPanelColumns = 6;
 
 // One switch of a settings record and its key.
-template <typename Record>
-struct Switch {
+template<typename Record> struct Switch {
     const char* key;
-    int Record::* field;
+    int Record::*field;
 };
 
 constexpr Switch<InterfaceSettings> kInterface[] = {
@@ -42,14 +41,14 @@ constexpr Switch<PanelSettings> kDeleteConfirmations[] = {
     { "DeleteRO", &PanelSettings::deleteReadOnly },
 };
 
-template <typename Record, size_t N>
+template<typename Record, size_t N>
 void LoadSwitches(CfgHandle section, const Switch<Record> (&switches)[N], Record& record)
 {
     for (const Switch<Record>& s : switches)
         record.*s.field = ReadDw(section, s.key, record.*s.field);
 }
 
-template <typename Record, size_t N>
+template<typename Record, size_t N>
 void StoreSwitches(CfgHandle section, const Switch<Record> (&switches)[N], const Record& record)
 {
     for (const Switch<Record>& s : switches)
@@ -74,7 +73,10 @@ void LoadViewMode(CfgHandle section, int k, ViewMode& mode)
 
 void InterfaceSettings::Load(CfgHandle section) { LoadSwitches(section, kInterface, *this); }
 
-void InterfaceSettings::Store(CfgHandle section) const { StoreSwitches(section, kInterface, *this); }
+void InterfaceSettings::Store(CfgHandle section) const
+{
+    StoreSwitches(section, kInterface, *this);
+}
 
 void LoadPanelOptions(CfgHandle section, PanelSettings& settings)
 {

@@ -45,8 +45,7 @@ class OpenSection {
 public:
     explicit OpenSection(const char* name)
         : m_handle(CfgOpen(name))
-    {
-    }
+    { }
     ~OpenSection() { CfgClose(m_handle); }
     OpenSection(const OpenSection&) = delete;
     OpenSection& operator=(const OpenSection&) = delete;

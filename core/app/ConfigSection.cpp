@@ -5,8 +5,7 @@
 
 ConfigSection::ConfigSection(ConfigSection&& other) noexcept
     : m_handle(std::exchange(other.m_handle, nullptr))
-{
-}
+{ }
 
 ConfigSection& ConfigSection::operator=(ConfigSection&& other) noexcept
 {
@@ -35,7 +34,8 @@ int32_t ConfigSection::Dw(const char* name, int32_t fallback) const
     return ReadDw(m_handle, name, fallback);
 }
 
-std::string ConfigSection::Sz(const char* name, const std::string& fallback, uint32_t maxBytes) const
+std::string ConfigSection::Sz(
+    const char* name, const std::string& fallback, uint32_t maxBytes) const
 {
     return ReadSz(m_handle, name, fallback, maxBytes);
 }
@@ -47,8 +47,8 @@ int32_t ReadDw(CfgHandle section, const char* name, int32_t fallback)
     return value;
 }
 
-std::string ReadSz(CfgHandle section, const char* name, const std::string& fallback,
-    uint32_t maxBytes)
+std::string ReadSz(
+    CfgHandle section, const char* name, const std::string& fallback, uint32_t maxBytes)
 {
     std::string buffer(maxBytes + 1, '\0');
     if (CfgQuerySz(section, name, buffer.data(), maxBytes + 1) != 0)

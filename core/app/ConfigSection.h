@@ -42,8 +42,8 @@ private:
 
 // The same reads on a bare handle.
 int32_t ReadDw(CfgHandle section, const char* name, int32_t fallback);
-std::string ReadSz(CfgHandle section, const char* name, const std::string& fallback,
-    uint32_t maxBytes = 511);
+std::string ReadSz(
+    CfgHandle section, const char* name, const std::string& fallback, uint32_t maxBytes = 511);
 
 // Counts read from the store bound the loops that read the numbered values,
 // so a damaged count cannot make the program read for minutes.

@@ -49,7 +49,8 @@ void UnpackConditions(uint32_t packed, HighlightEntry& entry)
 {
     for (int bit = 0; bit < HighlightEntry::kConditions; ++bit) {
         uint8_t condition = (packed >> (2 * bit)) & 3;
-        entry.conditions[kPackOrder[bit]] = condition == 3 ? uint8_t { HighlightEntry::Either } : condition;
+        entry.conditions[kPackOrder[bit]]
+            = condition == 3 ? uint8_t { HighlightEntry::Either } : condition;
     }
 }
 

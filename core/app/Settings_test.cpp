@@ -172,8 +172,7 @@ TEST_F(SettingsTest, HighlightConditionsPackSystemBeforeDirectory)
     HighlightEntry entry;
     UnpackConditions(0x100, entry);
     // Archive, read-only, hidden, directory, system, compressed, encrypted.
-    EXPECT_EQ(entry.conditions,
-        (std::array<uint8_t, 7> { 0, 0, 0, HighlightEntry::Set, 0, 0, 0 }));
+    EXPECT_EQ(entry.conditions, (std::array<uint8_t, 7> { 0, 0, 0, HighlightEntry::Set, 0, 0, 0 }));
     UnpackConditions(0x40, entry);
     EXPECT_EQ(entry.conditions[4], HighlightEntry::Set);
     EXPECT_EQ(entry.conditions[3], HighlightEntry::Clear);
@@ -234,7 +233,8 @@ TEST_F(SettingsTest, TheThreeAssociationTablesKeepTheirOwnKeys)
     {
         OpenSection section("Associations");
         for (const Case& c : cases)
-            StoreAssociations(section, c.kind, { { "*.TXT", std::string("run ") + c.mask + " %F" } });
+            StoreAssociations(
+                section, c.kind, { { "*.TXT", std::string("run ") + c.mask + " %F" } });
     }
     Reopen();
     OpenSection section("Associations");

@@ -28,8 +28,7 @@ class SubsectionNames {
 public:
     explicit SubsectionNames(const std::string& parent)
         : m_parent(parent)
-    {
-    }
+    { }
 
     std::string Next(const std::string& label)
     {

@@ -62,8 +62,8 @@ int VPrompt::Create()
     VEdit::Create("", VRec(0, desk.h - m_interface.showKeyBar - 1, desk.w, 1), nullptr, 0, 0);
     LoadPanelTables();
     CreatePanels(desk.w, desk.h);
-    m_clock.Create("", VRec(desk.w - 5, 0, 6, 1), nullptr,
-        (m_interface.showClock ? kVisible : 0) | kOnTop, 0);
+    m_clock.Create(
+        "", VRec(desk.w - 5, 0, 6, 1), nullptr, (m_interface.showClock ? kVisible : 0) | kOnTop, 0);
     VDesktop::Hooks().layout = LayOut;
     VDesktop::Hooks().findSaver = FindSaver;
     SetFocus(1);

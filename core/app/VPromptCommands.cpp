@@ -33,8 +33,13 @@ enum Command {
 };
 
 // String numbers of the menus' titles and the questions.
-enum Text { kDiskMenuTitle = 1011, kHistoryTitle = 1042, kCommandsTitle = 1045,
-    kStoreQuestion = 1157, kNotAvailable = 1162 };
+enum Text {
+    kDiskMenuTitle = 1011,
+    kHistoryTitle = 1042,
+    kCommandsTitle = 1045,
+    kStoreQuestion = 1157,
+    kNotAvailable = 1162
+};
 
 // Commands the active panel carries out itself.
 bool IsActivePanelCommand(int code)
@@ -58,15 +63,17 @@ bool IsLaterCommand(int code)
         || code == 1186 || code == 1199 || (code >= 1210 && code <= 1219);
 }
 
-bool IsShown(const VWnd* window) { return window != nullptr && (window->GetFlags() & VWnd::kVisible); }
+bool IsShown(const VWnd* window)
+{
+    return window != nullptr && (window->GetFlags() & VWnd::kVisible);
+}
 
 // A language string that lives as long as the object.
 class LanguageString {
 public:
     explicit LanguageString(int id)
         : m_text(ResLoadString(ResGetLanguage(), id))
-    {
-    }
+    { }
     ~LanguageString() { ResFreeString(m_text); }
     LanguageString(const LanguageString&) = delete;
     LanguageString& operator=(const LanguageString&) = delete;
@@ -98,8 +105,7 @@ void CentreOn(VMenu& menu, VRec target)
 }
 
 // Module menus' items carry (module index + 1) in their high 16 bits.
-template <typename Fetch>
-void AddModuleItems(VMenu& menu, Fetch fetch)
+template<typename Fetch> void AddModuleItems(VMenu& menu, Fetch fetch)
 {
     PluginRecord record;
     for (int module = 0; PluginGet(module, &record) == 0; ++module) {

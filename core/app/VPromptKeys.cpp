@@ -41,7 +41,10 @@ bool CtrlLetter(KeyEvent key, char letter)
     return Ctrl(key) && !Alt(key) && key.Code() == static_cast<uint8_t>(letter);
 }
 
-bool IsShown(const VWnd* window) { return window != nullptr && (window->GetFlags() & VWnd::kVisible); }
+bool IsShown(const VWnd* window)
+{
+    return window != nullptr && (window->GetFlags() & VWnd::kVisible);
+}
 
 } // namespace
 
@@ -59,7 +62,10 @@ bool VPrompt::HandleKey(KeyEvent key)
     return HandleEditingKey(key) || HandlePanelKey(key) || HandleFunctionKey(key);
 }
 
-bool VPrompt::PanelsPresent() const { return m_active != nullptr && m_active->Partner() != nullptr; }
+bool VPrompt::PanelsPresent() const
+{
+    return m_active != nullptr && m_active->Partner() != nullptr;
+}
 
 bool VPrompt::ActiveShown() const { return IsShown(m_active); }
 

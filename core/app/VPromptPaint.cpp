@@ -69,7 +69,8 @@ int VPrompt::Paint()
     int columns = std::max(Width() - left, 0);
     int area = columns * Height();
     int scroll = std::clamp(ScrollOffset(), 0, cursor);
-    while (scroll < cursor && TextCell(chars, scroll, cursor, columns) + CharCells(chars, cursor) > area)
+    while (scroll < cursor
+        && TextCell(chars, scroll, cursor, columns) + CharCells(chars, cursor) > area)
         ++scroll;
     SetScrollOffset(scroll);
     int cell = TextCell(chars, scroll, cursor, columns);

@@ -105,8 +105,8 @@ void VPrompt::CreatePanels(int width, int height)
     int room = std::max(height - showMenu - (m_interface.showKeyBar ? 1 : 0) - 1, 0);
     panelHeight = std::min(std::max(panelHeight, kMinPanelHeight), room);
 
-    m_menuBar.CreateFromResource(kMenuBarResource, VRec(0, 0, width, 1), nullptr,
-        showMenu ? kVisible : VMenu::kHideOnClose);
+    m_menuBar.CreateFromResource(
+        kMenuBarResource, VRec(0, 0, width, 1), nullptr, showMenu ? kVisible : VMenu::kHideOnClose);
     m_menuBar.SetOwner(this);
     left.Create("", VRec(0, showMenu, leftWidth, panelHeight), nullptr, 0, 0);
     right.Create("", VRec(leftWidth, showMenu, rightWidth, panelHeight), nullptr, 0, 0);
@@ -168,7 +168,8 @@ void VPrompt::SavePanelLayout()
         m_panelsSection.SetDw(SideKey(right, "Width").c_str(), panel->Width());
         if (panel == active)
             m_panelsSection.SetDw("PanelsHeight", panel->Height());
-        m_panelsSection.SetDw(SideKey(right, "Show").c_str(), (panel->GetFlags() & kVisible) ? 1 : 0);
+        m_panelsSection.SetDw(
+            SideKey(right, "Show").c_str(), (panel->GetFlags() & kVisible) ? 1 : 0);
     }
 }
 

@@ -194,7 +194,8 @@ TEST_F(PromptTest, HistoryStepsThroughTheCommandsRun)
     }
     Ctrl('e');
     Run([&] {
-        EXPECT_EQ(prompt.History().Entries(), (std::vector<std::string> { "true one", "true two" }));
+        EXPECT_EQ(
+            prompt.History().Entries(), (std::vector<std::string> { "true one", "true two" }));
         EXPECT_STREQ(prompt.GetText(), "true one");
         EXPECT_EQ(prompt.GetCursorIndex(), 8);
     });
@@ -403,7 +404,8 @@ TEST_F(PromptTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
 {
     Key(kF2);
     bool told = false;
-    console.onWait = [&] { told = told || console.Text().find("not available yet") != std::string::npos; };
+    console.onWait
+        = [&] { told = told || console.Text().find("not available yet") != std::string::npos; };
     Run([] {});
     EXPECT_TRUE(told);
 }

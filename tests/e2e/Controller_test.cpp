@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 const std::string kTopLeft = "╔";
 const std::string kBottomLeft = "╚";
@@ -19,8 +17,8 @@ int LeftWidth(int cols) { return cols - cols / 2; }
 
 TEST(Controller, StartsInTheCurrentDirectoryWithEverythingInPlace)
 {
-    for (TermOptions options : { TermOptions { .cols = 80, .rows = 25 },
-             TermOptions { .cols = 200, .rows = 60 } }) {
+    for (TermOptions options :
+        { TermOptions { .cols = 80, .rows = 25 }, TermOptions { .cols = 200, .rows = 60 } }) {
         SCOPED_TRACE(std::to_string(options.cols) + "x" + std::to_string(options.rows));
         VantorSession v(options);
         v.MakeDir("sub");
@@ -122,8 +120,9 @@ TEST(Controller, HistoryKeepsOneEntryPerCommand)
     EXPECT_EQ(screen.find("│ echo one"), screen.rfind("│ echo one")) << screen;
     EXPECT_NE(screen.find("│ echo two"), std::string::npos) << screen;
     v.S().Press("Esc");
-    ASSERT_TRUE(v.S().WaitUntil([&] { return v.S().ScreenText().find("History") == std::string::npos; },
-        "the history menu closed"));
+    ASSERT_TRUE(
+        v.S().WaitUntil([&] { return v.S().ScreenText().find("History") == std::string::npos; },
+            "the history menu closed"));
     EXPECT_TRUE(v.Quit());
 }
 

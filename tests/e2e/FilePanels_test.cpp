@@ -8,10 +8,8 @@
 #include <utime.h>
 #include <vector>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 // The right panel of an 80 x 25 screen, which is active after start: its
 // inside runs from column 41 to 78, its header on row 2, its rows from row
@@ -70,7 +68,10 @@ protected:
             ::testing::PrintToString(expected) + " in the right panel");
     }
 
-    static std::string Header(VantorSession& v) { return v.Text(kHeaderRow, kLeftEdge, kRightEdge); }
+    static std::string Header(VantorSession& v)
+    {
+        return v.Text(kHeaderRow, kLeftEdge, kRightEdge);
+    }
 };
 
 TEST_F(FilePanels, EachViewModeShowsItsColumns)
@@ -121,7 +122,9 @@ TEST_F(FilePanels, EachViewModeShowsItsColumns)
     // Full: sizes and attributes of the rows.
     v.S().Press("Alt+Shift+F10");
     ASSERT_TRUE(v.S().WaitUntil(
-        [&] { return v.Text(kFirstRow + 2, kLeftEdge, kRightEdge).find("3,000") != std::string::npos; },
+        [&] {
+            return v.Text(kFirstRow + 2, kLeftEdge, kRightEdge).find("3,000") != std::string::npos;
+        },
         "alpha.txt's size"));
     EXPECT_NE(v.Text(kFirstRow + 2, kLeftEdge, kRightEdge).find("A------"), std::string::npos);
     EXPECT_NE(v.Text(kFirstRow + 1, kLeftEdge, kRightEdge).find("------D"), std::string::npos);
@@ -220,12 +223,15 @@ TEST_F(FilePanels, SelectionShowsInItsColoursAndTheInformationLine)
     EXPECT_EQ(v.Text(kSeparatorRow, kLeftEdge, kRightEdge).find("selected"), std::string::npos);
     v.S().SendBytes("\x1bOj");
     ASSERT_TRUE(v.S().WaitUntil(
-        [&] { return v.Text(kSeparatorRow, kLeftEdge, kRightEdge).find("in 3 selected") != std::string::npos; },
+        [&] {
+            return v.Text(kSeparatorRow, kLeftEdge, kRightEdge).find("in 3 selected")
+                != std::string::npos;
+        },
         "three files selected"));
     EXPECT_NE(v.Attr(kFirstRow + 1, kLeftEdge), kSelectedColour);
     // The bottom line counts the folders and files.
-    EXPECT_NE(v.Text(kBottomRow, kLeftEdge, kRightEdge).find("in 1 folders, 3 files"),
-        std::string::npos)
+    EXPECT_NE(
+        v.Text(kBottomRow, kLeftEdge, kRightEdge).find("in 1 folders, 3 files"), std::string::npos)
         << v.Text(kBottomRow, kLeftEdge, kRightEdge);
     EXPECT_TRUE(v.Quit());
 }
@@ -243,8 +249,8 @@ TEST_F(FilePanels, UnicodeNamesLineUpAndABrokenNameCanBeEntered)
     // row, however many bytes and columns the names take.
     v.S().Press("Alt+Shift+F4");
     int separator = -1;
-    ASSERT_TRUE(v.S().WaitUntil(
-        [&] { return Header(v).find("Size") != std::string::npos; }, "the view of names and sizes"));
+    ASSERT_TRUE(v.S().WaitUntil([&] { return Header(v).find("Size") != std::string::npos; },
+        "the view of names and sizes"));
     for (int col = kLeftEdge; col < kRightEdge && separator < 0; ++col) {
         if (v.At(kHeaderRow, col) == "│")
             separator = col;

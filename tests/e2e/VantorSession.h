@@ -10,11 +10,9 @@
 #include <memory>
 #include <string>
 
-namespace e2e
-{
+namespace e2e {
 
-class VantorSession
-{
+class VantorSession {
 public:
     // The program starts in `work` under the session's home directory.
     explicit VantorSession(TermOptions options = {})
@@ -91,7 +89,9 @@ public:
         size_t before = m_session->Output().size();
         Run(line);
         ::testing::AssertionResult printed = m_session->WaitUntil(
-            [&] { return m_session->Output().find(">" + line + "\r\n", before) != std::string::npos; },
+            [&] {
+                return m_session->Output().find(">" + line + "\r\n", before) != std::string::npos;
+            },
             "the line " + line + " printed before it runs");
         return printed ? WaitForPrompt(dir) : printed;
     }

@@ -50,52 +50,54 @@ FileEntry MakeEntry(char* name, uint32_t attributes)
 
 } // namespace
 
-VEXTERN_C {
-VEXPORT VInstance VOpenPlugin(uint32_t flags, int item, VFilePanel*)
+VEXTERN_C
 {
-    Note(item, flags);
-    return new Instance;
-}
+    VEXPORT VInstance VOpenPlugin(uint32_t flags, int item, VFilePanel*)
+    {
+        Note(item, flags);
+        return new Instance;
+    }
 
-VEXPORT int VClosePlugin(VInstance instance)
-{
-    delete static_cast<Instance*>(instance);
-    return 0;
-}
+    VEXPORT int VClosePlugin(VInstance instance)
+    {
+        delete static_cast<Instance*>(instance);
+        return 0;
+    }
 
-VEXPORT int VSetDirectory(VInstance instance, const char* path, uint32_t)
-{
-    static_cast<Instance*>(instance)->directory = path;
-    return 0;
-}
+    VEXPORT int VSetDirectory(VInstance instance, const char* path, uint32_t)
+    {
+        static_cast<Instance*>(instance)->directory = path;
+        return 0;
+    }
 
-VEXPORT const char* VGetDirectory(VInstance instance)
-{
-    return static_cast<Instance*>(instance)->directory.c_str();
-}
+    VEXPORT const char* VGetDirectory(VInstance instance)
+    {
+        return static_cast<Instance*>(instance)->directory.c_str();
+    }
 
-VEXPORT int VFindFiles(VInstance, FileEntry** entries, int* count, uint32_t)
-{
-    *entries = new FileEntry[2] { MakeEntry(g_up, kFileDirectory), MakeEntry(g_file, kFileArchive) };
-    *count = 2;
-    return 0;
-}
+    VEXPORT int VFindFiles(VInstance, FileEntry * *entries, int* count, uint32_t)
+    {
+        *entries
+            = new FileEntry[2] { MakeEntry(g_up, kFileDirectory), MakeEntry(g_file, kFileArchive) };
+        *count = 2;
+        return 0;
+    }
 
-VEXPORT int VFindClose(VInstance, FileEntry* entries, int)
-{
-    delete[] entries;
-    return 0;
-}
+    VEXPORT int VFindClose(VInstance, FileEntry * entries, int)
+    {
+        delete[] entries;
+        return 0;
+    }
 
-VEXPORT int VCreateDiskMenu(ResMenuItem** items)
-{
-    *items = g_diskItems;
-    return 2;
-}
+    VEXPORT int VCreateDiskMenu(ResMenuItem * *items)
+    {
+        *items = g_diskItems;
+        return 2;
+    }
 
-VEXPORT int VCreateCommandsMenu(ResMenuItem** items, VFilePanel*)
-{
-    *items = g_commandItems;
-    return 1;
-}
+    VEXPORT int VCreateCommandsMenu(ResMenuItem * *items, VFilePanel*)
+    {
+        *items = g_commandItems;
+        return 1;
+    }
 }
