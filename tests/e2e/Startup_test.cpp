@@ -80,7 +80,8 @@ std::string CopyProgram(const std::string& dir, WithLanguage language = WithLang
     ::testing::AssertionResult result = s.StartProgram(program, std::move(args));
     if (!result)
         return result;
-    auto screenUp = [&s] { return s.AltScreen() && s.Row(s.Rows() - 2).find('>') != std::string::npos; };
+    auto screenUp
+        = [&s] { return s.AltScreen() && s.Row(s.Rows() - 2).find('>') != std::string::npos; };
     result = s.WaitUntil([&] { return !s.Running() || screenUp(); }, "the end or the screen");
     if (!result || !s.Running())
         return result ? s.WaitForExit() : result;
