@@ -14,17 +14,6 @@ VPrompt* ThePrompt = nullptr;
 
 namespace {
 
-// The screen saver of the first module that has one.
-ScreenSaverEntries FindSaver()
-{
-    PluginRecord record;
-    for (int i = 0; PluginGet(i, &record) == 0; ++i) {
-        if (record.VSaverStep != nullptr)
-            return { record.VSaverLoad, record.VSaverUnload, record.VSaverStep };
-    }
-    return {};
-}
-
 void LayOut(int width, int height)
 {
     if (ThePrompt != nullptr)
@@ -65,7 +54,6 @@ int VPrompt::Create()
     m_clock.Create(
         "", VRec(desk.w - 5, 0, 6, 1), nullptr, (m_interface.showClock ? kVisible : 0) | kOnTop, 0);
     VDesktop::Hooks().layout = LayOut;
-    VDesktop::Hooks().findSaver = FindSaver;
     SetFocus(1);
     return 0;
 }
@@ -96,7 +84,6 @@ int VPrompt::Destroy()
     m_settings.highlights.clear();
     m_history.Clear();
     VDesktop::Hooks().layout = nullptr;
-    VDesktop::Hooks().findSaver = nullptr;
     VWnd::Destroy();
     m_path.fill('\0');
     CloseSections();

@@ -36,16 +36,6 @@ std::string Entered(const std::string& target)
     return g_lastEntered;
 }
 
-std::vector<std::string> CurrentDrives()
-{
-    std::vector<std::string> roots;
-    std::unique_ptr<char, int (*)(char*)> list(FsGetDrives(), FsFreeDrives);
-    for (const char* root = list.get(); root != nullptr && *root != '\0';
-         root += std::char_traits<char>::length(root) + 1)
-        roots.emplace_back(root);
-    return roots;
-}
-
 // Where an instance opens: the current directory, or a mount point.
 std::string StartDirectory(int item)
 {
@@ -55,7 +45,7 @@ std::string StartDirectory(int item)
         return current.empty() ? (g_lastEntered.empty() ? "/" : g_lastEntered) : current;
     }
     if (g_drives.empty())
-        g_drives = CurrentDrives();
+        g_drives = FsCurrentDrives();
     return static_cast<size_t>(item) <= g_drives.size() ? g_drives[item - 1] : std::string();
 }
 
@@ -98,6 +88,16 @@ bool TryChange(FsInstance& instance, const char* path, bool quiet)
 }
 
 } // namespace
+
+std::vector<std::string> FsCurrentDrives()
+{
+    std::vector<std::string> roots;
+    std::unique_ptr<char, int (*)(char*)> list(FsGetDrives(), FsFreeDrives);
+    for (const char* root = list.get(); root != nullptr && *root != '\0';
+         root += std::char_traits<char>::length(root) + 1)
+        roots.emplace_back(root);
+    return roots;
+}
 
 void FsSetDriveList(std::vector<std::string> roots)
 {

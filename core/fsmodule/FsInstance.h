@@ -19,3 +19,5 @@ inline FsInstance* FsInstanceOf(VInstance handle) { return static_cast<FsInstanc
 // The mount points the disk menu last offered, which FS_VOpenPlugin's item
 // numbers count (from 1). Until the menu offers some, the current ones.
 void FsSetDriveList(std::vector<std::string> roots);
+// The mount points there are now.
+std::vector<std::string> FsCurrentDrives();

@@ -1,11 +1,16 @@
 // Module 0's start and end, and its record in the module table.
 #include "fsmodule/FsModule.h"
 
+#include "fsmodule/FsCompare.h"
+#include "fsmodule/FsDiskMenu.h"
 #include "fsmodule/FsInstance.h"
+#include "fsmodule/FsKeyBar.h"
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModuleState.h"
+#include "fsmodule/FsSaver.h"
 #include "fsmodule/VWaitDlg.h"
 #include "host/Plugins.h"
+#include "ui/VDesktop.h"
 #include "vantor/Kernel.h"
 
 namespace {
@@ -41,6 +46,16 @@ void AskAboutRunningJobs()
     wait.Destroy();
 }
 
+ScreenSaverEntries FindSaver()
+{
+    PluginRecord record;
+    for (int index = 0; PluginGet(index, &record) == 0; ++index) {
+        if (record.VSaverStep != nullptr)
+            return { record.VSaverLoad, record.VSaverUnload, record.VSaverStep };
+    }
+    return {};
+}
+
 } // namespace
 
 int FS_VInitialize(const PluginInitRecord*, int)
@@ -59,6 +74,8 @@ void FS_VTerminate(int)
     while (state.RunningJobs() > 0)
         KeSleep(1);
     FsSetDriveList({});
+    FsReleaseDiskMenu();
+    FsReleaseKeyBar();
 }
 
 const PluginRecord* FsModuleRecord()
@@ -76,8 +93,16 @@ const PluginRecord* FsModuleRecord()
         internal.VFindClose = FS_VFindClose;
         internal.VCreateDirectory = FS_VCreateDirectory;
         internal.VDeleteFiles = FS_VDeleteFiles;
+        internal.VCreateDiskMenu = FS_VCreateDiskMenu;
+        internal.VCompare = FsCompare;
         internal.VProcessInput = ProcessInput;
+        internal.VSaverLoad = FsSaverLoad;
+        internal.VSaverUnload = FsSaverUnload;
+        internal.VSaverStep = FsSaverStep;
+        internal.VGetKeyBar = FsGetKeyBar;
         return internal;
     }();
     return &record;
 }
+
+void FsModuleInstallHooks() { VDesktop::Hooks().findSaver = FindSaver; }

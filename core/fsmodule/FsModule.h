@@ -42,4 +42,13 @@ VEXPORT int FS_VCreateDirectory(VInstance instance, const char* name, uint32_t f
 // Deletes the entries (named within the instance's directory), the last
 // first; always 0.
 VEXPORT int FS_VDeleteFiles(VInstance instance, FileEntry* entries, int count, uint32_t flags);
+// One item per mount point, "~N mount-point fs-type\tlabel" (hot keys N
+// 1-9, then A-Z), whose code is its 1-based place in the list, and a
+// closing separator. The items stay valid until the next call or the
+// module's end. Returns the number of items, the separator included.
+VEXPORT int FS_VCreateDiskMenu(ResMenuItem** items);
 }
+
+// Sets the desktop's hook that finds the screen saver: the first module that
+// has one (module 0 does).
+void FsModuleInstallHooks();

@@ -17,6 +17,7 @@
 #include "vantor/Res.h"
 #include "vantor/Util.h"
 #include "app/VPrompt.h"
+#include "fsmodule/FsModule.h"
 #include "ui/UiHooks.h"
 #include "ui/VDesktop.h"
 
@@ -214,6 +215,7 @@ bool RunDesktop()
 {
     Say(" * Creating desktop: ");
     UiInstallHooks();
+    FsModuleInstallHooks();
     if (VDesktop::Create(MainInit, MainDone) == 0 || g_desktopStarted)
         return true;
     Say("failed\n");

@@ -168,6 +168,8 @@ TEST_F(Demo, KeyBarFollowsHeldModifiers)
 {
     Start({ .cols = 100, .rows = 25, .keyboard = Keyboard::Kitty });
     ASSERT_TRUE(S().WaitForText("1Help"));
+    // Bare modifier events exist only once the program has pushed its flags.
+    ASSERT_TRUE(S().WaitUntil([&] { return S().KittyFlags() != 0; }, "kitty flags pushed"));
     S().KeyDown("Alt");
     ASSERT_TRUE(S().WaitForText("1ALT1"));
     S().KeyDown("Alt+Shift"); // Shift goes down while Alt is held
