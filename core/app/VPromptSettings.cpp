@@ -110,6 +110,9 @@ void VPrompt::CreatePanels(int width, int height)
     m_menuBar.SetOwner(this);
     left.Create("", VRec(0, showMenu, leftWidth, panelHeight), nullptr, 0, 0);
     right.Create("", VRec(leftWidth, showMenu, rightWidth, panelHeight), nullptr, 0, 0);
+    // Commands the panels send (their sort keys among them) come here.
+    left.SetOwner(this);
+    right.SetOwner(this);
     left.OpenModule(0, 0, 0);
     right.OpenModule(0, 0, 0);
     OpenPanelDirectory(right, Side::Right);

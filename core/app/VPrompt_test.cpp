@@ -186,6 +186,18 @@ TEST_F(PromptTest, SideCommandsReachThePanelOfTheirSide)
     });
 }
 
+TEST_F(PromptTest, APanelsSortKeysComeBackToItsOwnSide)
+{
+    Run([&] {
+        Press(Key::F1 + 3, KeyEvent::kLeftCtrl);
+        EXPECT_EQ(prompt.RightPanel()->SortMode(), 2);
+        Press(Key::Tab);
+        Press(Key::F1 + 4, KeyEvent::kLeftCtrl);
+        EXPECT_EQ(prompt.LeftPanel()->SortMode(), 3);
+        EXPECT_EQ(prompt.RightPanel()->SortMode(), 2);
+    });
+}
+
 TEST_F(PromptTest, HistoryStepsThroughTheCommandsRun)
 {
     for (const char* line : { "true one", "true two", "true one" }) {
