@@ -3,7 +3,6 @@
 #include "app/VPrompt.h"
 
 #include "panels/VFilePanel.h"
-#include "ui/Framework.h"
 #include "ui/VDesktop.h"
 #include "ui/VKeyBar.h"
 #include "vantor/Plugin.h"
@@ -47,8 +46,8 @@ int VPrompt::Create()
     m_userMenu = UserMenuLoad("Menu");
     LoadSettings();
     VKeyBar::Global().Create("", VRec(-1, desk.h - 1, desk.w + 1, 1), nullptr, 0, 0);
-    VKeyBar::Global().Show(m_interface.showKeyBar);
-    VEdit::Create("", VRec(0, desk.h - m_interface.showKeyBar - 1, desk.w, 1), nullptr, 0, 0);
+    VKeyBar::Global().Show(KeyBarRows());
+    VEdit::Create("", VRec(0, desk.h - KeyBarRows() - 1, desk.w, 1), nullptr, 0, 0);
     LoadPanelTables();
     CreatePanels(desk.w, desk.h);
     m_clock.Create(

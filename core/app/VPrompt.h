@@ -94,6 +94,9 @@ private:
     void LoadScheme();
     void LoadPanelTables();
     VRec DesktopRect() const;
+    // The rows the menu bar and the key bar take for good (0 or 1).
+    int MenuRows() const { return m_interface.showMenu ? 1 : 0; }
+    int KeyBarRows() const { return m_interface.showKeyBar ? 1 : 0; }
     void CreatePanels(int width, int height);
     void OpenPanelDirectory(VFilePanel& panel, Side side);
     void SavePanelLayout();

@@ -101,8 +101,8 @@ void VPrompt::CreatePanels(int width, int height)
         rightWidth = width / 2;
         leftWidth = width - width / 2;
     }
-    int showMenu = m_interface.showMenu ? 1 : 0;
-    int room = std::max(height - showMenu - (m_interface.showKeyBar ? 1 : 0) - 1, 0);
+    int showMenu = MenuRows();
+    int room = std::max(height - showMenu - KeyBarRows() - 1, 0);
     panelHeight = std::min(std::max(panelHeight, kMinPanelHeight), room);
 
     m_menuBar.CreateFromResource(
@@ -194,8 +194,8 @@ void VPrompt::Layout(int width, int height)
         return;
     VRec oldPrompt;
     GetRect(&oldPrompt);
-    int showMenu = m_interface.showMenu ? 1 : 0;
-    int promptRow = height - (m_interface.showKeyBar ? 1 : 0) - 1;
+    int showMenu = MenuRows();
+    int promptRow = height - KeyBarRows() - 1;
     m_menuBar.Move(VRec(0, 0, width, 1));
     m_clock.Move(VRec(width - 5, 0, 6, 1));
     Move(VRec(0, promptRow, width, 1));
