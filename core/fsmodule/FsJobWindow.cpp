@@ -15,19 +15,34 @@ constexpr uint32_t kShowEveryMs = 40;
 
 } // namespace
 
-FsJobWindow::FsJobWindow() { FsModuleState::Get().Watch(this); }
+FsJobWindow::FsJobWindow()
+    : FsJobWindow(std::make_unique<Dialog>())
+{ }
 
-FsJobWindow::~FsJobWindow() { FsModuleState::Get().Unwatch(this); }
+FsJobWindow::FsJobWindow(std::unique_ptr<Dialog> dialog)
+    : m_dialog(std::move(dialog))
+{
+    m_dialog->m_owner = this;
+    FsModuleState::Get().Watch(this);
+}
+
+FsJobWindow::~FsJobWindow()
+{
+    FsModuleState::Get().Unwatch(this);
+    // Out of the tree before the rest of the job window goes, so that no idle
+    // turn reaches it any more.
+    m_dialog->Destroy();
+}
 
 bool FsJobWindow::Create(int number)
 {
-    m_created = m_dialog.Create(number, nullptr, ResGetLanguage()) == 0;
+    m_created = m_dialog->Create(number, nullptr, ResGetLanguage()) == 0;
     if (m_created)
-        m_dialog.Show(1);
+        m_dialog->Show(1);
     return m_created;
 }
 
-int FsJobWindow::RunModal() { return m_created ? m_dialog.DoModal() : -1; }
+int FsJobWindow::RunModal() { return m_created ? m_dialog->DoModal() : -1; }
 
 void FsJobWindow::Abandon()
 {
@@ -41,7 +56,7 @@ void FsJobWindow::Abandon()
 void FsJobWindow::Close()
 {
     if (m_created)
-        m_dialog.EndModal(0);
+        m_dialog->EndModal(0);
 }
 
 void FsJobWindow::ShowPath(uint32_t id, std::string_view path, bool now)
@@ -52,7 +67,7 @@ void FsJobWindow::ShowPath(uint32_t id, std::string_view path, bool now)
     if (!now && ticks - m_lastShown < kShowEveryMs)
         return;
     m_lastShown = ticks;
-    VWnd* control = m_dialog.GetDlgItem(id);
+    VWnd* control = m_dialog->GetDlgItem(id);
     if (control != nullptr)
         control->SetText(FsFitPath(path, control->Width()).c_str());
 }
@@ -98,6 +113,7 @@ void FsJobWindow::ServeQuestion()
 
 int FsJobWindow::Dialog::OnIdle()
 {
-    m_owner.ServeQuestion();
+    if (m_owner != nullptr)
+        m_owner->ServeQuestion();
     return VDlg::OnIdle();
 }

@@ -16,12 +16,25 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
 class FsJobWindow {
 public:
+    // The progress dialog. A job that needs more of its window (commands of
+    // its own, more controls) gives the job window a dialog derived from it.
+    class Dialog : public VDlg {
+    public:
+        int OnIdle() override;
+
+    private:
+        friend class FsJobWindow;
+        FsJobWindow* m_owner = nullptr;
+    };
+
     FsJobWindow();
+    explicit FsJobWindow(std::unique_ptr<Dialog> dialog);
     ~FsJobWindow();
     FsJobWindow(const FsJobWindow&) = delete;
     FsJobWindow& operator=(const FsJobWindow&) = delete;
@@ -44,20 +57,9 @@ public:
     int Ask(const FsBox& box);
 
 private:
-    class Dialog : public VDlg {
-    public:
-        explicit Dialog(FsJobWindow& owner)
-            : m_owner(owner)
-        { }
-        int OnIdle() override;
-
-    private:
-        FsJobWindow& m_owner;
-    };
-
     void ServeQuestion();
 
-    Dialog m_dialog { *this };
+    std::unique_ptr<Dialog> m_dialog;
     bool m_created = false;
     uint32_t m_lastShown = 0;
     std::mutex m_mutex;

@@ -93,6 +93,8 @@ const PluginRecord* FsModuleRecord()
         internal.VFindClose = FS_VFindClose;
         internal.VCreateDirectory = FS_VCreateDirectory;
         internal.VDeleteFiles = FS_VDeleteFiles;
+        internal.VGetFiles = FS_VGetFiles;
+        internal.VPutFiles = FS_VPutFiles;
         internal.VCreateDiskMenu = FS_VCreateDiskMenu;
         internal.VCompare = FsCompare;
         internal.VProcessInput = ProcessInput;

@@ -42,6 +42,15 @@ VEXPORT int FS_VCreateDirectory(VInstance instance, const char* name, uint32_t f
 // Deletes the entries (named within the instance's directory), the last
 // first; always 0.
 VEXPORT int FS_VDeleteFiles(VInstance instance, FileEntry* entries, int count, uint32_t flags);
+// Copies (moves, with kOpMove) the entries of the instance's directory to
+// the destination the user confirmed: a directory, a new name or a name
+// mask, relative to the instance's directory. 0; -1 for a missing instance.
+VEXPORT int FS_VGetFiles(VInstance instance, FileEntry* entries, int count,
+    const char* destination, uint32_t flags, uint64_t totalBytes);
+// Copies (moves) the files and trees the entries name by full paths into
+// the instance's directory. 0; -1 for a missing instance.
+VEXPORT int FS_VPutFiles(
+    VInstance instance, FileEntry* entries, int count, uint32_t flags, uint64_t totalBytes);
 // One item per mount point, "~N mount-point fs-type\tlabel" (hot keys N
 // 1-9, then A-Z), whose code is its 1-based place in the list, and a
 // closing separator. The items stay valid until the next call or the

@@ -128,12 +128,18 @@ public:
     std::vector<std::string> screens;
     // Called for each box as it comes up, before it is answered.
     std::function<void(const SeenBox&)> onBox;
+    // Called at every pass of the event loop, before the boxes are looked at.
+    std::function<void()> onIdle;
 
     std::vector<SeenBox> Run(std::u32string answers, const std::function<void()>& body)
     {
         std::vector<SeenBox> seen;
         m_screen.idleLeft = 1 << 30;
-        m_screen.onWait = [&] { Answer(answers, seen); };
+        m_screen.onWait = [&] {
+            if (onIdle)
+                onIdle();
+            Answer(answers, seen);
+        };
         uitest::TestWindow base(nullptr);
         uitest::TestWindow other(nullptr);
         uitest::RunDesktop([&] {

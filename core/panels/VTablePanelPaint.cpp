@@ -1,5 +1,5 @@
 // VTablePanel: painting the table.
-#include "panels/FormatNumber.h"
+#include "host/FormatNumber.h"
 #include "panels/PanelColours.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"

@@ -1,16 +1,20 @@
 // Copying one file on a thread of its own: the copy loop, the kernel's copy
 // (copy_file_range) where the file systems allow it, symbolic links copied as
-// links, and resuming after the part a destination already holds.
+// links, resuming after the part a destination already holds, and stopping
+// between blocks when the watcher asks.
 #include "platform/FsCopy.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <memory>
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/FsError.h"
@@ -33,6 +37,9 @@ struct CopyJob {
     std::string destination;
     FsCopyProgress* progress;
     uint32_t flags;
+
+    // The watcher asks the copy to stop by settling the status itself.
+    bool Stopped() const { return progress->status.load(std::memory_order_relaxed) != -1; }
 };
 
 struct Free {
@@ -109,7 +116,7 @@ private:
     {
         size_t chunk = FsCopyBufferSize(remaining) * kKernelChunkBuffers;
         off_t end = m_offset + static_cast<off_t>(remaining);
-        while (true) {
+        while (!m_job.Stopped()) {
             off_t out = m_offset;
             ssize_t done = copy_file_range(m_source, &m_offset, m_destination, &out, chunk, 0);
             if (done < 0 && errno == EINTR)
@@ -125,6 +132,7 @@ private:
             }
             m_job.progress->bytesCopied += static_cast<uint64_t>(done);
         }
+        return true;
     }
 
     int CopyLoop(uint64_t remaining)
@@ -133,7 +141,7 @@ private:
         std::unique_ptr<char, Free> buffer(static_cast<char*>(aligned_alloc(kPageSize, size)));
         if (buffer == nullptr)
             return KeErr::NotEnoughMemory;
-        while (true) {
+        while (!m_job.Stopped()) {
             ssize_t done = pread(m_source, buffer.get(), size, m_offset);
             if (done < 0 && errno == EINTR)
                 continue;
@@ -145,6 +153,7 @@ private:
             m_offset += done;
             m_job.progress->bytesCopied += static_cast<uint64_t>(done);
         }
+        return 0;
     }
 
     const CopyJob& m_job;
@@ -233,10 +242,26 @@ int Copy(const CopyJob& job)
     return S_ISREG(info.st_mode) ? CopyFile(job) : FsErr::NotSupported;
 }
 
+// The status word as the kernel's futex calls see it.
+uint32_t* FutexWord(std::atomic<int32_t>& status)
+{
+    static_assert(sizeof(std::atomic<int32_t>) == sizeof(uint32_t));
+    return reinterpret_cast<uint32_t*>(&status);
+}
+
+void WakeWatchers(std::atomic<int32_t>& status)
+{
+    syscall(SYS_futex, FutexWord(status), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
 uint32_t CopyThread(void* arg)
 {
     std::unique_ptr<CopyJob> job(static_cast<CopyJob*>(arg));
-    job->progress->status = Copy(*job);
+    int status = Copy(*job);
+    // A copy that was stopped keeps the status its watcher gave it.
+    int32_t running = -1;
+    job->progress->status.compare_exchange_strong(running, status);
+    WakeWatchers(job->progress->status);
     return 0;
 }
 
@@ -267,4 +292,17 @@ KeThreadHandle* FsCopy(const char* source, const char* destination, FsCopyProgre
     if (thread == nullptr)
         progress->status = KeGetError();
     return thread;
+}
+
+int FsWaitCopy(FsCopyProgress* progress, uint32_t ms)
+{
+    if (progress == nullptr)
+        return 1;
+    timespec timeout{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000};
+    // The kernel sleeps only while the status is still -1, so an end that
+    // comes just before the call is not missed.
+    if (progress->status.load() == -1)
+        syscall(SYS_futex, FutexWord(progress->status), FUTEX_WAIT_PRIVATE, UINT32_MAX, &timeout,
+            nullptr, 0);
+    return progress->status.load() != -1 ? 1 : 0;
 }

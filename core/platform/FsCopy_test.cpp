@@ -1,6 +1,7 @@
 // Copying one file on its thread: the loop and the kernel's copy, replacing,
 // resuming, links, special files and failures on the way.
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -97,6 +98,59 @@ TEST_P(FsCopyTest, FullDiskEndsTheCopyAndResumeFinishesIt)
 
     EXPECT_EQ(Copy(Path("source"), Path("copy"), Method() | kFsCopyResume).status, 0);
     EXPECT_EQ(ReadWholeFile(Path("copy")), data);
+}
+
+// The watcher settles the status; the copy stops after its block, keeps its
+// part and the watcher's status, and a resume finishes it.
+TEST_P(FsCopyTest, AWatcherStopsTheCopyBetweenBlocks)
+{
+    // Mostly a hole, so that making it costs nothing; the mark shows the end.
+    constexpr off_t kSize = 32 << 20;
+    int fd = open(Path("source").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_EQ(pwrite(fd, "end", 3, kSize - 3), 3);
+    close(fd);
+    constexpr int32_t kStopped = 12345;
+    FsCopyProgress progress;
+    KeThreadHandle* thread = FsCopy(Path("source").c_str(), Path("copy").c_str(), &progress,
+        Method());
+    ASSERT_NE(thread, nullptr);
+    int32_t running = -1;
+    bool stopped = progress.status.compare_exchange_strong(running, kStopped);
+    KeWaitThread(thread);
+    ASSERT_TRUE(stopped) << "the copy ended before it was asked to stop";
+    EXPECT_EQ(progress.status, kStopped);
+    struct stat info {};
+    ASSERT_EQ(stat(Path("copy").c_str(), &info), 0);
+    EXPECT_LT(info.st_size, kSize);
+    EXPECT_EQ(progress.bytesCopied, static_cast<uint64_t>(info.st_size));
+
+    EXPECT_EQ(Copy(Path("source"), Path("copy"), Method() | kFsCopyResume).status, 0);
+    ASSERT_EQ(stat(Path("copy").c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, kSize);
+    char end[3] = {};
+    fd = open(Path("copy").c_str(), O_RDONLY);
+    EXPECT_EQ(pread(fd, end, 3, kSize - 3), 3);
+    close(fd);
+    EXPECT_EQ(std::string(end, 3), "end");
+}
+
+// The watcher sleeps until the copy ends, not a moment longer than asked.
+TEST_P(FsCopyTest, AWatcherWaitsForTheEnd)
+{
+    WriteWholeFile(Path("source"), Pattern(100'000));
+    FsCopyProgress progress;
+    KeThreadHandle* thread = FsCopy(Path("source").c_str(), Path("copy").c_str(), &progress,
+        Method());
+    ASSERT_NE(thread, nullptr);
+    while (FsWaitCopy(&progress, 1000) == 0) {
+    }
+    EXPECT_EQ(progress.status, 0);
+    EXPECT_EQ(FsWaitCopy(&progress, 1000), 1) << "an ended copy is not waited for";
+    KeWaitThread(thread);
+
+    FsCopyProgress running;
+    running.status = -1;
+    EXPECT_EQ(FsWaitCopy(&running, 1), 0) << "no copy ends this one";
 }
 
 TEST_P(FsCopyTest, LinksAreCopiedAsLinks)

@@ -76,3 +76,13 @@ int FsMove(const char* oldName, const char* newName)
     struct stat info {};
     return FsFail(error == ENOENT && lstat(oldName, &info) != 0 ? oldName : newName, error);
 }
+
+int FsReplace(const char* oldName, const char* newName)
+{
+    if (oldName == nullptr || newName == nullptr)
+        return FsFailWith(KeErr::InvalidParameter);
+    struct stat info {};
+    if (lstat(newName, &info) == 0 && S_ISDIR(info.st_mode))
+        return FsFail(newName, EEXIST);
+    return rename(oldName, newName) == 0 ? FsSucceed() : FsFail(newName, errno);
+}

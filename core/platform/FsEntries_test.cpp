@@ -92,6 +92,47 @@ TEST_F(FsTest, MoveToAnotherFileSystemAsksForACopy)
     unlink(other.c_str());
 }
 
+// Replacing is one step: the new name names the old file until it names the
+// new one; a directory is never replaced.
+TEST_F(FsTest, ReplaceRenamesOverAFileButNotOverADirectory)
+{
+    WriteWholeFile(Path("new"), "new");
+    WriteWholeFile(Path("old"), "old");
+    chmod(Path("old").c_str(), 0444);
+    EXPECT_EQ(FsReplace(Path("new").c_str(), Path("old").c_str()), 0);
+    EXPECT_EQ(ReadWholeFile(Path("old")), "new");
+    EXPECT_NE(access(Path("new").c_str(), F_OK), 0);
+
+    symlink("nowhere", Path("link").c_str());
+    EXPECT_EQ(FsReplace(Path("old").c_str(), Path("link").c_str()), 0);
+    EXPECT_EQ(ReadWholeFile(Path("link")), "new") << "the link itself was replaced";
+
+    mkdir(Path("dir").c_str(), 0755);
+    mkdir(Path("other").c_str(), 0755);
+    EXPECT_EQ(FsReplace(Path("link").c_str(), Path("dir").c_str()), -1);
+    EXPECT_EQ(KeGetError(), KeErr::AlreadyExists);
+    EXPECT_EQ(FsReplace(Path("other").c_str(), Path("dir").c_str()), -1);
+    EXPECT_EQ(ReadWholeFile(Path("link")), "new");
+    EXPECT_EQ(FsReplace(Path("missing").c_str(), Path("x").c_str()), -1);
+    EXPECT_EQ(FsReplace(nullptr, Path("x").c_str()), -1);
+    EXPECT_EQ(KeGetError(), KeErr::InvalidParameter);
+}
+
+TEST_F(FsTest, ReplaceOnAnotherFileSystemAsksForACopy)
+{
+    struct stat here {}, there {};
+    stat(m_dir.c_str(), &here);
+    if (stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "/dev/shm is not another file system here";
+    WriteWholeFile(Path("a"), "data");
+    std::string other = "/dev/shm/vantor-fs-test-" + std::to_string(getpid());
+    WriteWholeFile(other, "kept");
+    EXPECT_EQ(FsReplace(Path("a").c_str(), other.c_str()), -1);
+    EXPECT_EQ(KeGetError(), KeErr::NotSameDevice);
+    EXPECT_EQ(ReadWholeFile(other), "kept");
+    unlink(other.c_str());
+}
+
 TEST_F(FsTest, ReadOnlyIsTheWriteBits)
 {
     std::string path = Path("file");

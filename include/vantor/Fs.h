@@ -151,7 +151,10 @@ VEXPORT int64_t FsTell(int handle);
 // destination gets the source's permission bits and the owner's read and
 // write bits (the caller sets the exact ones afterwards). A symbolic link
 // is copied as a link; a FIFO, socket or device is never read (50). A file
-// cannot be copied onto itself (32). Once started, a copy runs to its end.
+// cannot be copied onto itself (32). A watcher stops a running copy by
+// storing any value but -1 in the status: the copy ends after the block it
+// is writing, keeps what it wrote (a resume continues it) and leaves the
+// status as the watcher set it.
 VEXPORT KeThreadHandle* FsCopy(const char* source, const char* destination,
     FsCopyProgress* progress, uint32_t flags);
 // Renames within one file system and never replaces: an existing new name
@@ -182,6 +185,13 @@ int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modif
 // nanosecond access and modification times of `source`, reading neither
 // through a final symbolic link.
 int FsCopyAttrTime(const char* source, const char* target);
+// Waits until the copy that writes `progress` has ended, at most `ms`
+// milliseconds: 1 when it has (its status is no longer -1), else 0.
+int FsWaitCopy(FsCopyProgress* progress, uint32_t ms);
+// Renames within one file system like FsMove, but replaces what has the new
+// name unless that is a directory (183): the new name never stops naming a
+// file on the way. 17 on another file system.
+int FsReplace(const char* oldName, const char* newName);
 // 1 when `path` itself is a symbolic link, 0 when it is something else, -1
 // when it cannot be looked at.
 int FsIsLink(const char* path);

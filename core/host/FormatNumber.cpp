@@ -1,4 +1,4 @@
-#include "panels/FormatNumber.h"
+#include "host/FormatNumber.h"
 
 #include <algorithm>
 

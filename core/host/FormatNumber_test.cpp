@@ -1,5 +1,5 @@
 // FormatNumber: digits, separators, suffixes and alignment.
-#include "panels/FormatNumber.h"
+#include "host/FormatNumber.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
