@@ -40,6 +40,24 @@ TEST_F(PromptTest, StoredWidthsThatDoNotFillTheScreenAreReset)
     });
 }
 
+TEST_F(PromptTest, WithoutAMenuBarThePanelsStartAtTheTopAndF9CallsTheBar)
+{
+    {
+        OpenSection interface("Interface");
+        CfgSetDw(interface, "ShowMenu", 0);
+    }
+    Run([&] {
+        EXPECT_EQ(RectOf(prompt.LeftPanel()), VRec(0, 0, 40, 23));
+        EXPECT_FALSE(Shown(prompt.MenuBar()));
+        Press(Key::F1 + 8);
+        EXPECT_TRUE(Shown(prompt.MenuBar()));
+        EXPECT_EQ(VDesktop::GetFocus(), prompt.MenuBar());
+        prompt.OnCommand(1051);
+        EXPECT_FALSE(Shown(prompt.MenuBar()));
+        EXPECT_EQ(VDesktop::GetFocus(), &prompt);
+    });
+}
+
 TEST_F(PromptTest, TheBorderStopsWhenAPanelIsTwoColumnsWide)
 {
     for (int i = 0; i < 50; ++i)
