@@ -16,6 +16,7 @@
 #include "vantor/Plugin.h"
 #include "vantor/Res.h"
 #include "vantor/Util.h"
+#include "app/VPrompt.h"
 #include "fsmodule/FsModule.h"
 #include "ui/UiHooks.h"
 #include "ui/VDesktop.h"
@@ -183,7 +184,7 @@ bool AttachLanguage()
 }
 
 // The desktop's start function: the plug-ins' lines appear on the plain
-// terminal, then the controller builds the windows.
+// terminal, then the controller loads the settings and builds the windows.
 int MainInit()
 {
     g_desktopStarted = true;
@@ -197,14 +198,16 @@ int MainInit()
     std::printf("\n");
     std::fflush(stdout);
     VDesktop::Resume();
+    VPrompt::Instance().Create();
     return 0;
 }
 
-// The desktop's stop function, after the user confirmed the exit.
+// The desktop's stop function, after the user confirmed the exit: the
+// controller stores the settings, takes its windows down and unloads the
+// modules.
 int MainDone()
 {
-    PluginsFree();
-    return 0;
+    return ThePrompt != nullptr ? ThePrompt->Destroy() : 0;
 }
 
 // False when the desktop could not take the terminal at all.
@@ -251,6 +254,7 @@ int VMain(int argc, char** argv)
         return 1;
     }
     bool ran = RunDesktop();
+    VPrompt::Instance().ReleasePanels();
     // A desktop closed without its stop function still unloads the modules.
     PluginsFree();
     ResFreeLanguage(ResGetLanguage());

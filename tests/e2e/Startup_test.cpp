@@ -72,14 +72,66 @@ std::string CopyProgram(const std::string& dir, WithLanguage language = WithLang
     return fs::canonical(dir).string();
 }
 
-// Runs the program to its end.
+// Runs the program to its end: once its screen is up (the command line
+// above the key bar), F10 and Yes end it.
 ::testing::AssertionResult RunToEnd(TermSession& s, std::vector<std::string> args = {},
     const std::string& program = TermSession::VantorPath())
 {
     ::testing::AssertionResult result = s.StartProgram(program, std::move(args));
     if (!result)
         return result;
+    auto screenUp
+        = [&s] { return s.AltScreen() && s.Row(s.Rows() - 2).find('>') != std::string::npos; };
+    result = s.WaitUntil([&] { return !s.Running() || screenUp(); }, "the end or the screen");
+    if (!result || !s.Running())
+        return result ? s.WaitForExit() : result;
+    s.Press("F10");
+    if (result = s.WaitForText("Do you want to quit"); !result)
+        return result;
+    s.Press("Enter");
     return s.WaitForExit();
+}
+
+// The end of the escape sequence at `start`: a control sequence runs to its
+// final byte, an operating system command to BEL or ESC \, anything else
+// is ESC and one character.
+size_t EscapeEnd(const std::string& raw, size_t start)
+{
+    char kind = start + 1 < raw.size() ? raw[start + 1] : '\0';
+    size_t i = start + 2;
+    if (kind == '[') {
+        while (i < raw.size() && (raw[i] < 0x40 || raw[i] > 0x7E))
+            ++i;
+        return std::min(i + 1, raw.size());
+    }
+    if (kind == ']') {
+        while (i < raw.size() && raw[i] != '\a' && raw.compare(i, 2, "\x1b\\") != 0)
+            ++i;
+        return std::min(i + (raw[i] == '\a' ? 1 : 2), raw.size());
+    }
+    return std::min(i, raw.size());
+}
+
+// What the program printed on the terminal's main screen: the output
+// without what it drew on the alternate screen and without escape sequences.
+std::string LineOutput(const std::string& raw)
+{
+    const std::string enter = "\x1b[?1049h";
+    const std::string leave = "\x1b[?1049l";
+    std::string text;
+    for (size_t i = 0; i < raw.size();) {
+        if (raw.compare(i, enter.size(), enter) == 0) {
+            size_t end = raw.find(leave, i);
+            i = end == std::string::npos ? raw.size() : end + leave.size();
+        } else if (raw[i] == '\x1b') {
+            i = EscapeEnd(raw, i);
+        } else {
+            if (raw[i] != '\r')
+                text += raw[i];
+            ++i;
+        }
+    }
+    return text;
 }
 
 // `text` holds every part, each after the one before.
@@ -156,14 +208,13 @@ TEST(StartupTest, AnyOtherArgumentPrintsTheHelpAndStartsNothing)
 
 TEST(StartupTest, QuietStartPrintsOnlyTheBannerAndTheFarewell)
 {
-    // Until the controller exists the desktop ends as soon as it has started;
-    // the only line between is the empty one after the plug-ins.
+    // The only line between is the empty one after the plug-ins.
     for (const std::vector<std::string>& args :
         std::vector<std::vector<std::string>> { { "-q", "-q" }, { "/q" } }) {
         SCOPED_TRACE(::testing::PrintToString(args));
         TermSession s;
         ASSERT_TRUE(RunToEnd(s, args));
-        EXPECT_EQ(s.OutputText(), kBanner + "\n" + kFarewell);
+        EXPECT_EQ(LineOutput(s.Output()), kBanner + "\n" + kFarewell);
         EXPECT_EQ(s.ExitCode(), 0);
     }
 }
