@@ -119,4 +119,14 @@ public:
     virtual int PromptCursor() const = 0;
     virtual void SetPromptCursor(int index) = 0;
     virtual int RunPrompt() = 0;
+
+    // The built-in viewer and editor on a local file; each runs modally and
+    // returns when closed: 0, the editor 2 when it saved the file, -1 when
+    // nothing was shown. Until they are built, these say so in a message
+    // box and return -1.
+    virtual int ViewFile(const char* path);
+    virtual int EditFile(const char* path);
+    // The registered host's viewer and editor, or the defaults.
+    static int View(const char* path);
+    static int Edit(const char* path);
 };

@@ -49,7 +49,11 @@ int VFilePanel::Paint()
     }
     if (settings.showSort && Width() >= 3 && Height() >= 2)
         DrawSortLetter();
-    if (Width() > 2 && RowCount() > 0)
+    if (Width() <= 2 || RowCount() == 0)
+        return 0;
+    if (m_search)
+        DrawQuickSearch();
+    else
         DescribeCursorEntry();
     return 0;
 }
