@@ -178,7 +178,23 @@ public:
     void SetPromptText(const char* value) override { text = value != nullptr ? value : ""; }
     int PromptCursor() const override { return cursor; }
     void SetPromptCursor(int index) override { cursor = index; }
-    int RunPrompt() override { return ++runs, 0; }
+    int RunPrompt() override
+    {
+        ran.push_back(text);
+        return 0;
+    }
+    // The viewer and editor: each call is noted, and `onView` or `onEdit`
+    // (when set) gives the result.
+    int ViewFile(const char* file) override
+    {
+        viewed.push_back(file);
+        return onView ? onView(file) : 0;
+    }
+    int EditFile(const char* file) override
+    {
+        edited.push_back(file);
+        return onEdit ? onEdit(file) : 0;
+    }
 
     PanelSettings settings;
     CfgHandle section = nullptr;
@@ -188,7 +204,12 @@ public:
     char path[512] = {};
     std::string text;
     int cursor = 0;
-    int runs = 0;
+    // The command lines run, in order.
+    std::vector<std::string> ran;
+    std::vector<std::string> viewed;
+    std::vector<std::string> edited;
+    std::function<int(const char*)> onView;
+    std::function<int(const char*)> onEdit;
 };
 
 // The panels' texts, short enough to check layouts by eye.
