@@ -1,125 +1,18 @@
-// Test helpers for the panels' operations: a script that answers the
-// dialogs and message boxes the panel opens, and two panels side by side
-// over module 0 on a private directory tree, in English.
+// Test helpers for the panels' operations: two panels side by side over
+// module 0 on a private directory tree, in English, with a script that
+// answers their dialogs.
 #pragma once
 
-#include "fsmodule/FsJobWindow.h"
 #include "panels/PanelTestKit.h"
 #include "ui/V3State.h"
-#include "ui/VDlg.h"
 
-#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace paneltest {
-
-// A dialog or message box as it came up: its title and the texts of its
-// controls, joined by "|".
-struct Seen {
-    std::string title;
-    std::string texts;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Seen& seen)
-{
-    return out << "{\"" << seen.title << "\", \"" << seen.texts << "\"}";
-}
-
-// Answers, in order, the dialogs and message boxes that come up while a
-// test runs; one beyond the replies is cancelled with Esc. Copy and delete
-// progress windows are left alone, and so are the dialogs whose titles are
-// in `ignored`. A dialog still up long after its answer (one that runs
-// again) is answered once more.
-class DialogScript {
-public:
-    struct Reply {
-        std::optional<std::string> field; // put into the edit field 1007 first
-        KeyEvent key;
-        bool wait = false; // leave the dialog alone
-    };
-    static Reply Enter() { return { std::nullopt, uitest::Press(Key::Enter), false }; }
-    static Reply Esc() { return { std::nullopt, uitest::Press(Key::Esc), false }; }
-    static Reply Key(KeyEvent key) { return { std::nullopt, key, false }; }
-    static Reply Type(char32_t ch) { return { std::nullopt, uitest::Typed(ch), false }; }
-    static Reply Field(std::string text) { return { std::move(text), uitest::Press(Key::Enter), false }; }
-    static Reply Wait() { return { std::nullopt, {}, true }; }
-
-    std::vector<Reply> replies;
-    std::vector<Seen> seen;
-    std::set<std::string> ignored { "Folder sizes" };
-    // Called as each dialog comes up, before it is answered.
-    std::function<void(VDlg&)> onDialog;
-
-    void Attach(uitest::RecordingConsole& console)
-    {
-        console.idleLeft = 1 << 30;
-        console.onWait = [this, &console] { Answer(console); };
-    }
-
-private:
-    static constexpr int kStalePasses = 150;
-
-    static VDlg* FocusedDialog()
-    {
-        for (VWnd* window = VDesktop::GetFocus(); window != nullptr; window = window->GetParent()) {
-            if (auto* dialog = dynamic_cast<VDlg*>(window))
-                return dialog;
-        }
-        return nullptr;
-    }
-
-    static std::string Texts(const VDlg& dialog)
-    {
-        // In the order the controls were created; focus changes the
-        // order of the children.
-        std::vector<VWnd*> controls;
-        for (int i = 0; i < dialog.ChildCount(); ++i)
-            controls.push_back(dialog.Child(i));
-        std::sort(controls.begin(), controls.end(),
-            [](VWnd* a, VWnd* b) { return a->GetOrder() < b->GetOrder(); });
-        std::string texts;
-        for (VWnd* control : controls) {
-            std::string text = control->GetText();
-            if (!text.empty())
-                texts += (texts.empty() ? "" : "|") + text;
-        }
-        return texts;
-    }
-
-    void Answer(uitest::RecordingConsole& console)
-    {
-        VDlg* dialog = FocusedDialog();
-        if (dialog == nullptr || dynamic_cast<FsJobWindow::Dialog*>(dialog) != nullptr
-            || ignored.count(dialog->GetText()) != 0)
-            return;
-        if (dialog->Serial() == m_answered && ++m_passes < kStalePasses)
-            return;
-        m_answered = dialog->Serial();
-        m_passes = 0;
-        seen.push_back({ dialog->GetText(), Texts(*dialog) });
-        if (onDialog)
-            onDialog(*dialog);
-        Reply reply = Esc();
-        if (!replies.empty()) {
-            reply = replies.front();
-            replies.erase(replies.begin());
-        }
-        if (reply.wait)
-            return;
-        if (reply.field)
-            dialog->SetItemText(1007, reply.field->c_str());
-        console.Key(reply.key.value, reply.key.ch);
-    }
-
-    uint64_t m_answered = 0;
-    int m_passes = 0;
-};
 
 // Two panels over module 0, "left" and "right" directories of a private
 // tree; the left panel is active.

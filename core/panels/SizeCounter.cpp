@@ -71,10 +71,13 @@ int64_t SizeCounter::CountInModule(
 // worker stops at its next entry.
 template<typename Walk> int64_t SizeCounter::Run(const std::string& shown, Walk walk)
 {
-    if (!m_dialog.IsInTree() && m_dialog.Create(kDialog, nullptr, 0) != 0)
-        return -1;
-    Show(shown);
     uint64_t before = m_totals.bytes;
+    // Without its window (a language that lacks it) the count runs here.
+    if (!m_dialog.IsInTree() && m_dialog.Create(kDialog, nullptr, 0) != 0) {
+        walk();
+        return static_cast<int64_t>(m_totals.bytes - before);
+    }
+    Show(shown);
     std::function<void()> job = [this, walk] {
         walk();
         ShowTotals(true);
