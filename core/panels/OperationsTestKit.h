@@ -80,6 +80,11 @@ protected:
         uitest::RecordingConsole console(100, 30);
         script.Attach(console);
         uitest::RunDesktop([&] {
+            // As in the program, the command line keeps the keyboard focus
+            // while a panel is active.
+            uitest::TestWindow commandLine(nullptr);
+            commandLine.Create("", VRec(0, 29, 100, 1), nullptr, VWnd::kVisible, 0);
+            host.commandLine = &commandLine;
             VFilePanel left;
             VFilePanel right;
             left.Create("", VRec(0, 0, 50, 28), nullptr, VWnd::kVisible, 0);
@@ -95,6 +100,8 @@ protected:
             body(left, right);
             right.Destroy();
             left.Destroy();
+            host.commandLine = nullptr;
+            commandLine.Destroy();
         });
         console.onWait = nullptr;
     }

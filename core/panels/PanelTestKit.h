@@ -285,9 +285,14 @@ public:
     void SetPromptText(const char* value) override { text = value != nullptr ? value : ""; }
     int PromptCursor() const override { return cursor; }
     void SetPromptCursor(int index) override { cursor = index; }
+    // Like the command line, running empties it.
     int RunPrompt() override
     {
         ran.push_back(text);
+        if (onRun)
+            onRun();
+        text.clear();
+        cursor = 0;
         return 0;
     }
     // The viewer and editor: each call is noted, and `onView` or `onEdit`
@@ -315,6 +320,7 @@ public:
     std::vector<std::string> ran;
     std::vector<std::string> viewed;
     std::vector<std::string> edited;
+    std::function<void()> onRun;
     std::function<int(const char*)> onView;
     std::function<int(const char*)> onEdit;
 };

@@ -144,7 +144,11 @@ void VFilePanel::LeaveTemporaryCopy(const std::string& path)
         entry.size = sizeof(FileEntry);
         std::string name = path;
         entry.name = name.data();
+        // The re-read after the put must not use up the name the cursor is
+        // to land on once the level has been left.
+        std::optional<std::string> cursorName = m_cursorName;
         PutFiles(&entry, 1, kOpMove | kOpQuiet, 0);
+        m_cursorName = cursorName;
         int error = KeGetError() != 0 ? KeGetError() : KeErr::NoInfo;
         if (FileExists(path)) {
             FsShowBox(FsErrorBox(path, error, VMsgBox::kOk, VMsgBox::kOk));
