@@ -247,6 +247,66 @@ TEST_F(FilePanelArchiveTest, AnUnchangedNestedArchiveLeavesNothingBehind)
     EXPECT_TRUE(TemporaryLeftovers().empty());
 }
 
+// When the outer archive refuses the changed copy, the copy stays where it
+// is and the user is told where.
+TEST_F(FilePanelArchiveTest, ACopyThatCannotGoBackIsKept)
+{
+    MakeArchive("left/pack.vta", { { "inner.vta", ArchiveText({ { "a.txt", "A" } }) } });
+    std::string before = Contents("left/pack.vta");
+    script.replies = { DialogScript::Field("made"), DialogScript::Enter() };
+    WithPanels([&](VFilePanel& left, VFilePanel&) {
+        Seek(left, "pack.vta");
+        left.OnKey(uitest::Press(Key::Enter));
+        Seek(left, "inner.vta");
+        left.OnKey(uitest::Press(Key::Enter));
+        left.OnKey(FKey(7));
+        setenv("VANTOR_TEST_REFUSE_PUT", "1", 1);
+        left.OnKey(uitest::Press(Key::Home));
+        left.OnKey(uitest::Press(Key::Enter));
+        unsetenv("VANTOR_TEST_REFUSE_PUT");
+        EXPECT_EQ(left.LevelDepth(), 1);
+    });
+    EXPECT_EQ(Contents("left/pack.vta"), before);
+    std::vector<std::string> left = TemporaryLeftovers();
+    ASSERT_EQ(left.size(), 1u);
+    std::string kept = "run/vantor/" + left[0] + "/inner.vta";
+    EXPECT_EQ(Read(kept)["made/"], "");
+    ASSERT_EQ(script.seen.size(), 2u);
+    std::string title = script.seen[1].title;
+    EXPECT_EQ(title.substr(title.size() - left[0].size() - 10), left[0] + "/inner.vta")
+        << "the box names the copy";
+}
+
+// Without a temporary directory a member cannot be entered or run: nothing
+// happens, and the panel goes on.
+TEST_F(FilePanelArchiveTest, WithoutATemporaryDirectoryNothingHappens)
+{
+    MakeArchive("left/pack.vta", { { "inner.vta", ArchiveText({}) }, { "doc.txt", "d" } });
+    std::filesystem::remove_all(Path("run"));
+    MakeFile("run", "a file where the directory should be");
+    const char* tmpdir = getenv("TMPDIR");
+    std::string savedTmpdir = tmpdir != nullptr ? tmpdir : "";
+    setenv("TMPDIR", Path("run").c_str(), 1);
+    WithPanels([&](VFilePanel& left, VFilePanel&) {
+        Seek(left, "pack.vta");
+        left.OnKey(uitest::Press(Key::Enter));
+        Seek(left, "inner.vta");
+        EXPECT_EQ(left.EnterFile(), -1);
+        left.OnKey(uitest::Press(Key::Enter));
+        Seek(left, "doc.txt");
+        left.OnKey(uitest::Press(Key::Enter));
+        left.OnKey(FKey(3));
+        EXPECT_EQ(left.LevelDepth(), 1);
+        EXPECT_EQ(RowNames(left), (Names { "..", "doc.txt", "inner.vta" }));
+    });
+    if (tmpdir != nullptr)
+        setenv("TMPDIR", savedTmpdir.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_TRUE(host.ran.empty());
+    EXPECT_TRUE(host.viewed.empty());
+}
+
 TEST_F(FilePanelArchiveTest, OpeningAMissingModuleChangesNothing)
 {
     WithPanels([&](VFilePanel& left, VFilePanel&) {

@@ -265,9 +265,13 @@ VEXTERN_C
         return 0;
     }
 
+    // Refuses while VANTOR_TEST_REFUSE_PUT is set, as an archiver that
+    // fails would.
     VEXPORT int VPutFiles(VInstance instance, FileEntry* entries, int count, uint32_t flags, uint64_t)
     {
         Archive& archive = Of(instance);
+        if (std::getenv("VANTOR_TEST_REFUSE_PUT") != nullptr)
+            return -1;
         for (int i = 0; i < count; ++i) {
             fs::path source(entries[i].name);
             Store(archive, source, Join(archive.current, source.filename().string()));
