@@ -64,7 +64,8 @@ protected:
     void SetUp() override
     {
         LocalPanelsTest::SetUp();
-        MakeArchive("left/pack.vta", { { "doc.txt", "hello" }, { "sub/", "" }, { "sub/in.txt", "in" } });
+        MakeArchive(
+            "left/pack.vta", { { "doc.txt", "hello" }, { "sub/", "" }, { "sub/in.txt", "in" } });
     }
 };
 
@@ -109,7 +110,8 @@ TEST_F(FilePanelArchiveTest, CopyingOutOfAndIntoAnArchive)
     });
     EXPECT_EQ(Read("left/pack.vta")["new.txt"], "fresh");
     ASSERT_EQ(script.seen.size(), 2u);
-    EXPECT_EQ(script.seen[0].texts, "Copy|    1|item(s) to:|" + Path("right") + "/doc.txt|~OK|~Cancel");
+    EXPECT_EQ(
+        script.seen[0].texts, "Copy|    1|item(s) to:|" + Path("right") + "/doc.txt|~OK|~Cancel");
     EXPECT_EQ(script.seen[1].texts, "Copy|    1|item(s) to:|/|~OK|~Cancel")
         << "into an archive only its directory is proposed";
 }
@@ -132,7 +134,8 @@ TEST_F(FilePanelArchiveTest, MovingBetweenTwoArchives)
         EXPECT_EQ(RowNames(right), (Names { "..", "sub", "doc.txt", "old" }));
     });
     EXPECT_EQ(Read("right/other.vta"),
-        (Members { { "doc.txt", "hello" }, { "old", "o" }, { "sub/", "" }, { "sub/in.txt", "in" } }));
+        (Members {
+            { "doc.txt", "hello" }, { "old", "o" }, { "sub/", "" }, { "sub/in.txt", "in" } }));
     EXPECT_EQ(Read("left/pack.vta"), Members {});
     EXPECT_TRUE(TemporaryLeftovers().empty());
 }
@@ -144,7 +147,8 @@ TEST_F(FilePanelArchiveTest, EnterOnAMemberRunsATemporaryCopy)
     std::string seenCopy;
     host.onRun = [&] {
         char cwd[4096] = "";
-        seenCopy = Contents(std::string(getcwd(cwd, sizeof cwd)).substr(m_root.size() + 1) + "/doc.txt");
+        seenCopy
+            = Contents(std::string(getcwd(cwd, sizeof cwd)).substr(m_root.size() + 1) + "/doc.txt");
     };
     WithPanels([&](VFilePanel& left, VFilePanel&) {
         Seek(left, "pack.vta");
@@ -224,7 +228,8 @@ TEST_F(FilePanelArchiveTest, AChangedNestedArchiveIsWrittenBack)
     EXPECT_FALSE(Exists("right/added.txt"));
     std::string inner = Read("left/pack.vta")["inner.vta"];
     MakeFile("check.vta", inner);
-    EXPECT_EQ(Read("check.vta"), (Members { { "a.txt", "A" }, { "added.txt", "added" }, { "made/", "" } }));
+    EXPECT_EQ(Read("check.vta"),
+        (Members { { "a.txt", "A" }, { "added.txt", "added" }, { "made/", "" } }));
 }
 
 TEST_F(FilePanelArchiveTest, AnUnchangedNestedArchiveLeavesNothingBehind)

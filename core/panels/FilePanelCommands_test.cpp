@@ -17,7 +17,7 @@ class FilePanelCommandsTest : public paneltest::LocalPanelsTest {
 protected:
     bool IsWritable(const std::string& name) const
     {
-        struct stat info {};
+        struct stat info { };
         return stat(Path(name).c_str(), &info) == 0 && (info.st_mode & S_IWUSR);
     }
 };
@@ -86,7 +86,8 @@ TEST_F(FilePanelCommandsTest, F8DeletesASelectionAfterTwoQuestions)
         EXPECT_EQ(RowNames(left), (Names { ".." }));
     });
     ASSERT_EQ(script.seen.size(), 4u);
-    EXPECT_EQ(script.seen[0].texts, "Do you want to delete|        2|selected files and folders?|~Delete|~Cancel");
+    EXPECT_EQ(script.seen[0].texts,
+        "Do you want to delete|        2|selected files and folders?|~Delete|~Cancel");
     EXPECT_EQ(script.seen[1].texts.substr(0, 27), "The selected files and fold");
 }
 
@@ -124,7 +125,8 @@ TEST_F(FilePanelCommandsTest, ReadOnlyIsSetAndClearedForOneEntry)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->GetState(), readOnly ? 0 : 1);
         box->SetState(readOnly ? 1 : 0);
-        EXPECT_EQ(dynamic_cast<V3State*>(dialog.GetDlgItem(1188))->GetState(), 1) << "a regular file";
+        EXPECT_EQ(dynamic_cast<V3State*>(dialog.GetDlgItem(1188))->GetState(), 1)
+            << "a regular file";
     };
     WithPanels([&](VFilePanel& left, VFilePanel&) {
         Seek(left, "a.txt");
@@ -173,8 +175,8 @@ TEST_F(FilePanelCommandsTest, ReadOnlyOfSeveralEntries)
 // unselects every other file; directories are left alone.
 TEST_F(FilePanelCommandsTest, CompareSelectsWhatThePartnerLacks)
 {
-    for (const char* name : { "left/same", "left/only-left", "right/same", "right/only-right",
-             "right/Same" })
+    for (const char* name :
+        { "left/same", "left/only-left", "right/same", "right/only-right", "right/Same" })
         MakeFile(name);
     MakeDir("left/dir");
     WithPanels([&](VFilePanel& left, VFilePanel& right) {

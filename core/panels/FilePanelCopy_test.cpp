@@ -29,7 +29,8 @@ TEST_F(FilePanelCopyTest, F5ProposesThePartnersDirectoryWithTheNameAndCopiesTher
     EXPECT_EQ(Contents("left/a.txt"), "alpha");
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].title, "Copy");
-    EXPECT_EQ(script.seen[0].texts, "Copy|    1|item(s) to:|" + Path("right") + "/a.txt|~OK|~Cancel");
+    EXPECT_EQ(
+        script.seen[0].texts, "Copy|    1|item(s) to:|" + Path("right") + "/a.txt|~OK|~Cancel");
 }
 
 // With a selection only the directory is proposed: accepting it puts the

@@ -188,8 +188,7 @@ TEST_F(FilePanelKeysTest, F3OnADirectoryCountsItsSize)
         EXPECT_EQ(module.openListings, 1);
         EXPECT_EQ(CursorName(panel), "docs");
     });
-    EXPECT_EQ(module.directoryCalls,
-        (std::vector<std::string> { "docs", "more", "..", ".." }));
+    EXPECT_EQ(module.directoryCalls, (std::vector<std::string> { "docs", "more", "..", ".." }));
 }
 
 // The operation keys on a module that offers none of the operations and

@@ -26,13 +26,16 @@ protected:
 TEST_F(FilePanelRunTest, EnterRunsAFileTheWayItsKindWants)
 {
     MakeProgram("left/tool", "#!/bin/sh\n");
-    MakeProgram("left/my tool", "\x7f" "ELF....");
+    MakeProgram("left/my tool",
+        "\x7f"
+        "ELF....");
     MakeProgram("left/not a program", "echo\n");
     MakeFile("left/notes.TXT");
     MakeFile("left/photo $1.jpg");
     host.settings.fileAssoc = { { "*.TXT", "less %f" } };
     WithPanels([&](VFilePanel& left, VFilePanel&) {
-        for (const char* name : { "tool", "my tool", "not a program", "notes.TXT", "photo $1.jpg" }) {
+        for (const char* name :
+            { "tool", "my tool", "not a program", "notes.TXT", "photo $1.jpg" }) {
             Seek(left, name);
             EXPECT_EQ(left.OnKey(uitest::Press(Key::Enter)), 0) << name;
         }

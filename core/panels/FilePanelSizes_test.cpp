@@ -83,8 +83,7 @@ TEST_F(FilePanelSizesTest, ThePauseShowsTheTotals)
     });
     ASSERT_EQ(script.seen.size(), 2u);
     EXPECT_EQ(script.seen[0].title, "Folder sizes");
-    EXPECT_EQ(script.seen[1].texts,
-        "Folders|        2|Files|        5|Bytes|       16|~OK");
+    EXPECT_EQ(script.seen[1].texts, "Folders|        2|Files|        5|Bytes|       16|~OK");
 }
 
 // Cancel stops the count: the directory keeps no size and a copy that

@@ -65,7 +65,7 @@ protected:
     void MakeDir(const std::string& name) const { std::filesystem::create_directories(Path(name)); }
     bool Exists(const std::string& name) const
     {
-        struct stat info {};
+        struct stat info { };
         return lstat(Path(name).c_str(), &info) == 0;
     }
     std::string Contents(const std::string& name) const

@@ -6,9 +6,9 @@
 #include "fsmodule/FsJobWindow.h"
 #include "panels/PanelHost.h"
 #include "panels/VFilePanel.h"
-#include "ui/VDlg.h"
 #include "ui/ControlsTestKit.h"
 #include "ui/UiTestKit.h"
+#include "ui/VDlg.h"
 #include "vantor/CodePage.h"
 
 #include <algorithm>
@@ -186,7 +186,10 @@ public:
     static Reply Esc() { return { std::nullopt, uitest::Press(Key::Esc), false }; }
     static Reply Key(KeyEvent key) { return { std::nullopt, key, false }; }
     static Reply Type(char32_t ch) { return { std::nullopt, uitest::Typed(ch), false }; }
-    static Reply Field(std::string text) { return { std::move(text), uitest::Press(Key::Enter), false }; }
+    static Reply Field(std::string text)
+    {
+        return { std::move(text), uitest::Press(Key::Enter), false };
+    }
     static Reply Wait() { return { std::nullopt, {}, true }; }
 
     std::vector<Reply> replies;

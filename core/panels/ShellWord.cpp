@@ -26,7 +26,12 @@ bool StartsLikeProgram(const std::string& path)
     char start[4] = {};
     int got = FsRead(fd, start, sizeof start);
     FsClose(fd);
-    return (got == 4 && std::memcmp(start, "\x7f" "ELF", 4) == 0)
+    return (got == 4
+               && std::memcmp(start,
+                      "\x7f"
+                      "ELF",
+                      4)
+                   == 0)
         || (got >= 2 && start[0] == '#' && start[1] == '!');
 }
 
@@ -55,7 +60,7 @@ std::string ShellWord(std::string_view text)
 // never wait on a FIFO or a device.
 bool IsProgramFile(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !(info.st_mode & S_IXUSR))
         return false;
     return StartsLikeProgram(path);

@@ -50,7 +50,10 @@ TEST(ShellWord, ProgramsAreExecutableElfFilesAndScripts)
     };
     const Case cases[] = {
         { "script", "#!/bin/sh\n", 0755, true },
-        { "elf", "\x7f" "ELF\x02\x01", 0700, true },
+        { "elf",
+            "\x7f"
+            "ELF\x02\x01",
+            0700, true },
         { "not-executable", "#!/bin/sh\n", 0644, false },
         { "group-only", "#!/bin/sh\n", 0654, false },
         { "text", "echo hi\n", 0755, false },

@@ -9,8 +9,8 @@
 #include "panels/SizeCounter.h"
 #include "panels/VFilePanel.h"
 #include "platform/KeError.h"
-#include "ui/VMsgBox.h"
 #include "ui/V3State.h"
+#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 
 #include <unordered_set>
@@ -35,9 +35,9 @@ struct AttributeBox {
     uint32_t id;
     uint32_t bit;
 };
-constexpr AttributeBox kAttributeBoxes[] = { { 1188, kFileArchive }, { 1189, kFileReadOnly },
-    { 1190, kFileHidden }, { 1080, kFileSystem }, { 1191, kFileEncrypted },
-    { 1192, kFileCompressed } };
+constexpr AttributeBox kAttributeBoxes[]
+    = { { 1188, kFileArchive }, { 1189, kFileReadOnly }, { 1190, kFileHidden },
+          { 1080, kFileSystem }, { 1191, kFileEncrypted }, { 1192, kFileCompressed } };
 constexpr uint32_t kReadOnlyBox = 1189;
 constexpr int kKeep = 2;
 
@@ -78,7 +78,8 @@ void VFilePanel::MakeDirectoryCommand()
     if (m_module.VCreateDirectory == nullptr && !IsLocal())
         return;
     std::string name;
-    if (panel_dialog::Run(kMakeDirectoryDialog, [](VDlg&) {},
+    if (panel_dialog::Run(
+            kMakeDirectoryDialog, [](VDlg&) {},
             [&](VDlg& dialog) { name = dialog.GetItemText(panel_dialog::kField); })
         && !name.empty())
         MakeDirectory(name.c_str(), 0);
@@ -104,13 +105,19 @@ bool VFilePanel::ConfirmDelete(const std::vector<FileEntry>& entries)
     const PanelSettings& settings = Settings();
     auto none = [](VDlg&) {};
     if (entries.size() == 1) {
-        return !settings.deleteFile || panel_dialog::Run(kDeleteOneDialog, [&](VDlg& dialog) {
-            ShowName(dialog, kNameText, EntryName(entries[0]));
-        }, none);
+        return !settings.deleteFile
+            || panel_dialog::Run(
+                kDeleteOneDialog,
+                [&](VDlg& dialog) { ShowName(dialog, kNameText, EntryName(entries[0])); }, none);
     }
-    if (settings.deleteFile && !panel_dialog::Run(kDeleteManyDialog, [&](VDlg& dialog) {
-            dialog.SetItemText(kNameText, CountText(static_cast<long long>(entries.size())).c_str());
-        }, none))
+    if (settings.deleteFile
+        && !panel_dialog::Run(
+            kDeleteManyDialog,
+            [&](VDlg& dialog) {
+                dialog.SetItemText(
+                    kNameText, CountText(static_cast<long long>(entries.size())).c_str());
+            },
+            none))
         return false;
     if (!settings.deleteSelected)
         return true;

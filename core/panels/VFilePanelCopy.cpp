@@ -27,10 +27,7 @@ std::string WithEndSlash(std::string directory)
     return directory;
 }
 
-std::string_view LastComponent(std::string_view name)
-{
-    return name.substr(name.rfind('/') + 1);
-}
+std::string_view LastComponent(std::string_view name) { return name.substr(name.rfind('/') + 1); }
 
 std::string CountText(long long count)
 {
@@ -74,7 +71,8 @@ void VFilePanel::CopyCommand(int code)
     bool confirmed = panel_dialog::Run<VCopyDlg>(
         IsMove(code) ? kMoveDialog : kCopyDialog,
         [&](VDlg& dialog) {
-            dialog.SetItemText(VCopyDlg::kCountText, CountText(selection ? m_totals.selected : 1).c_str());
+            dialog.SetItemText(
+                VCopyDlg::kCountText, CountText(selection ? m_totals.selected : 1).c_str());
             panel_dialog::Propose(dialog, VCopyDlg::kDestination, proposal);
         },
         [&](VDlg& dialog) { destination = dialog.GetItemText(VCopyDlg::kDestination); });
@@ -118,8 +116,8 @@ void VFilePanel::CopyIntoPartner(VFilePanel& partner, uint32_t flags)
         paths.push_back(PathOf(EntryName(entry)));
         entry.name = paths.back().data();
     }
-    partner.PutFiles(entries.data(), static_cast<int>(entries.size()), flags,
-        static_cast<uint64_t>(total));
+    partner.PutFiles(
+        entries.data(), static_cast<int>(entries.size()), flags, static_cast<uint64_t>(total));
 }
 
 // The entries are copied out into a temporary directory and moved from

@@ -1,7 +1,7 @@
 // VFilePanel: the information area: the selection and totals lines, the
 // sort letter and the description of the cursor's entry.
-#include "panels/EntryText.h"
 #include "host/FormatNumber.h"
+#include "panels/EntryText.h"
 #include "panels/PanelColours.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"

@@ -63,8 +63,8 @@ int VFilePanel::PutFiles(FileEntry* entries, int count, uint32_t flags, uint64_t
 
 int VFilePanel::MakeDirectory(const char* name, uint32_t flags)
 {
-    return RunOperation(&PluginRecord::VCreateDirectory, flags,
-        [&](VCreateDirectoryFn make, VInstance instance) {
+    return RunOperation(
+        &PluginRecord::VCreateDirectory, flags, [&](VCreateDirectoryFn make, VInstance instance) {
             m_modified = true;
             int result = make(instance, name, flags);
             // The re-read that follows puts the cursor on the new directory.
@@ -78,8 +78,8 @@ int VFilePanel::MakeDirectory(const char* name, uint32_t flags)
 
 int VFilePanel::DeleteFiles(FileEntry* entries, int count, uint32_t flags)
 {
-    return RunOperation(&PluginRecord::VDeleteFiles, flags,
-        [&](VDeleteFilesFn remove, VInstance instance) {
+    return RunOperation(
+        &PluginRecord::VDeleteFiles, flags, [&](VDeleteFilesFn remove, VInstance instance) {
             m_modified = true;
             return remove(instance, entries, count, flags);
         });

@@ -51,8 +51,8 @@ public:
             return;
         m_path = m_directory.PathOf(EntryName(entry));
         FsSetCwd(m_directory.Path().c_str());
-        if (module.VGetFiles(instance, &copy, 1, m_directory.Path().c_str(), kOpQuiet,
-                copy.FileSize())
+        if (module.VGetFiles(
+                instance, &copy, 1, m_directory.Path().c_str(), kOpQuiet, copy.FileSize())
                 != 0
             || !FileExists(m_path))
             m_path.clear();
@@ -100,7 +100,8 @@ void VFilePanel::RunFromModule(const FileEntry& entry)
     if (m_module.VGetFiles == nullptr)
         return;
     const AssocEntry* association = FindAssociation(Settings().fileAssoc, EntryName(entry));
-    std::string command = association != nullptr ? association->command : ShellWord(EntryName(entry));
+    std::string command
+        = association != nullptr ? association->command : ShellWord(EntryName(entry));
     {
         TemporaryCopy copy(m_module, m_instance, entry);
         if (copy.Path().empty())
@@ -188,7 +189,8 @@ void VFilePanel::ViewOrEditByName(bool edit)
             edit ? kEditByNameDialog : kViewByNameDialog,
             [&](VDlg& dialog) {
                 panel_dialog::Propose(dialog, panel_dialog::kField,
-                    entry != nullptr && !IsParentEntry(*entry) ? std::string(EntryName(*entry)) : "");
+                    entry != nullptr && !IsParentEntry(*entry) ? std::string(EntryName(*entry))
+                                                               : "");
             },
             [&](VDlg& dialog) { name = dialog.GetItemText(panel_dialog::kField); })
         || name.empty())

@@ -64,7 +64,8 @@ int VFilePanel::FindRowStartingWith(const std::string& upperPrefix) const
 {
     for (int row = 0; row < ListedCount(); ++row) {
         std::string_view name = EntryName(*m_listing[row]);
-        if (name.size() >= upperPrefix.size() && Upper(name.substr(0, upperPrefix.size())) == upperPrefix)
+        if (name.size() >= upperPrefix.size()
+            && Upper(name.substr(0, upperPrefix.size())) == upperPrefix)
             return row;
     }
     return -1;

@@ -34,7 +34,7 @@ struct Archive {
     std::string file;
     std::string title;
     std::string current; // "" at the root
-    std::string shown;   // "/" + current
+    std::string shown; // "/" + current
     std::map<std::string, Member> members;
     VFilePanel* panel = nullptr;
 };
@@ -220,7 +220,7 @@ VEXTERN_C
         return 0;
     }
 
-    VEXPORT int VFindFiles(VInstance instance, FileEntry** entries, int* count, uint32_t)
+    VEXPORT int VFindFiles(VInstance instance, FileEntry * *entries, int* count, uint32_t)
     {
         Archive& archive = Of(instance);
         std::vector<std::string> children = Children(archive, archive.current);
@@ -232,7 +232,7 @@ VEXTERN_C
         return 0;
     }
 
-    VEXPORT int VFindClose(VInstance, FileEntry* entries, int count)
+    VEXPORT int VFindClose(VInstance, FileEntry * entries, int count)
     {
         for (int i = 0; i < count; ++i) {
             free(entries[i].name);
@@ -245,7 +245,7 @@ VEXTERN_C
 
     // Into a directory each member keeps its name; one member may also be
     // given a new name.
-    VEXPORT int VGetFiles(VInstance instance, FileEntry* entries, int count,
+    VEXPORT int VGetFiles(VInstance instance, FileEntry * entries, int count,
         const char* destination, uint32_t flags, uint64_t)
     {
         Archive& archive = Of(instance);
@@ -267,7 +267,8 @@ VEXTERN_C
 
     // Refuses while VANTOR_TEST_REFUSE_PUT is set, as an archiver that
     // fails would.
-    VEXPORT int VPutFiles(VInstance instance, FileEntry* entries, int count, uint32_t flags, uint64_t)
+    VEXPORT int VPutFiles(
+        VInstance instance, FileEntry * entries, int count, uint32_t flags, uint64_t)
     {
         Archive& archive = Of(instance);
         if (std::getenv("VANTOR_TEST_REFUSE_PUT") != nullptr)
@@ -282,7 +283,7 @@ VEXTERN_C
         return 0;
     }
 
-    VEXPORT int VDeleteFiles(VInstance instance, FileEntry* entries, int count, uint32_t)
+    VEXPORT int VDeleteFiles(VInstance instance, FileEntry * entries, int count, uint32_t)
     {
         Archive& archive = Of(instance);
         for (int i = 0; i < count; ++i)
