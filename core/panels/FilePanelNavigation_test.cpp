@@ -67,7 +67,8 @@ TEST_F(FilePanelNavigationTest, EnterIsTheCommandLinesWhileItHoldsText)
         EXPECT_EQ(module.current, "/");
         host.text.clear();
         panel.OnKey(Press(Key::End));
-        EXPECT_EQ(panel.OnKey(Press(Key::Enter)), 1) << "files are not entered here";
+        EXPECT_EQ(panel.OnKey(Press(Key::Enter)), 0)
+            << "a file of a module that cannot copy it out: nothing to run";
         EXPECT_EQ(module.current, "/");
     });
 }
@@ -220,8 +221,14 @@ protected:
         char pattern[] = "/tmp/vantor-panel-level-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_temporary = pattern;
+        // Module 0 removes temporary copies.
+        ASSERT_EQ(PluginsLoad("/nonexistent", 1), 0);
     }
-    void TearDown() override { std::filesystem::remove_all(m_temporary); }
+    void TearDown() override
+    {
+        PluginsFree();
+        std::filesystem::remove_all(m_temporary);
+    }
 
     // A temporary copy of a file, as a level above the first is opened from.
     std::string TemporaryCopy()

@@ -6,12 +6,12 @@
 // the default settings and do without a command line and a menu bar.
 #pragma once
 
+#include "vantor/Cfg.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "vantor/Cfg.h"
 
 class VFilePanel;
 class VMenu;
@@ -19,9 +19,9 @@ class VMenu;
 // One view mode: which fields a row has, how many panel columns, the widths.
 // Kept as the 20 bytes of "ViewMode0".."ViewMode9".
 struct ViewMode {
-    uint32_t columns = 0;     // column bits, see ViewColumn
+    uint32_t columns = 0; // column bits, see ViewColumn
     uint8_t panelColumns = 1; // side-by-side columns of rows
-    uint8_t widths[12] = {};  // width of the field of column bit 0..11; 0 = automatic
+    uint8_t widths[12] = {}; // width of the field of column bit 0..11; 0 = automatic
     uint8_t reserved[3] = {};
 };
 static_assert(sizeof(ViewMode) == 20);
@@ -119,4 +119,14 @@ public:
     virtual int PromptCursor() const = 0;
     virtual void SetPromptCursor(int index) = 0;
     virtual int RunPrompt() = 0;
+
+    // The built-in viewer and editor on a local file; each runs modally and
+    // returns when closed: 0, the editor 2 when it saved the file, -1 when
+    // nothing was shown. Until they are built, these say so in a message
+    // box and return -1.
+    virtual int ViewFile(const char* path);
+    virtual int EditFile(const char* path);
+    // The registered host's viewer and editor, or the defaults.
+    static int View(const char* path);
+    static int Edit(const char* path);
 };

@@ -3,16 +3,21 @@
 // panels' texts, and a known palette.
 #pragma once
 
+#include "fsmodule/FsJobWindow.h"
 #include "panels/PanelHost.h"
 #include "panels/VFilePanel.h"
 #include "ui/ControlsTestKit.h"
 #include "ui/UiTestKit.h"
+#include "ui/VDlg.h"
 #include "vantor/CodePage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -153,6 +158,111 @@ private:
     }
 };
 
+// A dialog or message box as it came up: its title and the texts of its
+// controls, joined by "|".
+struct Seen {
+    std::string title;
+    std::string texts;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Seen& seen)
+{
+    return out << "{\"" << seen.title << "\", \"" << seen.texts << "\"}";
+}
+
+// Answers, in order, the dialogs and message boxes that come up while a
+// test runs; one beyond the replies is cancelled with Esc. Copy and delete
+// progress windows are left alone, and so are the dialogs whose titles are
+// in `ignored`. A dialog still up long after its answer (one that runs
+// again) is answered once more.
+class DialogScript {
+public:
+    struct Reply {
+        std::optional<std::string> field; // put into the edit field 1007 first
+        KeyEvent key;
+        bool wait = false; // leave the dialog alone
+    };
+    static Reply Enter() { return { std::nullopt, uitest::Press(Key::Enter), false }; }
+    static Reply Esc() { return { std::nullopt, uitest::Press(Key::Esc), false }; }
+    static Reply Key(KeyEvent key) { return { std::nullopt, key, false }; }
+    static Reply Type(char32_t ch) { return { std::nullopt, uitest::Typed(ch), false }; }
+    static Reply Field(std::string text)
+    {
+        return { std::move(text), uitest::Press(Key::Enter), false };
+    }
+    static Reply Wait() { return { std::nullopt, {}, true }; }
+
+    std::vector<Reply> replies;
+    std::vector<Seen> seen;
+    std::set<std::string> ignored { "Folder sizes" };
+    // Called as each dialog comes up, before it is answered.
+    std::function<void(VDlg&)> onDialog;
+
+    void Attach(uitest::RecordingConsole& console)
+    {
+        console.idleLeft = 1 << 30;
+        console.onWait = [this, &console] { Answer(console); };
+    }
+
+private:
+    static constexpr int kStalePasses = 150;
+
+    static VDlg* FocusedDialog()
+    {
+        for (VWnd* window = VDesktop::GetFocus(); window != nullptr; window = window->GetParent()) {
+            if (auto* dialog = dynamic_cast<VDlg*>(window))
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    static std::string Texts(const VDlg& dialog)
+    {
+        // In the order the controls were created; focus changes the
+        // order of the children.
+        std::vector<VWnd*> controls;
+        for (int i = 0; i < dialog.ChildCount(); ++i)
+            controls.push_back(dialog.Child(i));
+        std::sort(controls.begin(), controls.end(),
+            [](VWnd* a, VWnd* b) { return a->GetOrder() < b->GetOrder(); });
+        std::string texts;
+        for (VWnd* control : controls) {
+            std::string text = control->GetText();
+            if (!text.empty())
+                texts += (texts.empty() ? "" : "|") + text;
+        }
+        return texts;
+    }
+
+    void Answer(uitest::RecordingConsole& console)
+    {
+        VDlg* dialog = FocusedDialog();
+        if (dialog == nullptr || dynamic_cast<FsJobWindow::Dialog*>(dialog) != nullptr
+            || ignored.count(dialog->GetText()) != 0)
+            return;
+        if (dialog->Serial() == m_answered && ++m_passes < kStalePasses)
+            return;
+        m_answered = dialog->Serial();
+        m_passes = 0;
+        seen.push_back({ dialog->GetText(), Texts(*dialog) });
+        if (onDialog)
+            onDialog(*dialog);
+        Reply reply = Esc();
+        if (!replies.empty()) {
+            reply = replies.front();
+            replies.erase(replies.begin());
+        }
+        if (reply.wait)
+            return;
+        if (reply.field)
+            dialog->SetItemText(1007, reply.field->c_str());
+        console.Key(reply.key.value, reply.key.ch);
+    }
+
+    uint64_t m_answered = 0;
+    int m_passes = 0;
+};
+
 // The controller as the panels see it.
 class TestHost final : public PanelHost {
 public:
@@ -178,7 +288,28 @@ public:
     void SetPromptText(const char* value) override { text = value != nullptr ? value : ""; }
     int PromptCursor() const override { return cursor; }
     void SetPromptCursor(int index) override { cursor = index; }
-    int RunPrompt() override { return ++runs, 0; }
+    // Like the command line, running empties it.
+    int RunPrompt() override
+    {
+        ran.push_back(text);
+        if (onRun)
+            onRun();
+        text.clear();
+        cursor = 0;
+        return 0;
+    }
+    // The viewer and editor: each call is noted, and `onView` or `onEdit`
+    // (when set) gives the result.
+    int ViewFile(const char* file) override
+    {
+        viewed.push_back(file);
+        return onView ? onView(file) : 0;
+    }
+    int EditFile(const char* file) override
+    {
+        edited.push_back(file);
+        return onEdit ? onEdit(file) : 0;
+    }
 
     PanelSettings settings;
     CfgHandle section = nullptr;
@@ -188,7 +319,13 @@ public:
     char path[512] = {};
     std::string text;
     int cursor = 0;
-    int runs = 0;
+    // The command lines run, in order.
+    std::vector<std::string> ran;
+    std::vector<std::string> viewed;
+    std::vector<std::string> edited;
+    std::function<void()> onRun;
+    std::function<int(const char*)> onView;
+    std::function<int(const char*)> onEdit;
 };
 
 // The panels' texts, short enough to check layouts by eye.
@@ -211,6 +348,7 @@ strings
     1039    "Packed"
     1040    "Descr"
     1041    "Attr"
+    1148    "Search: "
 end
 )";
 
@@ -266,6 +404,7 @@ protected:
     void WithPanel(int w, int h, Body body, VRec rect = {})
     {
         uitest::RecordingConsole console(w, h);
+        script.Attach(console);
         m_console = &console;
         uitest::RunDesktop([&] {
             Panel panel;
@@ -300,6 +439,7 @@ protected:
     uitest::LanguageScope language { uitest::LanguageScope::FromText(kPanelLanguage) };
     PaletteScope palette;
     FakeModule module;
+    DialogScript script;
 
 private:
     uitest::RecordingConsole* m_console = nullptr;

@@ -1,5 +1,6 @@
 #include "panels/PanelText.h"
 
+#include "platform/Text.h"
 #include "vantor/Res.h"
 
 #include <memory>
@@ -35,4 +36,12 @@ std::string FormatCounts(const std::string& format, std::initializer_list<long l
         }
     }
     return out;
+}
+
+int CharCount(std::string_view text)
+{
+    int count = 0;
+    for (size_t at = 0; at < text.size(); at += Text::Decode(text.substr(at)).size)
+        ++count;
+    return count;
 }

@@ -34,14 +34,6 @@ std::string LastComponent(std::string directory)
     return slash == std::string::npos ? directory : directory.substr(slash + 1);
 }
 
-std::string ParentOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 CfgHandle PanelsSection()
 {
     PanelHost* host = PanelHost::Get();
@@ -119,54 +111,6 @@ int VFilePanel::SetFocus(int activate)
     return VPanel::SetFocus(activate);
 }
 
-int VFilePanel::OpenModule(int module, int item, int flags)
-{
-    PluginRecord record;
-    if (PluginGet(module, &record) != 0)
-        return -1;
-    VInstance instance = reinterpret_cast<VInstance>(1);
-    if (record.VOpenPlugin != nullptr)
-        instance = record.VOpenPlugin(static_cast<uint32_t>(flags), item, this);
-    if (instance == nullptr) {
-        // The module may have done all its work inside the call.
-        PanelHost* host = PanelHost::Get();
-        if (host != nullptr && host->ActivePanel() != nullptr)
-            host->ActivePanel()->SetFocus(1);
-        return -1;
-    }
-    return OpenInstance(record, instance, module);
-}
-
-int VFilePanel::OpenInstance(const PluginRecord& module, VInstance instance, int moduleIndex)
-{
-    while (ClosePlugin(0) != 0) { }
-    m_module = module;
-    m_instance = instance;
-    m_moduleIndex = moduleIndex;
-    LoadKeyBar();
-    Reread();
-    return 0;
-}
-
-void VFilePanel::EnterLevel(
-    const PluginRecord& module, VInstance instance, int moduleIndex, std::string openedPath)
-{
-    if (m_levels.empty())
-        m_modified = false;
-    FileEntry* entry = CursorEntry();
-    std::string cursorName = entry != nullptr && entry->name != nullptr ? entry->name : "";
-    // The suspended module's listing goes back to it before another module
-    // is shown.
-    ReleaseListing();
-    m_levels.push_back({ m_module, m_instance, m_moduleIndex, cursorName, std::move(openedPath) });
-    m_module = module;
-    m_instance = instance;
-    m_moduleIndex = moduleIndex;
-    m_cursor = 0;
-    Reread();
-    LoadKeyBar();
-}
-
 int VFilePanel::ChangeDir(const char* path, int flags)
 {
     if (path == nullptr)
@@ -186,59 +130,6 @@ int VFilePanel::ChangeDir(const char* path, int flags)
     m_cursor = -1;
     Reread();
     return 0;
-}
-
-int VFilePanel::ClosePlugin(int)
-{
-    ReleaseListing();
-    if (m_instance != nullptr && m_module.VClosePlugin != nullptr)
-        m_module.VClosePlugin(m_instance);
-    m_instance = nullptr;
-    if (m_levels.empty()) {
-        OnCommand(kRereadCommand);
-        return 0;
-    }
-    Level level = std::move(m_levels.back());
-    m_levels.pop_back();
-    m_module = level.module;
-    m_instance = level.instance;
-    m_moduleIndex = level.moduleIndex;
-    m_cursorName = level.cursorName;
-    // Every level above the first was opened from a temporary copy.
-    if (!m_levels.empty())
-        LeaveTemporaryCopy(level.openedPath);
-    SetFocus(1);
-    return 1;
-}
-
-// A changed copy goes back into the module it came from; an unchanged one
-// is deleted. Then its temporary directory goes.
-void VFilePanel::LeaveTemporaryCopy(const std::string& path)
-{
-    if (m_modified) {
-        FileEntry entry {};
-        entry.size = sizeof(FileEntry);
-        std::string name = path;
-        entry.name = name.data();
-        PutFiles(&entry, 1, kOpMove | kOpQuiet, 0);
-    } else {
-        FsKill(path.c_str());
-    }
-    std::string directory = ParentOf(path);
-    FsSetCwd(ParentOf(directory).c_str());
-    FsRmDir(directory.c_str());
-}
-
-int VFilePanel::PutFiles(FileEntry* entries, int count, uint32_t flags, uint64_t totalBytes)
-{
-    if (m_module.VPutFiles == nullptr)
-        return -1;
-    int result = m_module.VPutFiles(m_instance, entries, count, flags, totalBytes);
-    m_modified = true;
-    OnCommand(kRereadCommand);
-    if (Partner() != nullptr)
-        Partner()->OnCommand(kRereadCommand);
-    return result;
 }
 
 void VFilePanel::Reread()

@@ -14,12 +14,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ViewMode;
 
 class VEXPORT VFilePanel : public VTablePanel {
 public:
+    // The copy and move dialog, where F5 and F6 cut the destination down to
+    // its last component.
+    class VCopyDlg;
+
     static constexpr int kViewModes = 10;
     static constexpr int kSortModes = 10;
 
@@ -59,6 +64,17 @@ public:
     const char* GetDirectory() const;
     // 0-9, else refused with -1.
     int SetViewMode(int mode);
+
+    // Offers the file under the cursor to every module that opens files
+    // (a file inside a module goes as a temporary copy); the first that
+    // accepts it becomes a new level. 0 entered (or nothing to do), 1 the
+    // file is nobody's kind, -1 the temporary copy failed.
+    int EnterFile();
+    // Counts what the selected directories (or the cursor's) hold, showing
+    // the progress; with `pause` the result stays on the screen until the
+    // user closes it. The bytes of every row concerned (the directories'
+    // totals are written into their entries), or -1 when cancelled.
+    int64_t CalculateSizes(bool pause);
 
     // The entry under the cursor, or null.
     FileEntry* CursorEntry() const;
@@ -103,9 +119,56 @@ private:
     void ReleaseListing();
     std::string FrameTitle() const;
     void LoadKeyBar();
-    void LeaveTemporaryCopy(const std::string& path);
-    int PutFiles(FileEntry* entries, int count, uint32_t flags, uint64_t totalBytes);
     void StoreKeys(CfgHandle section);
+
+    // Levels (VFilePanelLevels.cpp).
+    int OfferToModules(const std::string& path, std::string temporaryCopy);
+    void LeaveTemporaryCopy(const std::string& path);
+
+    // The four operations through the module, or through a private
+    // instance of module 0 for a local directory whose module lacks one
+    // (VFilePanelModule.cpp). Each re-reads both panels afterwards.
+    int GetFiles(FileEntry* entries, int count, const char* destination, uint32_t flags,
+        uint64_t totalBytes);
+    int PutFiles(FileEntry* entries, int count, uint32_t flags, uint64_t totalBytes);
+    int MakeDirectory(const char* name, uint32_t flags);
+    int DeleteFiles(FileEntry* entries, int count, uint32_t flags);
+    template<typename Entry, typename Call>
+    int RunOperation(Entry PluginRecord::*entry, uint32_t flags, Call call);
+    void RereadBoth();
+    // Copies the chosen entries out of this instance to `destination`
+    // (sizes counted first).
+    int GetChosen(const char* destination, uint32_t flags);
+    // The selected entries in reverse display order, or the cursor's entry
+    // alone when none is selected (none on "..").
+    std::vector<FileEntry> ChosenEntries() const;
+    // The instance's directory followed by "/" and `name`.
+    std::string PathOf(std::string_view name) const;
+    // The partner when it is a file panel, else null.
+    VFilePanel* FilePartner() const;
+
+    // Commands (VFilePanelCommands.cpp).
+    void CopyCommand(int code);
+    void CopyIntoPartner(VFilePanel& partner, uint32_t flags);
+    void CopyBetweenModules(VFilePanel& partner, uint32_t flags);
+    int PutCopies(VFilePanel& partner, const std::string& directory, uint32_t flags);
+    void DeleteCommand();
+    bool ConfirmDelete(const std::vector<FileEntry>& entries);
+    void MakeDirectoryCommand();
+    void AttributesCommand();
+    void CompareWithPartner();
+    void SizeCommand();
+
+    // Running and viewing (VFilePanelRun.cpp).
+    int RunCursorFile(bool reallyEnter);
+    void RunLocal(const FileEntry& entry, bool program);
+    void RunFromModule(const FileEntry& entry);
+    void RunCommandLine(const std::string& command);
+    void ViewOrEdit(bool edit);
+    void ViewOrEditLocal(const std::string& name, bool edit);
+    void ViewOrEditFromModule(const FileEntry& entry, bool edit);
+    void ViewOrEditByName(bool edit);
+    void InsertIntoCommandLine(bool fullPath);
 
     // View (VFilePanelView.cpp).
     const ViewMode& CurrentViewMode() const;
@@ -124,15 +187,33 @@ private:
 
     // Keys and commands (VFilePanelKeys.cpp).
     int DispatchKey(KeyEvent key);
+    int OnFunctionKey(int number, uint32_t mods);
+    int OnCtrlLetter(char letter);
+    int OnKeypadSign(uint8_t code, uint32_t mods);
+    bool RunCommand(int code);
     int OnEnter(bool reallyEnter, uint32_t mods);
     int OnBackspace();
     int OnGoUp();
     int ToggleAndMove(int step, bool lastRowToo);
-    void InvertSelection();
     void SendSortToController(int mode);
     void UpdateMenuMarks();
 
+    // Quick search (VFilePanelSearch.cpp): 0 the key was used, 1 it goes
+    // on to the other keys.
+    int QuickSearch(KeyEvent key);
+    int FindRowStartingWith(const std::string& upperPrefix) const;
+    void EndQuickSearch();
+    void DrawQuickSearch();
+
+    // Selection (VFilePanelSelect.cpp).
+    void InvertSelection();
+    void SelectByMask(bool select);
+    void SelectLike(uint32_t mods, bool select);
+    // Whether the row takes part in a selection by rule ("SelectFolders").
+    bool IsSelectable(int row) const;
+
     std::optional<std::string> m_cursorName;
+    std::optional<std::string> m_search;
     std::vector<Level> m_levels;
     bool m_modified = false;
     int m_viewMode = 1;

@@ -1,7 +1,7 @@
 // VFilePanel: the information area: the selection and totals lines, the
 // sort letter and the description of the cursor's entry.
-#include "panels/EntryText.h"
 #include "host/FormatNumber.h"
+#include "panels/EntryText.h"
 #include "panels/PanelColours.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"
@@ -49,7 +49,11 @@ int VFilePanel::Paint()
     }
     if (settings.showSort && Width() >= 3 && Height() >= 2)
         DrawSortLetter();
-    if (Width() > 2 && RowCount() > 0)
+    if (Width() <= 2 || RowCount() == 0)
+        return 0;
+    if (m_search)
+        DrawQuickSearch();
+    else
         DescribeCursorEntry();
     return 0;
 }

@@ -9,11 +9,26 @@
 namespace {
 
 // Commands of the panel.
+constexpr int kViewFile = 1006;
+constexpr int kEditFile = 1007;
+constexpr int kCopy = 1008;
+constexpr int kMove = 1009;
+constexpr int kMakeDirectory = 1010;
+constexpr int kDelete = 1011;
 constexpr int kSortCommand = 1030; // 1030-1039: sort mode 0-9
 constexpr int kLeftSortCommand = 1040; // the controller's for the left panel
 constexpr int kRereadCommand = 1051;
+constexpr int kSelectCommand = 1052;
+constexpr int kUnselectCommand = 1053;
 constexpr int kInvertCommand = 1054;
+constexpr int kCompareCommand = 1057;
+constexpr int kSizeCommand = 1067;
+constexpr int kEditByName = 1103;
+constexpr int kViewByName = 1104;
 constexpr int kReverseCommand = 1107;
+constexpr int kAttributesCommand = 1194;
+constexpr int kMoveInPlace = 1195;
+constexpr int kCopyInPlace = 1196;
 constexpr int kViewCommand = 1210; // 1210-1219: view mode 0-9
 
 constexpr uint32_t kAlt = KeyEvent::kAlt;
@@ -30,6 +45,13 @@ uint32_t Modifiers(KeyEvent key)
 int FunctionKey(uint8_t code)
 {
     return code >= Key::F1 && code <= Key::F1 + 11 ? code - Key::F1 + 1 : 0;
+}
+
+// The letter of Ctrl with a letter key, else 0.
+char CtrlLetter(uint8_t code, uint32_t mods)
+{
+    bool letter = code >= Key::LetterA && code < Key::LetterA + 26;
+    return mods == kCtrl && letter ? static_cast<char>('a' + (code - Key::LetterA)) : 0;
 }
 
 // Where a panel's sort and view items sit in the menu bar.
@@ -60,6 +82,12 @@ void SetCheck(VMenu* menu, uint32_t value, bool checked)
     menu->SetItemFlags(value, checked ? (flags | mark) : (flags & ~mark));
 }
 
+bool CommandLineEmpty()
+{
+    PanelHost* host = PanelHost::Get();
+    return host == nullptr || host->PromptText().empty();
+}
+
 } // namespace
 
 int VFilePanel::OnKey(KeyEvent key)
@@ -69,6 +97,8 @@ int VFilePanel::OnKey(KeyEvent key)
         return 0;
     if (!key.IsDown())
         return 1;
+    if (QuickSearch(key) == 0)
+        return 0;
     int result = DispatchKey(key);
     return result != 1 ? result : VTablePanel::OnKey(key);
 }
@@ -78,24 +108,17 @@ int VFilePanel::DispatchKey(KeyEvent key)
 {
     uint8_t code = key.Code();
     uint32_t mods = Modifiers(key);
-    int fn = FunctionKey(code);
-    if (mods == (kAlt | kShift) && fn >= 1 && fn <= 10)
-        return OnCommand(kViewCommand + fn % 10);
-    if (mods == kCtrl && fn >= 3 && fn <= 9) {
-        SendSortToController(fn == 9 ? 0 : fn - 2);
-        return 0;
-    }
-    if (mods == kCtrl && fn == 10)
-        return OnCommand(kReverseCommand);
+    if (int fn = FunctionKey(code))
+        return OnFunctionKey(fn, mods);
+    if (char letter = CtrlLetter(code, mods))
+        return OnCtrlLetter(letter);
     bool padZero = code == Key::Pad0 && key.ch == 0;
     if (mods == 0 && (code == Key::Insert || padZero))
         return ToggleAndMove(1, true);
     if (mods == kShift && (code == Key::Up || code == Key::Down))
         return ToggleAndMove(code == Key::Up ? -1 : 1, false);
-    if (code == Key::PadMultiply)
-        return OnCommand(kInvertCommand);
-    if (mods == kCtrl && code == Key::LetterA + ('r' - 'a'))
-        return OnCommand(kRereadCommand);
+    if (code == Key::PadMultiply || code == Key::PadPlus || code == Key::PadMinus)
+        return OnKeypadSign(code, mods);
     if (mods == kCtrl && code == Key::PgUp)
         return OnGoUp();
     if (mods == kCtrl && code == Key::PgDn)
@@ -107,25 +130,102 @@ int VFilePanel::DispatchKey(KeyEvent key)
     }
     if (code == Key::Backspace && mods == 0)
         return OnBackspace();
+    if (mods == kCtrl && code == Key::Enter) {
+        InsertIntoCommandLine(false);
+        return 0;
+    }
     if (code == Key::Enter)
         return OnEnter(true, mods);
     return 1;
 }
 
-// Enter on a directory (".." included) goes into it. Files are not this
-// key's business here: the key goes on.
+int VFilePanel::OnFunctionKey(int number, uint32_t mods)
+{
+    if (mods == (kAlt | kShift) && number <= 10)
+        return OnCommand(kViewCommand + number % 10);
+    if (mods == kCtrl && number >= 3 && number <= 9) {
+        SendSortToController(number == 9 ? 0 : number - 2);
+        return 0;
+    }
+    if (mods == kCtrl && number == 10)
+        return OnCommand(kReverseCommand);
+    if (mods == kShift && number >= 3 && number <= 6) {
+        constexpr int kShifted[] = { kViewByName, kEditByName, kCopyInPlace, kMoveInPlace };
+        return OnCommand(kShifted[number - 3]);
+    }
+    if (mods != 0)
+        return 1;
+    switch (number) {
+    case 3:
+        if (CursorEntry() == nullptr)
+            return 0;
+        return OnCommand(IsDirectoryEntry(*CursorEntry()) ? kSizeCommand : kViewFile);
+    case 4:
+        return OnCommand(kEditFile);
+    case 5:
+        return OnCommand(kCopy);
+    case 6:
+        return OnCommand(kMove);
+    case 7:
+        return OnCommand(kMakeDirectory);
+    case 8:
+        return OnCommand(kDelete);
+    default:
+        return 1;
+    }
+}
+
+int VFilePanel::OnCtrlLetter(char letter)
+{
+    switch (letter) {
+    case 'q':
+        return OnCommand(kSizeCommand);
+    case 'a':
+        return OnCommand(kAttributesCommand);
+    case 'k':
+        return OnCommand(kCompareCommand);
+    case 'r':
+        return OnCommand(kRereadCommand);
+    case 'j':
+    case 'f':
+        InsertIntoCommandLine(letter == 'f');
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+// Gray *, + and -. While the command line holds text they type there.
+int VFilePanel::OnKeypadSign(uint8_t code, uint32_t mods)
+{
+    if (!CommandLineEmpty())
+        return 1;
+    if (code == Key::PadMultiply)
+        return OnCommand(kInvertCommand);
+    bool select = code == Key::PadPlus;
+    if (mods == 0)
+        return OnCommand(select ? kSelectCommand : kUnselectCommand);
+    if (mods != (kCtrl | kShift) && mods != kCtrl && mods != kAlt)
+        return 1;
+    SelectLike(mods, select);
+    return 0;
+}
+
+// Enter goes into a directory (".." included), and runs or enters a file;
+// Ctrl+PgDn (not really Enter) only goes in.
 int VFilePanel::OnEnter(bool reallyEnter, uint32_t mods)
 {
-    PanelHost* host = PanelHost::Get();
-    if (reallyEnter && host != nullptr && !host->PromptText().empty())
+    if (reallyEnter && !CommandLineEmpty())
         return 1;
+    // Shift and Ctrl variants that reach here do nothing; Alt+Enter is
+    // left to the controller.
     if (mods != 0)
-        return mods == kShift ? 0 : 1;
+        return (mods & (kShift | kCtrl)) != 0 ? 0 : 1;
     FileEntry* entry = CursorEntry();
     if (entry == nullptr)
         return 1;
     if (!IsDirectoryEntry(*entry))
-        return 1;
+        return RunCursorFile(reallyEnter);
     std::string name(EntryName(*entry));
     ChangeDir(name.c_str(), 0);
     Redraw();
@@ -135,8 +235,7 @@ int VFilePanel::OnEnter(bool reallyEnter, uint32_t mods)
 // With an empty command line, Backspace goes up when there is a way up.
 int VFilePanel::OnBackspace()
 {
-    PanelHost* host = PanelHost::Get();
-    if (host != nullptr && !host->PromptText().empty())
+    if (!CommandLineEmpty())
         return 1;
     if (RowCount() > 0 && !IsParentEntry(*m_listing[0]))
         return 1;
@@ -174,34 +273,6 @@ int VFilePanel::ToggleAndMove(int step, bool lastRowToo)
     return 0;
 }
 
-void VFilePanel::SetSelection(int row, bool selected)
-{
-    FileEntry& entry = *m_listing[row];
-    if (IsParentEntry(entry) || selected == IsRowSelected(row))
-        return;
-    VTablePanel::SetRowSelected(row, selected);
-    if (selected) {
-        ++m_totals.selected;
-        m_totals.selectedBytes += entry.FileSize();
-    } else {
-        --m_totals.selected;
-        m_totals.selectedBytes -= entry.FileSize();
-    }
-    entry.panelFlags
-        = selected ? (entry.panelFlags | kFileSelected) : (entry.panelFlags & ~kFileSelected);
-}
-
-// Every row but ".."; directories only when "SelectFolders" is on.
-void VFilePanel::InvertSelection()
-{
-    bool folders = Settings().selectFolders != 0;
-    for (int row = 0; row < RowCount(); ++row) {
-        const FileEntry& entry = *m_listing[row];
-        if (!IsParentEntry(entry) && (folders || !IsDirectoryEntry(entry)))
-            SetSelection(row, !IsRowSelected(row));
-    }
-}
-
 // The controller decides the sort order of each side; the left panel's
 // commands are its own range.
 void VFilePanel::SendSortToController(int mode)
@@ -210,6 +281,8 @@ void VFilePanel::SendSortToController(int mode)
     VPanel::OnCommand(first + mode);
 }
 
+// The sort, order and view commands rebuild the rows; the others each have
+// a handler.
 int VFilePanel::OnCommand(int code)
 {
     if (code >= kSortCommand && code < kSortCommand + kSortModes) {
@@ -220,21 +293,65 @@ int VFilePanel::OnCommand(int code)
         SetViewMode(code - kViewCommand);
         UpdateMenuMarks();
         return 0;
-    } else if (code == kRereadCommand) {
-        Reread();
-        Redraw();
-        return 0;
-    } else if (code == kInvertCommand) {
-        InvertSelection();
-        Redraw();
-        return 0;
     } else {
-        return VPanel::OnCommand(code);
+        if (!RunCommand(code))
+            return VPanel::OnCommand(code);
+        return 0;
     }
     UpdateMenuMarks();
     BuildView();
     Redraw();
     return 0;
+}
+
+// The file commands; false for a code that is not one of them.
+bool VFilePanel::RunCommand(int code)
+{
+    switch (code) {
+    case kViewFile:
+    case kEditFile:
+        ViewOrEdit(code == kEditFile);
+        break;
+    case kCopy:
+    case kMove:
+    case kMoveInPlace:
+    case kCopyInPlace:
+        CopyCommand(code);
+        break;
+    case kMakeDirectory:
+        MakeDirectoryCommand();
+        break;
+    case kDelete:
+        DeleteCommand();
+        break;
+    case kRereadCommand:
+        Reread();
+        Redraw();
+        break;
+    case kSelectCommand:
+    case kUnselectCommand:
+        SelectByMask(code == kSelectCommand);
+        break;
+    case kInvertCommand:
+        InvertSelection();
+        break;
+    case kCompareCommand:
+        CompareWithPartner();
+        break;
+    case kSizeCommand:
+        SizeCommand();
+        break;
+    case kEditByName:
+    case kViewByName:
+        ViewOrEditByName(code == kEditByName);
+        break;
+    case kAttributesCommand:
+        AttributesCommand();
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 // The check marks of this panel's sort order and view mode in the menu bar.

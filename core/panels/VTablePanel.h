@@ -38,6 +38,8 @@ public:
     int Top() const { return m_top; }
     int NameScroll() const { return m_nameScroll; }
     bool IsRowSelected(int row) const { return m_rowSelected[row] != 0; }
+    // The colour the row is drawn in when it is not selected.
+    uint8_t RowColour(int row) const { return m_rowColours[row]; }
     std::string_view CellText(int row, int field) const;
     uint64_t CellNumber(int row, int field) const { return CellOf(row, field).number; }
 
