@@ -3,6 +3,7 @@
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
 #include "ui/VDesktop.h"
+#include "vantor/Console.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
 #include "vantor/Plugin.h"
@@ -25,11 +26,8 @@ std::string HomeDirectory()
     return "/";
 }
 
-void Print(const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
+// Through the console, so that the line is kept on the user screen too.
+void Print(const std::string& text) { ConUserPrint(text.data(), text.size()); }
 
 } // namespace
 

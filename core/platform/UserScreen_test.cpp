@@ -64,8 +64,8 @@ TEST(UserScreenTest, ColoursBecomeAttributeBytes)
         UserScreen screen(kWidth, kHeight);
         screen.Feed(std::string(c.sgr) + "X");
         Cell cell = At(screen, 0, 0);
-        EXPECT_EQ(cell.ch, U'X') << c.sgr + 1;
-        EXPECT_EQ(cell.attr, c.attr) << c.sgr + 1;
+        EXPECT_EQ(cell.ch, U'X') << std::string(c.sgr).substr(1);
+        EXPECT_EQ(cell.attr, c.attr) << std::string(c.sgr).substr(1);
     }
 }
 

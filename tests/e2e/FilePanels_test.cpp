@@ -91,7 +91,8 @@ TEST_F(FilePanels, EachViewModeShowsItsColumns)
         { "Alt+Shift+F2", { "ame", "Name" } },
         { "Alt+Shift+F3", { "ame", "Size", "Date", "Time" } },
         { "Alt+Shift+F4", { "ame", "Size" } },
-        { "Alt+Shift+F5", { "ame", "Size", "Date" } },
+        // Seven fixed columns leave the names no room in a 40-column panel.
+        { "Alt+Shift+F5", { "Size", "Date", "Time", "Created" } },
         { "Alt+Shift+F6", { "ame", "Description" } },
         { "Alt+Shift+F7", { "ame", "Description" } },
         { "Alt+Shift+F8", { "ame", "Size", "Name" } },
