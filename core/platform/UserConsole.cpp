@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string>
 
 namespace {
 
@@ -103,7 +104,13 @@ int Run(const char* path, const char* const argv[], int* error)
 void Taken(int width, int height)
 {
     std::lock_guard lock(g_mutex);
-    Screen(width, height);
+    bool fresh = !g_screen;
+    UserScreen& screen = Screen(width, height);
+    // Nothing printed yet: output starts on the bottom row and scrolls up,
+    // as in a shell, so that the last lines stand right above the command
+    // line when the panels are put away.
+    if (fresh)
+        screen.Feed("\x1b[" + std::to_string(screen.Height()) + ";1H");
     g_painted = false;
 }
 

@@ -47,9 +47,11 @@ TEST_F(ChildDemo, WhatAChildPrintedIsTheBackground)
     ASSERT_TRUE(S().WaitForText("Last: child 0"));
     EXPECT_EQ(S().ScreenText().find("child program ran"), std::string::npos) << S().Describe();
     S().Press("Ctrl+o");
-    ASSERT_TRUE(S().WaitForRow(1, "child program ran"));
-    EXPECT_EQ(S().Row(0), "demo>printf 'child program ran\\n'") << S().Describe();
-    EXPECT_EQ(S().Cell(1, 0).Attr(), 0x07) << S().Describe();
+    // Output scrolls up from the bottom as in a shell; the two line breaks
+    // after it keep it above the last two rows.
+    ASSERT_TRUE(S().WaitForRow(21, "child program ran"));
+    EXPECT_EQ(S().Row(20), "demo>printf 'child program ran\\n'") << S().Describe();
+    EXPECT_EQ(S().Cell(21, 0).Attr(), 0x07) << S().Describe();
     S().Press("Esc");
     ASSERT_TRUE(S().WaitForText("Last: child 0"));
 }
