@@ -159,18 +159,26 @@ TEST_F(FilePanels, SortModesKeepDirectoriesFirstAndReverse)
     EXPECT_TRUE(v.Quit());
 }
 
+// Ctrl+H is told from Backspace by the keyboard protocol, and without one
+// by the byte: a terminal whose Backspace sends DEL sends BS for Ctrl+H.
+// Backspace on an empty command line still goes up.
 TEST_F(FilePanels, CtrlHShowsAndHidesDotFiles)
 {
-    // Ctrl+H is told from Backspace where the keyboard protocol tells it.
-    VantorSession v({ .keyboard = Keyboard::Kitty });
-    Prepare(v);
-    ASSERT_TRUE(v.Start());
-    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "alpha.txt", "beta.c", "zeta.a" }));
-    v.S().Press("Ctrl+H");
-    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", ".dotfile", "alpha.txt", "beta.c", "zeta.a" }));
-    v.S().Press("Ctrl+H");
-    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "alpha.txt", "beta.c", "zeta.a" }));
-    EXPECT_TRUE(v.Quit());
+    for (Keyboard keyboard : { Keyboard::Kitty, Keyboard::Xterm }) {
+        SCOPED_TRACE(keyboard == Keyboard::Kitty ? "kitty" : "xterm");
+        VantorSession v({ .keyboard = keyboard });
+        Prepare(v);
+        ASSERT_TRUE(v.Start());
+        ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "alpha.txt", "beta.c", "zeta.a" }));
+        v.S().Press("Ctrl+H");
+        ASSERT_TRUE(
+            WaitForNames(v, { "/..", "/gamma", ".dotfile", "alpha.txt", "beta.c", "zeta.a" }));
+        v.S().Press("Ctrl+H");
+        ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "alpha.txt", "beta.c", "zeta.a" }));
+        v.S().Press("Backspace");
+        ASSERT_TRUE(v.WaitForPrompt(v.S().HomeDir()));
+        EXPECT_TRUE(v.Quit());
+    }
 }
 
 TEST_F(FilePanels, EnterGoesInAndDotDotComesBackToTheDirectoryLeft)
