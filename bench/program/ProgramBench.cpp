@@ -2,7 +2,8 @@
 // entries: the time until the first complete screen (both panels' lines of
 // totals shown), the time of a cursor move (Down until the information
 // line names the next entry), the memory the process holds, and `ls -l`
-// on the same directory in the same run.
+// on the same directory in the same run. The first screen in an empty
+// directory is the part of the start that does not depend on the listing.
 //
 //   program_bench [cols rows]...     default: 80 25 200 60
 #include "TermSession.h"
@@ -116,7 +117,7 @@ std::string RightHalf(e2e::TermSession& s, int row)
     return border == std::string::npos ? "" : text.substr(border);
 }
 
-bool RunProgram(const std::string& dir, int cols, int rows)
+bool RunProgram(const std::string& dir, int cols, int rows, int movesWanted)
 {
     e2e::TermSession s({ .cols = cols, .rows = rows });
     s.SetCwd(dir);
@@ -142,7 +143,7 @@ bool RunProgram(const std::string& dir, int cols, int rows)
     std::string memoryAtStart = Memory(s.Pid());
 
     std::vector<double> moves;
-    for (int i = 0; i < kMoves; ++i) {
+    for (int i = 0; i < movesWanted; ++i) {
         std::string before = RightHalf(s, infoRow);
         Clock::time_point pressed = Clock::now();
         s.Press("Down");
@@ -154,12 +155,15 @@ bool RunProgram(const std::string& dir, int cols, int rows)
         }
         moves.push_back(MillisSince(pressed));
     }
-    std::printf("vantor %dx%d: first complete screen %.1f ms; cursor move median %.2f ms, "
-                "slowest %.2f ms (%d moves)\n",
-        cols, rows, firstScreen, Median(moves), *std::max_element(moves.begin(), moves.end()),
-        kMoves);
+    std::printf("vantor %dx%d in %s: first complete screen %.1f ms", cols, rows,
+        movesWanted > 0 ? "the big directory" : "an empty directory", firstScreen);
+    if (!moves.empty())
+        std::printf("; cursor move median %.2f ms, slowest %.2f ms (%d moves)", Median(moves),
+            *std::max_element(moves.begin(), moves.end()), movesWanted);
+    std::printf("\n");
     std::printf("  memory after the first screen: %s\n", memoryAtStart.c_str());
-    std::printf("  memory after the moves:        %s\n", Memory(s.Pid()).c_str());
+    if (!moves.empty())
+        std::printf("  memory after the moves:        %s\n", Memory(s.Pid()).c_str());
     s.Press("F10");
     s.Press("Enter");
     s.WaitForExit(kPatience);
@@ -192,8 +196,9 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("ls -l > /dev/null: median %.1f ms of %d runs\n", Median(ls), kLsRuns);
+    std::string empty = dir.Path() + "/entry0";
     for (auto [cols, rows] : sizes) {
-        if (!RunProgram(dir.Path(), cols, rows))
+        if (!RunProgram(empty, cols, rows, 0) || !RunProgram(dir.Path(), cols, rows, kMoves))
             return 1;
     }
     return 0;
