@@ -69,7 +69,7 @@ int Console::Init(int16_t* width, int16_t* height)
     }
     Terminal::Size(&m_width, &m_height);
     UserConsole::Taken(m_width, m_height);
-    m_decoder = KeyDecoder(m_caps.family);
+    m_decoder = KeyDecoder(m_caps.family, Terminal::EraseByte());
     m_inputFailed = false;
     m_queryPending = m_caps.keyboardModes && m_keyboard == Keyboard::Unknown;
     m_keyboardModeOn = m_caps.keyboardModes && m_keyboard != Keyboard::Unknown;

@@ -356,6 +356,9 @@ void KeyDecoder::PushByte(unsigned char byte, uint32_t bits)
     switch (byte) {
     case 0x00: return Push(Key::Space, 0, bits | kCtrl);
     case 0x08:
+        if (m_eraseByte != 0x08)
+            return Push(Key::LetterA + 7, byte, bits | kCtrl);
+        return Push(Key::Backspace, 0x08, bits);
     case 0x7F: return Push(Key::Backspace, 0x08, bits);
     case 0x09: return Push(Key::Tab, 0x09, bits);
     case 0x0D: return Push(Key::Enter, 0x0D, bits);

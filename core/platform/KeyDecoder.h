@@ -10,6 +10,10 @@
 // modifyOtherKeys), rxvt, the Linux console, tmux and screen, the kitty
 // keyboard protocol, bracketed paste, Alt as an ESC prefix, and the replies
 // to the kitty and device-attribute queries (consumed, never delivered).
+//
+// Backspace comes as DEL (0x7F) from nearly every terminal, and then a BS
+// (0x08) is Ctrl+H; only where the terminal's erase character is BS does
+// BS stand for Backspace.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +35,8 @@ public:
     // Longer control sequences are dropped (with the rest up to their end).
     static constexpr size_t kMaxSequence = 128;
 
-    explicit KeyDecoder(TermFamily family = TermFamily::Xterm) : m_family(family) {}
+    explicit KeyDecoder(TermFamily family = TermFamily::Xterm, unsigned char eraseByte = 0x7F)
+        : m_family(family), m_eraseByte(eraseByte) {}
 
     // Decodes `bytes` that arrived at `nowMs` (any clock in milliseconds).
     void Feed(std::string_view bytes, uint64_t nowMs);
@@ -119,6 +124,7 @@ private:
     void Push(uint8_t code, char32_t ch, uint32_t bits, bool down = true);
 
     TermFamily m_family;
+    unsigned char m_eraseByte;
     std::string m_buffer;
     std::deque<KeyEvent> m_events;
     uint64_t m_lastInput = 0;

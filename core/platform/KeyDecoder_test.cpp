@@ -121,7 +121,6 @@ TEST(KeyDecoderXterm, TabEnterBackspaceAndKeypad)
         {"\x1b[Z", {K(Key::Tab, kShift, 9)}},
         {"\r", {K(Key::Enter, 0, 13)}},
         {"\x7f", {K(Key::Backspace, 0, 8)}},
-        {"\x08", {K(Key::Backspace, 0, 8)}},
         {" ", {K(Key::Space, 0, ' ')}},
         {"\x1bOk", {K(Key::PadPlus, 0, '+')}},
         {"\x1bOm", {K(Key::PadMinus, 0, '-')}},
@@ -209,8 +208,8 @@ TEST(KeyDecoderControl, CtrlLetters)
     std::vector<Case> cases;
     for (char32_t letter = 'a'; letter <= 'z'; ++letter) {
         char32_t control = letter - 'a' + 1;
-        if (control == 8 || control == 9 || control == 13)
-            continue; // Backspace, Tab and Enter
+        if (control == 9 || control == 13)
+            continue; // Tab and Enter
         cases.push_back({std::string(1, char(control)), {K(letter, kCtrl, control)}});
         cases.push_back({"\x1b" + std::string(1, char(control)), {K(letter, kCtrl | kAlt, control)}});
     }
@@ -219,6 +218,30 @@ TEST(KeyDecoderControl, CtrlLetters)
     cases.push_back({"\x1d", {K(Key::RightBracket, kCtrl, 0x1D)}});
     cases.push_back({"\x1f", {K(Key::Minus, kCtrl, 0x1F)}});
     ExpectCases(cases);
+}
+
+// BS is Ctrl+H unless the terminal's erase key sends it; DEL is always
+// Backspace.
+TEST(KeyDecoderControl, BsIsBackspaceOnlyWhereItIsTheEraseCharacter)
+{
+    struct Erase {
+        unsigned char byte;
+        KeyEvent bs;
+        KeyEvent altBs;
+    };
+    const Erase erases[] = {
+        {0x7F, K('h', kCtrl, 8), K('h', kCtrl | kAlt, 8)},
+        {0x08, K(Key::Backspace, 0, 8), K(Key::Backspace, kAlt, 8)},
+        {0x03, K('h', kCtrl, 8), K('h', kCtrl | kAlt, 8)},
+    };
+    for (const Erase& erase : erases) {
+        SCOPED_TRACE(erase.byte);
+        KeyDecoder decoder(TermFamily::Xterm, erase.byte);
+        decoder.Feed("\x08\x7f\x1b\x08", kStart);
+        decoder.Tick(kStart + KeyDecoder::kEscTimeoutMs);
+        EXPECT_EQ(Drain(decoder),
+                  (std::vector<KeyEvent>{erase.bs, K(Key::Backspace, 0, 8), erase.altBs}));
+    }
 }
 
 TEST(KeyDecoderControl, AltWithKeys)

@@ -162,6 +162,14 @@ bool Take()
     return true;
 }
 
+unsigned char EraseByte()
+{
+    termios modes {};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0 || modes.c_cc[VERASE] == _POSIX_VDISABLE)
+        return 0x7F;
+    return modes.c_cc[VERASE];
+}
+
 void Release()
 {
     Restore(TCSADRAIN);

@@ -49,6 +49,9 @@ void DrainWake();
 bool Taken();
 // True once after each resize of the terminal.
 bool TakeResize();
+// The character the terminal's erase key sends (stty erase); DEL when the
+// terminal does not tell.
+unsigned char EraseByte();
 // The terminal's size in cells (80 x 25 when it does not tell).
 void Size(int* width, int* height);
 

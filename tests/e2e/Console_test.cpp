@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(Xterm, ConsoleKeys,
         KeyCase { "Shift+F3", "Shift+F3" }, KeyCase { "Ctrl+Left", "Ctrl+Left" },
         KeyCase { "Alt+x", "Alt+X" }, KeyCase { "Ctrl+a", "ch=U+0001 Ctrl+A" },
         KeyCase { "Ctrl+Alt+PgDn", "Ctrl+Alt+PgDn" }, KeyCase { "Enter", "Enter" },
-        KeyCase { "Shift+Tab", "Shift+Tab" }, KeyCase { "Backspace", "Backspace" }));
+        KeyCase { "Shift+Tab", "Shift+Tab" }, KeyCase { "Backspace", "Backspace" },
+        KeyCase { "Ctrl+h", "ch=U+0008 Ctrl+H" }));
 
 TEST(ConsoleKeysKitty, ModifierPressAndReleaseArrive)
 {

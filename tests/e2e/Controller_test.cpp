@@ -4,7 +4,9 @@
 // stored for the next start.
 #include "VantorSession.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace e2e {
 namespace {
@@ -168,6 +170,55 @@ TEST(Controller, LayoutKeysMoveAndHideThePanelsWithinTheirLimits)
     EXPECT_TRUE(v.Quit());
 }
 
+// Ctrl+F1 and Ctrl+F2 hide a panel and hand the focus to the other one
+// when it is still shown; a panel shown again takes the focus only when it
+// is alone. With both panels hidden Up browses the history, and Ctrl+P
+// brings back the hidden active panel's partner with the focus.
+TEST(Controller, HidingAndShowingPanelsMovesTheFocus)
+{
+    VantorSession v;
+    v.MakeDir("sub");
+    ASSERT_TRUE(v.Start());
+    TermSession& s = v.S();
+    auto leftShown = [&] { return v.At(1, 0) == kTopLeft; };
+    auto rightShown = [&] { return v.At(1, 40) == kTopLeft; };
+    // The right panel is active; the left one stays in the work directory.
+    v.Run("cd sub");
+    ASSERT_TRUE(v.WaitForPrompt(v.Path("sub")));
+    struct Step {
+        const char* key;
+        bool left;
+        bool right;
+        std::string prompt;
+    };
+    const Step steps[] = {
+        { "Ctrl+F2", true, false, v.Work() },
+        { "Ctrl+F1", false, false, v.Work() },
+        { "Ctrl+F2", false, true, v.Path("sub") },
+        { "Ctrl+F1", true, true, v.Path("sub") },
+        { "Ctrl+P", false, true, v.Path("sub") },
+        { "Ctrl+P", true, true, v.Path("sub") },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key);
+        s.Press(step.key);
+        ASSERT_TRUE(
+            s.WaitUntil([&] { return leftShown() == step.left && rightShown() == step.right; },
+                "the panels shown or hidden"));
+        ASSERT_TRUE(v.WaitForPrompt(step.prompt));
+    }
+    s.Press("Ctrl+O");
+    ASSERT_TRUE(s.WaitUntil([&] { return !leftShown() && !rightShown(); }, "both hidden"));
+    s.Press("Up");
+    ASSERT_TRUE(s.WaitForRow(v.PromptRow(), v.ShownPath(v.Path("sub")) + ">cd sub"));
+    s.Press("Esc");
+    ASSERT_TRUE(v.WaitForPrompt(v.Path("sub")));
+    s.Press("Ctrl+P");
+    ASSERT_TRUE(s.WaitUntil([&] { return leftShown() && !rightShown(); }, "the left panel"));
+    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    EXPECT_TRUE(v.Quit());
+}
+
 TEST(Controller, AResizedTerminalGetsItsLayoutAgain)
 {
     VantorSession v;
@@ -196,6 +247,63 @@ TEST(Controller, AStoredLayoutComesBackAtTheNextStart)
     EXPECT_EQ(second.At(1, 35), kTopLeft);
     EXPECT_EQ(second.At(21, 0), kBottomLeft);
     EXPECT_TRUE(second.Quit());
+}
+
+// The settings file of a session, written before the program starts.
+void WriteSettings(VantorSession& v, const std::string& panelsLines)
+{
+    std::filesystem::create_directories(v.S().ConfigDir() + "/vantor");
+    std::ofstream(v.S().ConfigDir() + "/vantor/vantor.ini") << "VantorConfig 1\n[Panels]\n"
+                                                            << panelsLines << "\n";
+}
+
+std::string ReadSettings(VantorSession& v)
+{
+    std::ostringstream text;
+    text << std::ifstream(v.S().ConfigDir() + "/vantor/vantor.ini").rdbuf();
+    return text.str();
+}
+
+// The right panel shows view mode 1, three columns of names, by default.
+// A stored record of that mode that cannot be drawn, or a view number out
+// of range, gives the default; a sound record is taken as it is.
+TEST(Controller, ADamagedStoredViewModeFallsBackToItsDefault)
+{
+    const std::string brief = "ViewMode1 = bin:0100000003000000000000000000000000000000";
+    struct Case {
+        const char* what;
+        std::string lines;
+        int nameColumns;
+    };
+    const Case cases[] = {
+        { "a sound record of two columns",
+            "ViewMode1 = bin:0100000002000000000000000000000000000000", 2 },
+        { "a record cut short", "ViewMode1 = bin:0100000003", 3 },
+        { "no panel columns", "ViewMode1 = bin:0100000000000000000000000000000000000000", 3 },
+        { "seven panel columns", "ViewMode1 = bin:0100000007000000000000000000000000000000", 3 },
+        { "no fields", "ViewMode1 = bin:0000000003000000000000000000000000000000", 3 },
+        { "an unknown field", "ViewMode1 = bin:0110000003000000000000000000000000000000", 3 },
+        { "a number instead of a record", "ViewMode1 = dw:2", 3 },
+        { "a view number out of range", "RightPanelView = dw:42", 3 },
+        { "a view number that is text", "RightPanelView = sz:\"brief\"", 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VantorSession v;
+        WriteSettings(v, c.lines);
+        ASSERT_TRUE(v.Start());
+        std::string header = v.S().Row(2).substr(v.S().Row(2).find("║║"));
+        int names = 0;
+        for (size_t at = header.find("Name"); at != std::string::npos;
+             at = header.find("Name", at + 1))
+            ++names;
+        EXPECT_EQ(names, c.nameColumns) << header;
+        ASSERT_TRUE(v.Quit());
+        // The damage is not kept: the default is what is stored.
+        if (c.nameColumns == 3) {
+            EXPECT_NE(ReadSettings(v).find(brief), std::string::npos) << ReadSettings(v);
+        }
+    }
 }
 
 } // namespace

@@ -159,18 +159,26 @@ TEST_F(FilePanels, SortModesKeepDirectoriesFirstAndReverse)
     EXPECT_TRUE(v.Quit());
 }
 
+// Ctrl+H is told from Backspace by the keyboard protocol, and without one
+// by the byte: a terminal whose Backspace sends DEL sends BS for Ctrl+H.
+// Backspace on an empty command line still goes up.
 TEST_F(FilePanels, CtrlHShowsAndHidesDotFiles)
 {
-    // Ctrl+H is told from Backspace where the keyboard protocol tells it.
-    VantorSession v({ .keyboard = Keyboard::Kitty });
-    Prepare(v);
-    ASSERT_TRUE(v.Start());
-    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "alpha.txt", "beta.c", "zeta.a" }));
-    v.S().Press("Ctrl+H");
-    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", ".dotfile", "alpha.txt", "beta.c", "zeta.a" }));
-    v.S().Press("Ctrl+H");
-    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "alpha.txt", "beta.c", "zeta.a" }));
-    EXPECT_TRUE(v.Quit());
+    for (Keyboard keyboard : { Keyboard::Kitty, Keyboard::Xterm }) {
+        SCOPED_TRACE(keyboard == Keyboard::Kitty ? "kitty" : "xterm");
+        VantorSession v({ .keyboard = keyboard });
+        Prepare(v);
+        ASSERT_TRUE(v.Start());
+        ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "alpha.txt", "beta.c", "zeta.a" }));
+        v.S().Press("Ctrl+H");
+        ASSERT_TRUE(
+            WaitForNames(v, { "/..", "/gamma", ".dotfile", "alpha.txt", "beta.c", "zeta.a" }));
+        v.S().Press("Ctrl+H");
+        ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "alpha.txt", "beta.c", "zeta.a" }));
+        v.S().Press("Backspace");
+        ASSERT_TRUE(v.WaitForPrompt(v.S().HomeDir()));
+        EXPECT_TRUE(v.Quit());
+    }
 }
 
 TEST_F(FilePanels, EnterGoesInAndDotDotComesBackToTheDirectoryLeft)
@@ -243,6 +251,7 @@ TEST_F(FilePanels, UnicodeNamesLineUpAndABrokenNameCanBeEntered)
     v.MakeFile("日本語.txt", "1");
     v.MakeFile("Grüße.txt", "22");
     v.MakeFile("plain.txt", "333");
+    v.MakeFile("Привет.txt", "4444");
     v.MakeDir("bad\xff");
     v.MakeFile("bad\xff/inside.txt");
     ASSERT_TRUE(v.Start());
@@ -256,13 +265,15 @@ TEST_F(FilePanels, UnicodeNamesLineUpAndABrokenNameCanBeEntered)
         if (v.At(kHeaderRow, col) == "│")
             separator = col;
     }
-    const char* names[] = { "/..", "/bad\xEF\xBF\xBD", "Grüße.txt", "plain.txt", "日本語.txt" };
-    for (int i = 0; i < 5; ++i) {
+    const char* names[]
+        = { "/..", "/bad\xEF\xBF\xBD", "Grüße.txt", "plain.txt", "Привет.txt", "日本語.txt" };
+    for (int i = 0; i < 6; ++i) {
         int row = kFirstRow + i;
         EXPECT_EQ(v.Text(row, kLeftEdge, separator), names[i]) << row;
         EXPECT_EQ(v.At(row, separator), "│") << v.Text(row, kLeftEdge, kRightEdge);
     }
-    EXPECT_EQ(v.Text(kFirstRow + 4, separator + 1, kRightEdge), "         1");
+    EXPECT_EQ(v.Text(kFirstRow + 4, separator + 1, kRightEdge), "         4");
+    EXPECT_EQ(v.Text(kFirstRow + 5, separator + 1, kRightEdge), "         1");
     // The directory whose name is not UTF-8 shows a replacement mark and
     // can be entered.
     v.S().Press("Down");
@@ -272,6 +283,78 @@ TEST_F(FilePanels, UnicodeNamesLineUpAndABrokenNameCanBeEntered)
     EXPECT_TRUE(v.S().WaitUntil(
         [&] { return v.S().Row(v.PromptRow()).ends_with("/bad\xEF\xBF\xBD>"); }, "the path"));
     EXPECT_TRUE(v.Quit());
+}
+
+// A file whose name is not valid UTF-8 runs from Enter and reaches a typed
+// command through %f with its own bytes.
+TEST_F(FilePanels, AFileWithABrokenNameRuns)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool executable;
+        std::string typed;
+        std::string output;
+    };
+    const Case cases[] = {
+        { "Enter on a script", "#!/bin/sh\necho ran-a-broken-name\n", true, "",
+            "ran-a-broken-name" },
+        { "%f in a command line", "the-broken-file's-text\n", false, "cat %f",
+            "the-broken-file's-text" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VantorSession v;
+        v.MakeFile("run\xff", c.text);
+        if (c.executable)
+            chmod(v.Path("run\xff").c_str(), 0755);
+        ASSERT_TRUE(v.Start());
+        v.S().Press("Down");
+        ASSERT_TRUE(v.S().WaitUntil(
+            [&] { return v.Attr(kFirstRow + 1, kLeftEdge) == kCursorColour; }, "the cursor"));
+        EXPECT_EQ(v.Text(kFirstRow + 1, kLeftEdge, kBriefColumnEnd), "run\xEF\xBF\xBD");
+        if (c.typed.empty())
+            v.S().Press("Enter");
+        else
+            v.Run(c.typed);
+        ASSERT_TRUE(v.S().WaitForOutput("\r\n" + c.output + "\r\n"));
+        ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+        EXPECT_TRUE(v.Quit());
+    }
+}
+
+// The full view and the information line at both screen sizes: a file's
+// size with separators, its attributes, and its modification date and
+// time as day.month.year and hours:minutes. A name cut short in its
+// column ends in "}" over the column's line.
+TEST_F(FilePanels, TheFullViewShowsSizesAttributesDatesAndTimes)
+{
+    for (TermOptions options :
+        { TermOptions { .cols = 80, .rows = 25 }, TermOptions { .cols = 200, .rows = 60 } }) {
+        SCOPED_TRACE(std::to_string(options.cols) + "x" + std::to_string(options.rows));
+        VantorSession v(options);
+        v.S().SetEnv("TZ", "UTC");
+        Prepare(v);
+        ASSERT_TRUE(v.Start());
+        int left = options.cols / 2 + options.cols % 2 + 1;
+        int right = options.cols - 1;
+        int infoRow = options.rows - 4;
+        v.S().Press("Alt+Shift+F10");
+        // "..", gamma, then alpha.txt, changed at 2023-11-15 00:13 UTC.
+        v.S().Press("Down");
+        v.S().Press("Down");
+        ASSERT_TRUE(
+            v.S().WaitUntil([&] { return v.Text(infoRow, left, right).starts_with("alpha.txt"); },
+                "alpha.txt in the information line"));
+        std::string row = v.Text(kFirstRow + 2, left, right);
+        EXPECT_NE(row.find("    3,000│A------│15.11.23│00:13"), std::string::npos) << row;
+        EXPECT_EQ(row.starts_with("alpha.txt"), options.cols > 80) << row;
+        std::string gamma = v.Text(kFirstRow + 1, left, right);
+        EXPECT_NE(gamma.find("►Folder ◄│------D│"), std::string::npos) << gamma;
+        EXPECT_TRUE(v.Text(infoRow, left, right).ends_with(" 3,000 15.11.23 00:13"))
+            << v.Text(infoRow, left, right);
+        EXPECT_TRUE(v.Quit());
+    }
 }
 
 TEST_F(FilePanels, TheDiskMenuSwitchesAPanelToAnotherDrive)

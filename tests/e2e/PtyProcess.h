@@ -38,6 +38,7 @@ public:
     // Starts the program; an empty string, or why it could not be started.
     std::string Spawn(const SpawnRequest& request);
     bool Started() const { return m_pid > 0; }
+    pid_t Pid() const { return m_pid; }
     int Fd() const { return m_master; }
 
     // Appends what the program has written and can be read now; false once

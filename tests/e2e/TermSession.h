@@ -149,6 +149,8 @@ public:
         std::string_view what = "the condition", Millis timeout = kDefaultWait);
     ::testing::AssertionResult WaitForExit(Millis timeout = kDefaultWait);
     bool Running();
+    // The program's process, for a look at it in /proc.
+    pid_t Pid() const { return m_process.Pid(); }
     // Once ended: the exit code (-1 after a signal), the signal (0 after an exit).
     int ExitCode() const { return m_process.ExitCode(); }
     int ExitSignal() const { return m_process.ExitSignal(); }
