@@ -15,6 +15,9 @@ bool IsMaskEnd(std::string_view masks, size_t pos) { return pos == masks.size() 
 // The character (its bytes) that starts at `pos`.
 std::string_view CharAt(std::string_view text, size_t pos)
 {
+    // Every name of every listing goes through here: ASCII needs no decoding.
+    if (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80)
+        return text.substr(pos, 1);
     return text.substr(pos, Text::Decode(text.substr(pos)).size);
 }
 
