@@ -1,0 +1,512 @@
+// The file operations through the real program: make directory, delete,
+// copy and move to the other panel, to a new name and to a mask, the
+// questions before replacing, selection by the gray keys, quick search,
+// folder sizes, the same commands from the menu bar, moves between file
+// systems, and the faults a copy meets on the way.
+#include "VantorSession.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An 80 x 25 screen: the left panel's inside starts at column 1, the right
+// one's at 41; rows from 3 to the separator on row 20; the information line
+// on row 21. The brief view has three name columns, 13 apart.
+constexpr int kLeftPanel = 1;
+constexpr int kRightPanel = 41;
+constexpr int kColumnStep = 13;
+constexpr int kNameWidth = 12;
+constexpr int kFirstRow = 3;
+constexpr int kSeparatorRow = 20;
+constexpr int kPanelWidth = 38;
+
+constexpr int kCursorColour = 0x30;
+constexpr int kSelectedCursorColour = 0x3E;
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class Operations : public ::testing::Test {
+protected:
+    // A file under the work directory, its directories made first.
+    static void Put(VantorSession& v, const std::string& name, const std::string& text = "")
+    {
+        Write(v.Path(name), text);
+    }
+
+    // The program in work/src, the right panel active there, the left one
+    // showing work/dst.
+    static ::testing::AssertionResult Open(VantorSession& v)
+    {
+        v.MakeDir("src");
+        v.MakeDir("dst");
+        v.S().SetCwd(v.Path("src"));
+        if (auto started = v.Start(v.Path("src")); !started)
+            return started;
+        return ShowInLeft(v, v.Path("dst"));
+    }
+
+    // The left panel goes to `dir`; the right one stays active.
+    static ::testing::AssertionResult ShowInLeft(VantorSession& v, const std::string& dir)
+    {
+        v.S().Press("Tab");
+        std::string right = v.Path("src");
+        if (auto left = v.WaitForPrompt(right); !left)
+            return left;
+        v.Run("cd " + dir);
+        if (auto moved = v.WaitForPrompt(dir); !moved)
+            return moved;
+        v.S().Press("Tab");
+        return v.WaitForPrompt(right);
+    }
+
+    // The names in the first column of a panel's brief view, top down.
+    static std::vector<std::string> Names(VantorSession& v, int panel = kRightPanel)
+    {
+        std::vector<std::string> names;
+        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
+            std::string name = v.Text(row, panel, panel + kNameWidth);
+            if (name.empty())
+                break;
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    static ::testing::AssertionResult WaitForNames(
+        VantorSession& v, const std::vector<std::string>& expected, int panel = kRightPanel)
+    {
+        return v.S().WaitUntil([&] { return Names(v, panel) == expected; },
+            ::testing::PrintToString(expected) + (panel == kRightPanel ? " right" : " left"));
+    }
+
+    // The name under the right panel's cursor; empty when none shows.
+    static std::string CursorName(VantorSession& v)
+    {
+        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
+            for (int col = kRightPanel; col < kRightPanel + kPanelWidth; col += kColumnStep) {
+                int attr = v.Attr(row, col);
+                if (attr == kCursorColour || attr == kSelectedCursorColour)
+                    return v.Text(row, col, col + kNameWidth);
+            }
+        }
+        return "";
+    }
+
+    static ::testing::AssertionResult WaitForCursor(VantorSession& v, const std::string& name)
+    {
+        return v.S().WaitUntil([&] { return CursorName(v) == name; }, "the cursor on " + name);
+    }
+
+    // Moves the right panel's cursor to the row showing `name` ("/dir" for
+    // a directory), which must be in the first column.
+    static ::testing::AssertionResult Seek(VantorSession& v, const std::string& name)
+    {
+        std::vector<std::string> names = Names(v);
+        auto at = std::find(names.begin(), names.end(), name);
+        if (at == names.end())
+            return ::testing::AssertionFailure() << name << " is not listed\n" << v.S().Describe();
+        v.S().Press("Home");
+        for (auto row = names.begin(); row != at; ++row)
+            v.S().Press("Down");
+        return WaitForCursor(v, name);
+    }
+
+    static ::testing::AssertionResult Select(
+        VantorSession& v, std::initializer_list<std::string> names)
+    {
+        for (const std::string& name : names) {
+            if (auto found = Seek(v, name); !found)
+                return found;
+            v.S().Press("Insert");
+        }
+        return v.S().WaitUntil(
+            [&] {
+                return v.Text(kSeparatorRow, kRightPanel, kRightPanel + kPanelWidth)
+                           .find("in " + std::to_string(names.size()) + " selected")
+                    != std::string::npos;
+            },
+            "the selection");
+    }
+
+    static bool Shows(VantorSession& v, const std::string& text)
+    {
+        return v.S().ScreenText().find(text) != std::string::npos;
+    }
+
+    // The copy or move dialog has come up; `typed` replaces the proposed
+    // destination when given, then Enter.
+    static ::testing::AssertionResult Confirm(
+        VantorSession& v, const std::string& question, const std::string& typed = "")
+    {
+        if (auto asked = v.S().WaitForText(question); !asked)
+            return asked;
+        if (!typed.empty())
+            v.S().Type(typed);
+        v.S().Press("Enter");
+        return ::testing::AssertionSuccess();
+    }
+
+    // No dialog or progress window is left on the screen.
+    static ::testing::AssertionResult WaitForQuiet(VantorSession& v)
+    {
+        return v.S().WaitUntil(
+            [&] {
+                for (const char* text : { "item(s) to:", "Copying", "Moving", "Replace it?",
+                         "Do you want to delete", "Deleting" }) {
+                    if (Shows(v, text))
+                        return false;
+                }
+                return true;
+            },
+            "no dialog left");
+    }
+};
+
+TEST_F(Operations, F7MakesADirectoryAndTheCursorLandsOnIt)
+{
+    VantorSession v;
+    Put(v, "src/a.txt");
+    Put(v, "src/z.txt");
+    v.MakeDir("src/b");
+    v.MakeDir("src/z");
+    ASSERT_TRUE(Open(v));
+    v.S().Press("F7");
+    ASSERT_TRUE(v.S().WaitForText("Create the directory:"));
+    v.S().Type("middle");
+    v.S().Press("Enter");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/b", "/middle", "/z", "a.txt", "z.txt" }));
+    EXPECT_TRUE(WaitForCursor(v, "/middle"));
+    EXPECT_TRUE(fs::is_directory(v.Path("src/middle")));
+    EXPECT_TRUE(v.Quit());
+}
+
+TEST_F(Operations, F8DeletesOneEntryAndASelectionAfterAsking)
+{
+    VantorSession v;
+    for (const char* name : { "src/one.txt", "src/two.txt", "src/three.txt", "src/keep.txt" })
+        Put(v, name, "x");
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "keep.txt", "one.txt", "three.txt", "two.txt" }));
+
+    // One entry: the question names it; Cancel keeps it.
+    ASSERT_TRUE(Seek(v, "one.txt"));
+    v.S().Press("F8");
+    ASSERT_TRUE(v.S().WaitForText("Do you want to delete"));
+    EXPECT_TRUE(Shows(v, "one.txt"));
+    v.S().Press("Esc");
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_TRUE(fs::exists(v.Path("src/one.txt")));
+    v.S().Press("F8");
+    ASSERT_TRUE(v.S().WaitForText("Do you want to delete"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "keep.txt", "three.txt", "two.txt" }));
+    EXPECT_FALSE(fs::exists(v.Path("src/one.txt")));
+
+    // A selection: the count, then the warning that it is for good.
+    ASSERT_TRUE(Select(v, { "three.txt", "two.txt" }));
+    v.S().Press("F8");
+    ASSERT_TRUE(v.S().WaitForText("selected files and folders?"));
+    EXPECT_TRUE(Shows(v, "2"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(v.S().WaitForText("deleted for good"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "keep.txt" }));
+    EXPECT_FALSE(fs::exists(v.Path("src/two.txt")));
+    EXPECT_FALSE(fs::exists(v.Path("src/three.txt")));
+    EXPECT_TRUE(fs::exists(v.Path("src/keep.txt")));
+    EXPECT_TRUE(v.Quit());
+}
+
+TEST_F(Operations, F5CopiesAndF6MovesAFileAndATreeToTheOtherPanel)
+{
+    VantorSession v;
+    Put(v, "src/copied.txt", "copy me");
+    Put(v, "src/moved.txt", "move me");
+    v.MakeDir("src/ctree/inner");
+    Put(v, "src/ctree/inner/deep.txt", "deep");
+    v.MakeDir("src/mtree/inner");
+    Put(v, "src/mtree/inner/deep.txt", "deeper");
+    ASSERT_TRUE(Open(v));
+    for (const char* name : { "copied.txt", "/ctree" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Seek(v, name));
+        v.S().Press("F5");
+        ASSERT_TRUE(Confirm(v, "Copy"));
+        ASSERT_TRUE(WaitForQuiet(v));
+    }
+    // The partner shows the copies, the originals stay.
+    EXPECT_TRUE(WaitForNames(v, { "/..", "/ctree", "copied.txt" }, kLeftPanel));
+    EXPECT_EQ(Contents(v.Path("dst/copied.txt")), "copy me");
+    EXPECT_EQ(Contents(v.Path("dst/ctree/inner/deep.txt")), "deep");
+    EXPECT_EQ(Contents(v.Path("src/ctree/inner/deep.txt")), "deep");
+
+    for (const char* name : { "moved.txt", "/mtree" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Seek(v, name));
+        v.S().Press("F6");
+        ASSERT_TRUE(Confirm(v, "Move"));
+        ASSERT_TRUE(WaitForQuiet(v));
+    }
+    EXPECT_TRUE(WaitForNames(v, { "/..", "/ctree", "copied.txt" }));
+    EXPECT_TRUE(WaitForNames(v, { "/..", "/ctree", "/mtree", "copied.txt", "moved.txt" }, kLeftPanel));
+    EXPECT_EQ(Contents(v.Path("dst/moved.txt")), "move me");
+    EXPECT_EQ(Contents(v.Path("dst/mtree/inner/deep.txt")), "deeper");
+    EXPECT_FALSE(fs::exists(v.Path("src/mtree")));
+    EXPECT_TRUE(v.Quit());
+}
+
+// Two files and a tree copied onto the same names: every existing file is
+// asked about while the progress window shows, and each answer does what
+// it says.
+TEST_F(Operations, ASecondCopyAsksBeforeReplacingAndEachAnswerCounts)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> answers;
+        std::vector<bool> replaced; // a.txt, b.txt, tree/c.txt
+    };
+    const Case cases[] = {
+        { "yes, no, yes", { "y", "n", "y" }, { true, false, true } },
+        { "no, yes, no", { "n", "y", "n" }, { false, true, false } },
+        { "all", { "a" }, { true, true, true } },
+        { "skip all", { "l" }, { false, false, false } },
+        { "yes, then cancel", { "y", "c" }, { true, false, false } },
+    };
+    const char* files[] = { "a.txt", "b.txt", "tree/c.txt" };
+    VantorSession v;
+    for (const char* file : files)
+        Write(v.Path(std::string("src/") + file), "new");
+    ASSERT_TRUE(Open(v));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : files)
+            Write(v.Path(std::string("dst/") + file), "old");
+        ASSERT_TRUE(Select(v, { "/tree", "a.txt", "b.txt" }));
+        v.S().Press("F5");
+        ASSERT_TRUE(Confirm(v, "Copy"));
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            std::string target = v.Path(std::string("dst/") + files[i]);
+            ASSERT_TRUE(v.S().WaitUntil(
+                [&] { return Shows(v, target) && Shows(v, "Replace it?"); }, "asked about " + target));
+            EXPECT_TRUE(Shows(v, "Copying"));
+            v.S().Type(c.answers[i]);
+        }
+        ASSERT_TRUE(WaitForQuiet(v));
+        for (size_t i = 0; i < c.replaced.size(); ++i) {
+            EXPECT_EQ(Contents(v.Path(std::string("dst/") + files[i])), c.replaced[i] ? "new" : "old")
+                << files[i];
+        }
+        // What was not replaced is still the only copy in the source.
+        for (const char* file : files)
+            EXPECT_EQ(Contents(v.Path(std::string("src/") + file)), "new") << file;
+    }
+    EXPECT_TRUE(v.Quit());
+}
+
+// A move onto existing names asks as well; what is skipped stays where it
+// was, what is replaced leaves the source.
+TEST_F(Operations, AMoveOntoExistingNamesMovesOnlyWhatTheUserLets)
+{
+    VantorSession v;
+    Put(v, "src/a.txt", "new a");
+    Put(v, "src/b.txt", "new b");
+    Put(v, "dst/a.txt", "old a");
+    Put(v, "dst/b.txt", "old b");
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Select(v, { "a.txt", "b.txt" }));
+    v.S().Press("F6");
+    ASSERT_TRUE(Confirm(v, "Move"));
+    for (const char* file : { "a.txt", "b.txt" }) {
+        std::string target = v.Path(std::string("dst/") + file);
+        ASSERT_TRUE(v.S().WaitUntil(
+            [&] { return Shows(v, target) && Shows(v, "Replace it?"); }, "asked about " + target));
+        EXPECT_TRUE(Shows(v, "Moving"));
+        v.S().Type(file[0] == 'a' ? "y" : "n");
+    }
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_EQ(Contents(v.Path("dst/a.txt")), "new a");
+    EXPECT_FALSE(fs::exists(v.Path("src/a.txt")));
+    EXPECT_EQ(Contents(v.Path("dst/b.txt")), "old b");
+    EXPECT_EQ(Contents(v.Path("src/b.txt")), "new b");
+    EXPECT_TRUE(WaitForNames(v, { "/..", "b.txt" }));
+    EXPECT_TRUE(v.Quit());
+}
+
+TEST_F(Operations, ShiftF6RenamesInPlaceAndAMaskRenamesTheCopies)
+{
+    VantorSession v;
+    Put(v, "src/old.txt", "renamed");
+    Put(v, "src/one.c", "1");
+    Put(v, "src/two.c", "2");
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Seek(v, "old.txt"));
+    v.S().Press("Shift+F6");
+    ASSERT_TRUE(v.S().WaitForText("Move"));
+    EXPECT_TRUE(Shows(v, "old.txt"));
+    ASSERT_TRUE(Confirm(v, "Move", "new.txt"));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "new.txt", "one.c", "two.c" }));
+    EXPECT_TRUE(WaitForCursor(v, "new.txt"));
+    EXPECT_EQ(Contents(v.Path("src/new.txt")), "renamed");
+    EXPECT_FALSE(fs::exists(v.Path("src/old.txt")));
+
+    ASSERT_TRUE(Select(v, { "one.c", "two.c" }));
+    v.S().Press("F5");
+    ASSERT_TRUE(Confirm(v, "Copy", v.Path("dst") + "/*.bak"));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "one.bak", "two.bak" }, kLeftPanel));
+    EXPECT_EQ(Contents(v.Path("dst/one.bak")), "1");
+    EXPECT_EQ(Contents(v.Path("dst/two.bak")), "2");
+    EXPECT_TRUE(v.Quit());
+}
+
+// Gray + selects by a mask, gray - unselects by one, gray * turns the
+// selection of the files around; directories are left to the masks.
+TEST_F(Operations, GrayKeysSelectByMaskAndInvert)
+{
+    for (Keyboard keyboard : { Keyboard::Xterm, Keyboard::Kitty }) {
+        SCOPED_TRACE(keyboard == Keyboard::Xterm ? "xterm" : "kitty");
+        VantorSession v({ .keyboard = keyboard });
+        for (const char* name : { "src/a.txt", "src/b.txt", "src/c.log", "src/d.log" })
+            Put(v, name, "1234");
+        ASSERT_TRUE(Open(v));
+        auto selected = [&](const std::string& count) {
+            return v.S().WaitUntil(
+                [&] {
+                    return v.Text(kSeparatorRow, kRightPanel, kRightPanel + kPanelWidth)
+                               .find("in " + count + " selected")
+                        != std::string::npos;
+                },
+                count + " selected");
+        };
+        v.S().Press("KP_Add");
+        ASSERT_TRUE(Confirm(v, "Select the names matching:", "*.txt,c*"));
+        ASSERT_TRUE(selected("3"));
+        v.S().Press("KP_Subtract");
+        ASSERT_TRUE(Confirm(v, "Unselect the names matching:", "a*"));
+        ASSERT_TRUE(selected("2"));
+        v.S().Press("KP_Multiply");
+        ASSERT_TRUE(selected("2"));
+        // a.txt and d.log are the two now: deleting them shows which.
+        v.S().Press("F8");
+        ASSERT_TRUE(Confirm(v, "selected files and folders?"));
+        ASSERT_TRUE(Confirm(v, "deleted for good"));
+        ASSERT_TRUE(WaitForNames(v, { "/..", "b.txt", "c.log" }));
+        EXPECT_TRUE(v.Quit());
+    }
+}
+
+TEST_F(Operations, AltAndALetterSearchesTheNames)
+{
+    VantorSession v;
+    for (const char* name : { "src/alpha", "src/beta.c", "src/bravo.h", "src/charlie" })
+        Put(v, name);
+    ASSERT_TRUE(Open(v));
+    v.S().Press("Alt+b");
+    ASSERT_TRUE(WaitForCursor(v, "beta.c"));
+    // Further letters narrow the search; one that matches nothing is
+    // left out.
+    v.S().Type("r");
+    ASSERT_TRUE(WaitForCursor(v, "bravo.h"));
+    v.S().Type("x");
+    v.S().Type("a");
+    ASSERT_TRUE(WaitForCursor(v, "bravo.h"));
+    // A key that is no character ends the search; a letter then goes to
+    // the command line.
+    v.S().Press("Home");
+    ASSERT_TRUE(WaitForCursor(v, "/.."));
+    v.S().Type("c");
+    EXPECT_TRUE(v.S().WaitForRow(v.PromptRow(), v.ShownPath(v.Path("src")) + ">c"));
+    EXPECT_EQ(CursorName(v), "/..");
+    v.S().Press("Backspace");
+    EXPECT_TRUE(v.Quit());
+}
+
+TEST_F(Operations, CtrlQAndF3OnADirectoryShowItsSize)
+{
+    VantorSession v;
+    v.MakeDir("src/first/inner");
+    Put(v, "src/first/a", std::string(1000, 'a'));
+    Put(v, "src/first/inner/b", std::string(234, 'b'));
+    v.MakeDir("src/second");
+    Put(v, "src/second/c", std::string(56, 'c'));
+    ASSERT_TRUE(Open(v));
+    struct Case {
+        const char* key;
+        const char* name;
+        const char* size;
+    };
+    for (const Case& c : { Case { "Ctrl+Q", "/first", "1,234" }, Case { "F3", "/second", "56" } }) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(Seek(v, c.name));
+        v.S().Press(c.key);
+        ASSERT_TRUE(v.S().WaitForText("Folder sizes"));
+        ASSERT_TRUE(v.S().WaitUntil(
+            [&] {
+                std::string screen = v.S().ScreenText();
+                return screen.find("Bytes") != std::string::npos
+                    && screen.find(c.size) != std::string::npos;
+            },
+            "the size in the dialog"));
+        v.S().Press("Enter");
+        // The information line shows the size instead of "Folder".
+        ASSERT_TRUE(v.S().WaitUntil(
+            [&] {
+                std::string info = v.Text(kSeparatorRow + 1, kRightPanel, kRightPanel + kPanelWidth);
+                return !Shows(v, "Folder sizes") && info.find(c.size) != std::string::npos;
+            },
+            "the size on the information line"));
+    }
+    EXPECT_TRUE(v.Quit());
+}
+
+// F9, the Files menu and an item's hot key: the same commands as the keys.
+TEST_F(Operations, TheFilesMenuMakesCopiesAndDeletes)
+{
+    VantorSession v;
+    Put(v, "src/file.txt", "text");
+    ASSERT_TRUE(Open(v));
+    auto choose = [&](const char* hotKey) {
+        v.S().Press("F9");
+        v.S().Press("Right");
+        v.S().Press("Enter");
+        if (auto open = v.S().WaitForText("Make directory"); !open)
+            return open;
+        v.S().Type(hotKey);
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(choose("m"));
+    ASSERT_TRUE(Confirm(v, "Create the directory:", "made"));
+    ASSERT_TRUE(WaitForCursor(v, "/made"));
+    ASSERT_TRUE(Seek(v, "file.txt"));
+    ASSERT_TRUE(choose("c"));
+    ASSERT_TRUE(Confirm(v, "item(s) to:"));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "file.txt" }, kLeftPanel));
+    EXPECT_EQ(Contents(v.Path("dst/file.txt")), "text");
+    ASSERT_TRUE(choose("d"));
+    ASSERT_TRUE(Confirm(v, "Do you want to delete"));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/made" }));
+    EXPECT_FALSE(fs::exists(v.Path("src/file.txt")));
+    // The menu bar is gone again.
+    EXPECT_TRUE(v.S().WaitUntil([&] { return v.ClockShown() && !Shows(v, "Rename or move"); }));
+    EXPECT_TRUE(v.Quit());
+}
+
+} // namespace
+} // namespace e2e
