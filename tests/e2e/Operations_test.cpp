@@ -245,27 +245,33 @@ TEST_F(Operations, F5CopiesAndF6MovesAFileAndATreeToTheOtherPanel)
     v.MakeDir("src/mtree/inner");
     Put(v, "src/mtree/inner/deep.txt", "deeper");
     ASSERT_TRUE(Open(v));
-    for (const char* name : { "copied.txt", "/ctree" }) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(Seek(v, name));
+    // The partner shows each copy when it is done; the originals stay.
+    struct Step {
+        const char* name;
+        std::vector<std::string> partner;
+    };
+    for (const Step& step : { Step { "copied.txt", { "/..", "copied.txt" } },
+             Step { "/ctree", { "/..", "/ctree", "copied.txt" } } }) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(Seek(v, step.name));
         v.S().Press("F5");
         ASSERT_TRUE(Confirm(v, "Copy"));
+        ASSERT_TRUE(WaitForNames(v, step.partner, kLeftPanel));
         ASSERT_TRUE(WaitForQuiet(v));
     }
-    // The partner shows the copies, the originals stay.
-    EXPECT_TRUE(WaitForNames(v, { "/..", "/ctree", "copied.txt" }, kLeftPanel));
     EXPECT_EQ(Contents(v.Path("dst/copied.txt")), "copy me");
     EXPECT_EQ(Contents(v.Path("dst/ctree/inner/deep.txt")), "deep");
     EXPECT_EQ(Contents(v.Path("src/ctree/inner/deep.txt")), "deep");
 
-    for (const char* name : { "moved.txt", "/mtree" }) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(Seek(v, name));
+    for (const Step& step : { Step { "moved.txt", { "/..", "/ctree", "/mtree", "copied.txt" } },
+             Step { "/mtree", { "/..", "/ctree", "copied.txt" } } }) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(Seek(v, step.name));
         v.S().Press("F6");
         ASSERT_TRUE(Confirm(v, "Move"));
+        ASSERT_TRUE(WaitForNames(v, step.partner));
         ASSERT_TRUE(WaitForQuiet(v));
     }
-    EXPECT_TRUE(WaitForNames(v, { "/..", "/ctree", "copied.txt" }));
     EXPECT_TRUE(WaitForNames(v, { "/..", "/ctree", "/mtree", "copied.txt", "moved.txt" }, kLeftPanel));
     EXPECT_EQ(Contents(v.Path("dst/moved.txt")), "move me");
     EXPECT_EQ(Contents(v.Path("dst/mtree/inner/deep.txt")), "deeper");
@@ -281,7 +287,7 @@ TEST_F(Operations, ASecondCopyAsksBeforeReplacingAndEachAnswerCounts)
     struct Case {
         const char* name;
         std::vector<const char*> answers;
-        std::vector<bool> replaced; // a.txt, b.txt, tree/c.txt
+        std::vector<bool> replaced; // tree/c.txt, a.txt, b.txt: the order asked in
     };
     const Case cases[] = {
         { "yes, no, yes", { "y", "n", "y" }, { true, false, true } },
@@ -290,7 +296,7 @@ TEST_F(Operations, ASecondCopyAsksBeforeReplacingAndEachAnswerCounts)
         { "skip all", { "l" }, { false, false, false } },
         { "yes, then cancel", { "y", "c" }, { true, false, false } },
     };
-    const char* files[] = { "a.txt", "b.txt", "tree/c.txt" };
+    const char* files[] = { "tree/c.txt", "a.txt", "b.txt" };
     VantorSession v;
     for (const char* file : files)
         Write(v.Path(std::string("src/") + file), "new");
@@ -484,8 +490,7 @@ TEST_F(Operations, TheFilesMenuMakesCopiesAndDeletes)
     ASSERT_TRUE(Open(v));
     auto choose = [&](const char* hotKey) {
         v.S().Press("F9");
-        v.S().Press("Right");
-        v.S().Press("Enter");
+        v.S().Type("f");
         if (auto open = v.S().WaitForText("Make directory"); !open)
             return open;
         v.S().Type(hotKey);
