@@ -5,6 +5,7 @@
 // systems, and the faults a copy meets on the way.
 #include "VantorSession.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -42,6 +43,37 @@ void Write(const std::string& path, const std::string& text)
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
+
+struct stat Stat(const std::string& path)
+{
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info;
+}
+
+// A directory on the tmpfs of /dev/shm, removed with its contents.
+class ShmDirectory {
+public:
+    ShmDirectory()
+    {
+        char pattern[] = "/dev/shm/vantor-ops-XXXXXX";
+        if (mkdtemp(pattern) != nullptr)
+            m_path = pattern;
+    }
+    ~ShmDirectory()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ignored);
+    }
+    ShmDirectory(const ShmDirectory&) = delete;
+    ShmDirectory& operator=(const ShmDirectory&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 class Operations : public ::testing::Test {
 protected:
@@ -510,6 +542,163 @@ TEST_F(Operations, TheFilesMenuMakesCopiesAndDeletes)
     EXPECT_FALSE(fs::exists(v.Path("src/file.txt")));
     // The menu bar is gone again.
     EXPECT_TRUE(v.S().WaitUntil([&] { return v.ClockShown() && !Shows(v, "Rename or move"); }));
+    EXPECT_TRUE(v.Quit());
+}
+
+// Between two file systems a move copies and then deletes; within one it
+// renames, so the file keeps its inode.
+TEST_F(Operations, MovesRenameWithinAFileSystemAndCopyBetweenTwo)
+{
+    ShmDirectory shm;
+    VantorSession v;
+    if (shm.Path().empty() || Stat(shm.Path()).st_dev == Stat(v.Work()).st_dev)
+        GTEST_SKIP() << "no second file system in /dev/shm";
+    Put(v, "src/near.txt", "near");
+    Put(v, "src/far.txt", "far");
+    Put(v, "src/tree/inner/deep.txt", "deep");
+    ino_t inode = Stat(v.Path("src/near.txt")).st_ino;
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Seek(v, "near.txt"));
+    v.S().Press("F6");
+    ASSERT_TRUE(Confirm(v, "Move"));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "near.txt" }, kLeftPanel));
+    EXPECT_EQ(Stat(v.Path("dst/near.txt")).st_ino, inode);
+
+    ASSERT_TRUE(ShowInLeft(v, shm.Path()));
+    ASSERT_TRUE(Select(v, { "/tree", "far.txt" }));
+    v.S().Press("F6");
+    ASSERT_TRUE(Confirm(v, "Move"));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/tree", "far.txt" }, kLeftPanel));
+    ASSERT_TRUE(WaitForNames(v, { "/.." }));
+    EXPECT_EQ(Contents(shm.Path() + "/far.txt"), "far");
+    EXPECT_EQ(Contents(shm.Path() + "/tree/inner/deep.txt"), "deep");
+    EXPECT_FALSE(fs::exists(v.Path("src/tree")));
+    EXPECT_FALSE(fs::exists(v.Path("src/far.txt")));
+    EXPECT_TRUE(v.Quit());
+}
+
+// A copy into the tree it comes from, and a file onto itself, are refused
+// with a message; nothing is made.
+TEST_F(Operations, CopiesIntoThemselvesAreRefused)
+{
+    VantorSession v;
+    Put(v, "src/tree/inner/deep.txt", "deep");
+    Put(v, "src/file.txt", "text");
+    ASSERT_TRUE(Open(v));
+    struct Case {
+        const char* name;
+        std::string destination;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "/tree", v.Path("src/tree/inner"), "directory into itself" },
+        { "file.txt", v.Path("src/file.txt"), "onto itself" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Seek(v, c.name));
+        v.S().Press("F5");
+        ASSERT_TRUE(Confirm(v, "Copy", c.destination));
+        ASSERT_TRUE(v.S().WaitForText(c.message));
+        v.S().Press("Esc");
+        ASSERT_TRUE(WaitForQuiet(v));
+    }
+    EXPECT_FALSE(fs::exists(v.Path("src/tree/inner/tree")));
+    EXPECT_FALSE(fs::exists(v.Path("src/tree/inner/inner")));
+    EXPECT_EQ(Contents(v.Path("src/file.txt")), "text");
+    EXPECT_EQ(Contents(v.Path("src/tree/inner/deep.txt")), "deep");
+    EXPECT_TRUE(v.Quit());
+}
+
+// A link to its own directory is copied as a link: the copy ends.
+TEST_F(Operations, ALinkLoopInACopiedTreeEnds)
+{
+    VantorSession v;
+    Put(v, "src/tree/inner/deep.txt", "deep");
+    fs::create_directory_symlink("..", v.Path("src/tree/inner/up"));
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Seek(v, "/tree"));
+    v.S().Press("F5");
+    ASSERT_TRUE(Confirm(v, "Copy"));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/tree" }, kLeftPanel));
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_EQ(Contents(v.Path("dst/tree/inner/deep.txt")), "deep");
+    EXPECT_TRUE(fs::is_symlink(v.Path("dst/tree/inner/up")));
+    EXPECT_EQ(fs::read_symlink(v.Path("dst/tree/inner/up")), "..");
+    EXPECT_TRUE(v.Quit());
+}
+
+// A file that cannot be read is reported; skipped, the rest is copied.
+TEST_F(Operations, AnUnreadableFileIsReportedAndTheRestCopied)
+{
+    if (!TermSession::CanRunAsNobody())
+        GTEST_SKIP() << "cannot run the program as another user";
+    VantorSession v({ .user = User::Nobody });
+    Put(v, "src/tree/a.txt", "a");
+    Put(v, "src/tree/secret.txt", "secret");
+    Put(v, "src/tree/z.txt", "z");
+    ASSERT_TRUE(Open(v));
+    chmod(v.Path("src/tree/secret.txt").c_str(), 0);
+    ASSERT_TRUE(Seek(v, "/tree"));
+    v.S().Press("F5");
+    ASSERT_TRUE(Confirm(v, "Copy"));
+    ASSERT_TRUE(v.S().WaitForText("Permission denied"));
+    EXPECT_TRUE(Shows(v, "secret.txt"));
+    v.S().Type("s");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/tree" }, kLeftPanel));
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_EQ(Contents(v.Path("dst/tree/a.txt")), "a");
+    EXPECT_EQ(Contents(v.Path("dst/tree/z.txt")), "z");
+    EXPECT_FALSE(fs::exists(v.Path("dst/tree/secret.txt")));
+    EXPECT_TRUE(fs::exists(v.Path("src/tree/secret.txt")));
+    EXPECT_TRUE(v.Quit());
+}
+
+// Files may not grow past 64 KiB for the program: a bigger copy fails in
+// the middle. The error box says so, and neither Skip nor Cancel loses the
+// source of a move.
+TEST_F(Operations, AWriteThatFailsMidwayLosesNothing)
+{
+    const char* prlimit = "/usr/bin/prlimit";
+    ShmDirectory shm;
+    VantorSession v;
+    if (access(prlimit, X_OK) != 0 || shm.Path().empty()
+        || Stat(shm.Path()).st_dev == Stat(v.Work()).st_dev)
+        GTEST_SKIP() << "needs prlimit and a second file system in /dev/shm";
+    const std::string big(256 * 1024, 'b');
+    Put(v, "src/big1.bin", big);
+    Put(v, "src/big2.bin", big);
+    Put(v, "src/small.txt", "small");
+    v.MakeDir("dst");
+    v.S().SetCwd(v.Path("src"));
+    ASSERT_TRUE(v.S().StartProgram(prlimit, { "--fsize=65536", TermSession::VantorPath(), "-q" }));
+    ASSERT_TRUE(v.WaitForPrompt(v.Path("src")));
+    ASSERT_TRUE(ShowInLeft(v, shm.Path()));
+
+    // A copy: the box names the target; Skip goes on with the next file.
+    ASSERT_TRUE(Select(v, { "big1.bin", "small.txt" }));
+    v.S().Press("F5");
+    ASSERT_TRUE(Confirm(v, "Copy"));
+    ASSERT_TRUE(v.S().WaitForText("no space left"));
+    v.S().Type("s");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "small.txt" }, kLeftPanel));
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_EQ(Contents(v.Path("src/big1.bin")), big);
+
+    // A move between file systems: Skip, then Cancel; both sources stay whole.
+    ASSERT_TRUE(Select(v, { "big1.bin", "big2.bin" }));
+    v.S().Press("F6");
+    ASSERT_TRUE(Confirm(v, "Move"));
+    for (const char* answer : { "s", "c" }) {
+        ASSERT_TRUE(v.S().WaitForText("no space left"));
+        v.S().Type(answer);
+        ASSERT_TRUE(v.S().WaitUntil([&] { return !Shows(v, "no space left"); }, "the box gone"));
+    }
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_EQ(Contents(v.Path("src/big1.bin")), big);
+    EXPECT_EQ(Contents(v.Path("src/big2.bin")), big);
+    EXPECT_FALSE(fs::exists(shm.Path() + "/big1.bin") && Contents(shm.Path() + "/big1.bin") != big)
+        << "a cut copy is left as if it were whole";
     EXPECT_TRUE(v.Quit());
 }
 
