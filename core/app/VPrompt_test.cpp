@@ -400,6 +400,25 @@ TEST_F(PromptTest, TheDiskMenusRememberTheirOwnPositions)
     EXPECT_EQ(Stored("Panels", "RDiskMenuPos"), 0);
 }
 
+// A disk menu wider than its panel is moved back inside the screen.
+TEST_F(PromptTest, AWideDiskMenuStaysOnTheScreen)
+{
+    Key(kF2, KeyEvent::kLeftAlt);
+    bool whole = false;
+    bool shown = false;
+    console.onWait = [&] {
+        std::string text = console.Text();
+        if (shown || text.find("B test drive") == std::string::npos)
+            return;
+        shown = true;
+        whole = text.find("path runs long: end") != std::string::npos;
+        Key(Key::Esc);
+    };
+    Run([] {});
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(whole);
+}
+
 TEST_F(PromptTest, PluginCommandsOpenInTheActivePanel)
 {
     Key(Key::F1 + 10);
