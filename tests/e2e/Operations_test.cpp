@@ -450,6 +450,38 @@ TEST_F(Operations, GrayKeysSelectByMaskAndInvert)
     }
 }
 
+// With Ctrl a gray key takes the cursor row's extension, with Alt its name
+// without the extension.
+TEST_F(Operations, ModifiedGrayKeysSelectLikeTheCursorRow)
+{
+    for (Keyboard keyboard : { Keyboard::Xterm, Keyboard::Kitty }) {
+        SCOPED_TRACE(keyboard == Keyboard::Xterm ? "xterm" : "kitty");
+        VantorSession v({ .keyboard = keyboard });
+        for (const char* name : { "src/a.log", "src/a.txt", "src/b.txt", "src/c.log" })
+            Put(v, name, "1");
+        ASSERT_TRUE(Open(v));
+        auto selected = [&](const std::string& count) {
+            return v.S().WaitUntil(
+                [&] {
+                    return v.Text(kSeparatorRow, kRightPanel, kRightPanel + kPanelWidth)
+                               .find("in " + count + " selected")
+                        != std::string::npos;
+                },
+                count + " selected");
+        };
+        ASSERT_TRUE(Seek(v, "a.log"));
+        v.S().Press("Ctrl+KP_Add");
+        ASSERT_TRUE(selected("2"));
+        v.S().Press("Alt+KP_Add");
+        ASSERT_TRUE(selected("3"));
+        v.S().Press("Ctrl+KP_Subtract");
+        ASSERT_TRUE(selected("1"));
+        // The one left is a.txt, on the row below the cursor.
+        EXPECT_EQ(v.Attr(kFirstRow + 2, kRightPanel), 0x1E);
+        EXPECT_TRUE(v.Quit());
+    }
+}
+
 TEST_F(Operations, AltAndALetterSearchesTheNames)
 {
     VantorSession v;
