@@ -185,7 +185,8 @@ TEST_F(FilePanelCopyTest, ASecondCopyOfATreeAsksInsteadOfNestingIt)
     EXPECT_EQ(Contents("right/tree/inner/deep.txt"), "new");
     EXPECT_FALSE(Exists("right/tree/tree"));
     ASSERT_EQ(script.seen.size(), 3u);
-    EXPECT_EQ(script.seen[1].texts, "Copy|    1|item(s) to:|" + Path("right") + "/tree|~OK|~Cancel");
+    EXPECT_EQ(
+        script.seen[1].texts, "Copy|    1|item(s) to:|" + Path("right") + "/tree|~OK|~Cancel");
     EXPECT_NE(script.seen[2].texts.find("Replace it?"), std::string::npos) << script.seen[2];
 }
 

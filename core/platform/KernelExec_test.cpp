@@ -162,10 +162,10 @@ TEST_F(KernelExec, InterruptMeantForTheChildSparesTheProgram)
 // (a broken pipe, a file past the size limit); its children must not.
 TEST_F(KernelExec, ChildrenGetIgnoredSignalsBack)
 {
-    struct sigaction ignore {};
+    struct sigaction ignore { };
     ignore.sa_handler = SIG_IGN;
-    struct sigaction savedPipe {};
-    struct sigaction savedSize {};
+    struct sigaction savedPipe { };
+    struct sigaction savedSize { };
     sigaction(SIGPIPE, &ignore, &savedPipe);
     sigaction(SIGXFSZ, &ignore, &savedSize);
     std::string line = "grep SigIgn /proc/self/status > '" + m_dir + "/ignored'";

@@ -96,8 +96,7 @@ std::optional<TermKey> ParseKey(std::string_view name);
 TermKey KeyForChar(char32_t ch);
 
 // What xterm sends for a press of `key`.
-std::string XtermBytes(
-    const TermKey& key, CursorKeys cursorKeys, Keypad keypad = Keypad::Numeric);
+std::string XtermBytes(const TermKey& key, CursorKeys cursorKeys, Keypad keypad = Keypad::Numeric);
 
 // What a kitty terminal with `flags` sends for one event of `key`; empty when
 // it sends nothing (releases without kReportEvents, bare modifiers without

@@ -208,7 +208,8 @@ TEST(KeyEncoderTest, GrayKeysFollowTheKeypadMode)
         std::optional<TermKey> key = ParseKey(c.name);
         ASSERT_TRUE(key) << c.name;
         EXPECT_EQ(XtermBytes(*key, CursorKeys::Normal, c.keypad), c.xterm) << c.name;
-        EXPECT_EQ(KittyBytes(*key, KeyAction::Press, c.flags, CursorKeys::Normal, c.keypad), c.kitty)
+        EXPECT_EQ(
+            KittyBytes(*key, KeyAction::Press, c.flags, CursorKeys::Normal, c.keypad), c.kitty)
             << c.name << " flags " << c.flags;
     }
 }

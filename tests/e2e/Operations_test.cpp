@@ -46,7 +46,7 @@ void Write(const std::string& path, const std::string& text)
 
 struct stat Stat(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     lstat(path.c_str(), &info);
     return info;
 }
@@ -304,7 +304,8 @@ TEST_F(Operations, F5CopiesAndF6MovesAFileAndATreeToTheOtherPanel)
         ASSERT_TRUE(WaitForNames(v, step.partner));
         ASSERT_TRUE(WaitForQuiet(v));
     }
-    EXPECT_TRUE(WaitForNames(v, { "/..", "/ctree", "/mtree", "copied.txt", "moved.txt" }, kLeftPanel));
+    EXPECT_TRUE(
+        WaitForNames(v, { "/..", "/ctree", "/mtree", "copied.txt", "moved.txt" }, kLeftPanel));
     EXPECT_EQ(Contents(v.Path("dst/moved.txt")), "move me");
     EXPECT_EQ(Contents(v.Path("dst/mtree/inner/deep.txt")), "deeper");
     EXPECT_FALSE(fs::exists(v.Path("src/mtree")));
@@ -342,14 +343,15 @@ TEST_F(Operations, ASecondCopyAsksBeforeReplacingAndEachAnswerCounts)
         ASSERT_TRUE(Confirm(v, "Copy"));
         for (size_t i = 0; i < c.answers.size(); ++i) {
             std::string target = v.Path(std::string("dst/") + files[i]);
-            ASSERT_TRUE(v.S().WaitUntil(
-                [&] { return Shows(v, target) && Shows(v, "Replace it?"); }, "asked about " + target));
+            ASSERT_TRUE(v.S().WaitUntil([&] { return Shows(v, target) && Shows(v, "Replace it?"); },
+                "asked about " + target));
             EXPECT_TRUE(Shows(v, "Copying"));
             v.S().Type(c.answers[i]);
         }
         ASSERT_TRUE(WaitForQuiet(v));
         for (size_t i = 0; i < c.replaced.size(); ++i) {
-            EXPECT_EQ(Contents(v.Path(std::string("dst/") + files[i])), c.replaced[i] ? "new" : "old")
+            EXPECT_EQ(
+                Contents(v.Path(std::string("dst/") + files[i])), c.replaced[i] ? "new" : "old")
                 << files[i];
         }
         // What was not replaced is still the only copy in the source.
@@ -538,7 +540,8 @@ TEST_F(Operations, CtrlQAndF3OnADirectoryShowItsSize)
         // The information line shows the size instead of "Folder".
         ASSERT_TRUE(v.S().WaitUntil(
             [&] {
-                std::string info = v.Text(kSeparatorRow + 1, kRightPanel, kRightPanel + kPanelWidth);
+                std::string info
+                    = v.Text(kSeparatorRow + 1, kRightPanel, kRightPanel + kPanelWidth);
                 return !Shows(v, "Folder sizes") && info.find(c.size) != std::string::npos;
             },
             "the size on the information line"));

@@ -104,7 +104,9 @@ TEST(TermModesTest, TracksTheKeypadMode)
     EXPECT_EQ(modes.KeypadMode(), Keypad::Application);
     Feed(modes, "\x1b>");
     EXPECT_EQ(modes.KeypadMode(), Keypad::Numeric);
-    Feed(modes, "\x1b=\x1b" "c");
+    Feed(modes,
+        "\x1b=\x1b"
+        "c");
     EXPECT_EQ(modes.KeypadMode(), Keypad::Numeric);
 }
 
