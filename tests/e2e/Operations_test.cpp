@@ -5,6 +5,7 @@
 // systems, and the faults a copy meets on the way.
 #include "VantorSession.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -169,13 +170,19 @@ protected:
                 return found;
             v.S().Press("Insert");
         }
+        return WaitForSelected(v, static_cast<int>(names.size()));
+    }
+
+    // The right panel's separator line counts `count` selected entries.
+    static ::testing::AssertionResult WaitForSelected(VantorSession& v, int count)
+    {
+        std::string text = "in " + std::to_string(count) + " selected";
         return v.S().WaitUntil(
             [&] {
-                return v.Text(kSeparatorRow, kRightPanel, kRightPanel + kPanelWidth)
-                           .find("in " + std::to_string(names.size()) + " selected")
+                return v.Text(kSeparatorRow, kRightPanel, kRightPanel + kPanelWidth).find(text)
                     != std::string::npos;
             },
-            "the selection");
+            text);
     }
 
     static bool Shows(VantorSession& v, const std::string& text)
@@ -183,8 +190,8 @@ protected:
         return v.S().ScreenText().find(text) != std::string::npos;
     }
 
-    // The copy or move dialog has come up; `typed` replaces the proposed
-    // destination when given, then Enter.
+    // A dialog showing `question` has come up; `typed` goes into its field
+    // (replacing what is proposed there) when given, then Enter.
     static ::testing::AssertionResult Confirm(
         VantorSession& v, const std::string& question, const std::string& typed = "")
     {
@@ -426,23 +433,14 @@ TEST_F(Operations, GrayKeysSelectByMaskAndInvert)
         for (const char* name : { "src/a.txt", "src/b.txt", "src/c.log", "src/d.log" })
             Put(v, name, "1234");
         ASSERT_TRUE(Open(v));
-        auto selected = [&](const std::string& count) {
-            return v.S().WaitUntil(
-                [&] {
-                    return v.Text(kSeparatorRow, kRightPanel, kRightPanel + kPanelWidth)
-                               .find("in " + count + " selected")
-                        != std::string::npos;
-                },
-                count + " selected");
-        };
         v.S().Press("KP_Add");
         ASSERT_TRUE(Confirm(v, "Select the names matching:", "*.txt,c*"));
-        ASSERT_TRUE(selected("3"));
+        ASSERT_TRUE(WaitForSelected(v, 3));
         v.S().Press("KP_Subtract");
         ASSERT_TRUE(Confirm(v, "Unselect the names matching:", "a*"));
-        ASSERT_TRUE(selected("2"));
+        ASSERT_TRUE(WaitForSelected(v, 2));
         v.S().Press("KP_Multiply");
-        ASSERT_TRUE(selected("2"));
+        ASSERT_TRUE(WaitForSelected(v, 2));
         // a.txt and d.log are the two now: deleting them shows which.
         v.S().Press("F8");
         ASSERT_TRUE(Confirm(v, "selected files and folders?"));
@@ -462,22 +460,13 @@ TEST_F(Operations, ModifiedGrayKeysSelectLikeTheCursorRow)
         for (const char* name : { "src/a.log", "src/a.txt", "src/b.txt", "src/c.log" })
             Put(v, name, "1");
         ASSERT_TRUE(Open(v));
-        auto selected = [&](const std::string& count) {
-            return v.S().WaitUntil(
-                [&] {
-                    return v.Text(kSeparatorRow, kRightPanel, kRightPanel + kPanelWidth)
-                               .find("in " + count + " selected")
-                        != std::string::npos;
-                },
-                count + " selected");
-        };
         ASSERT_TRUE(Seek(v, "a.log"));
         v.S().Press("Ctrl+KP_Add");
-        ASSERT_TRUE(selected("2"));
+        ASSERT_TRUE(WaitForSelected(v, 2));
         v.S().Press("Alt+KP_Add");
-        ASSERT_TRUE(selected("3"));
+        ASSERT_TRUE(WaitForSelected(v, 3));
         v.S().Press("Ctrl+KP_Subtract");
-        ASSERT_TRUE(selected("1"));
+        ASSERT_TRUE(WaitForSelected(v, 1));
         // The one left is a.txt, on the row below the cursor.
         EXPECT_EQ(v.Attr(kFirstRow + 2, kRightPanel), 0x1E);
         EXPECT_TRUE(v.Quit());
