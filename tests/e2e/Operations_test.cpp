@@ -93,21 +93,21 @@ protected:
         v.S().SetCwd(v.Path("src"));
         if (auto started = v.Start(v.Path("src")); !started)
             return started;
-        return ShowInLeft(v, v.Path("dst"));
+        return ShowInLeft(v, v.Path("src"), v.Path("dst"));
     }
 
-    // The left panel goes to `dir`; the right one stays active.
-    static ::testing::AssertionResult ShowInLeft(VantorSession& v, const std::string& dir)
+    // The left panel goes from `from` to `to`; the right one stays active.
+    static ::testing::AssertionResult ShowInLeft(
+        VantorSession& v, const std::string& from, const std::string& to)
     {
         v.S().Press("Tab");
-        std::string right = v.Path("src");
-        if (auto left = v.WaitForPrompt(right); !left)
+        if (auto left = v.WaitForPrompt(from); !left)
             return left;
-        v.Run("cd " + dir);
-        if (auto moved = v.WaitForPrompt(dir); !moved)
+        v.Run("cd " + to);
+        if (auto moved = v.WaitForPrompt(to); !moved)
             return moved;
         v.S().Press("Tab");
-        return v.WaitForPrompt(right);
+        return v.WaitForPrompt(v.Path("src"));
     }
 
     // The names in the first column of a panel's brief view, top down.
@@ -588,7 +588,7 @@ TEST_F(Operations, MovesRenameWithinAFileSystemAndCopyBetweenTwo)
     ASSERT_TRUE(WaitForNames(v, { "/..", "near.txt" }, kLeftPanel));
     EXPECT_EQ(Stat(v.Path("dst/near.txt")).st_ino, inode);
 
-    ASSERT_TRUE(ShowInLeft(v, shm.Path()));
+    ASSERT_TRUE(ShowInLeft(v, v.Path("dst"), shm.Path()));
     ASSERT_TRUE(Select(v, { "/tree", "far.txt" }));
     v.S().Press("F6");
     ASSERT_TRUE(Confirm(v, "Move"));
@@ -697,7 +697,7 @@ TEST_F(Operations, AWriteThatFailsMidwayLosesNothing)
     v.S().SetCwd(v.Path("src"));
     ASSERT_TRUE(v.S().StartProgram(prlimit, { "--fsize=65536", TermSession::VantorPath(), "-q" }));
     ASSERT_TRUE(v.WaitForPrompt(v.Path("src")));
-    ASSERT_TRUE(ShowInLeft(v, shm.Path()));
+    ASSERT_TRUE(ShowInLeft(v, v.Path("src"), shm.Path()));
 
     // A copy: the box names the target; Skip goes on with the next file.
     ASSERT_TRUE(Select(v, { "big1.bin", "small.txt" }));
