@@ -94,13 +94,22 @@ std::string PlainItemText(std::string text)
     return text;
 }
 
-// Centres a menu on a rectangle, never above or left of the screen.
-void CentreOn(VMenu& menu, VRec target)
+// Where a window of `size` centred on a span starts: moved back so that it
+// ends inside `limit` (a wide disk menu over the right panel would run off
+// the screen), never before 0.
+int16_t CentredStart(int start, int span, int size, int limit)
+{
+    int centred = std::min(start + span / 2 - size / 2, limit - size);
+    return static_cast<int16_t>(std::max(centred, 0));
+}
+
+// Centres a menu on a rectangle, inside the screen where it fits.
+void CentreOn(VMenu& menu, VRec target, VRec screen)
 {
     VRec rect;
     menu.GetRect(&rect);
-    rect.x = static_cast<int16_t>(std::max(target.x + target.w / 2 - rect.w / 2, 0));
-    rect.y = static_cast<int16_t>(std::max(target.y + target.h / 2 - rect.h / 2, 0));
+    rect.x = CentredStart(target.x, target.w, rect.w, screen.w);
+    rect.y = CentredStart(target.y, target.h, rect.h, screen.h);
     menu.Move(rect);
 }
 
@@ -253,7 +262,7 @@ void VPrompt::ShowDiskMenu(Side side)
     AddModuleItems(m_diskMenu, [](const PluginRecord& record, ResMenuItem** items) {
         return record.VCreateDiskMenu ? record.VCreateDiskMenu(items) : 0;
     });
-    CentreOn(m_diskMenu, rect);
+    CentreOn(m_diskMenu, rect, DesktopRect());
     int& remembered = side == Side::Left ? m_leftDiskPos : m_rightDiskPos;
     m_diskMenu.SetCurrent(remembered);
     int chosen = m_diskMenu.DoModal();
@@ -274,7 +283,7 @@ void VPrompt::ShowCommandsMenu()
     AddModuleItems(menu, [panel](const PluginRecord& record, ResMenuItem** items) {
         return record.VCreateCommandsMenu ? record.VCreateCommandsMenu(items, panel) : 0;
     });
-    CentreOn(menu, DesktopRect());
+    CentreOn(menu, DesktopRect(), DesktopRect());
     int chosen = menu.DoModal();
     menu.Destroy();
     if (chosen != -1 && m_active != nullptr)

@@ -400,6 +400,25 @@ TEST_F(PromptTest, TheDiskMenusRememberTheirOwnPositions)
     EXPECT_EQ(Stored("Panels", "RDiskMenuPos"), 0);
 }
 
+// A disk menu wider than its panel is moved back inside the screen.
+TEST_F(PromptTest, AWideDiskMenuStaysOnTheScreen)
+{
+    Key(kF2, KeyEvent::kLeftAlt);
+    bool whole = false;
+    bool shown = false;
+    console.onWait = [&] {
+        std::string text = console.Text();
+        if (shown || text.find("B test drive") == std::string::npos)
+            return;
+        shown = true;
+        whole = text.find("path runs long: end") != std::string::npos;
+        Key(Key::Esc);
+    };
+    Run([] {});
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(whole);
+}
+
 TEST_F(PromptTest, PluginCommandsOpenInTheActivePanel)
 {
     Key(Key::F1 + 10);
@@ -438,6 +457,57 @@ TEST_F(PromptTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
         = [&] { told = told || console.Text().find("not available yet") != std::string::npos; };
     Run([] {});
     EXPECT_TRUE(told);
+}
+
+// Every command of a part still to come says so, from the menu bar or a
+// key; none is passed on to silently do nothing.
+TEST_F(PromptTest, EveryLaterCommandSaysItIsNotAvailable)
+{
+    const int codes[] = { 1012, 1013, 1058, 1059, 1060, 1066, 1076, 1077, 1080, 1087, 1144, 1148,
+        1152, 1183, 1186, 1199, 1210, 1219 };
+    bool told = false;
+    console.onWait = [&] {
+        if (!told && console.Text().find("not available yet") != std::string::npos) {
+            told = true;
+            Key(Key::Esc);
+        }
+    };
+    Run([&] {
+        for (int code : codes) {
+            told = false;
+            console.idleLeft = 1000;
+            prompt.OnCommand(code);
+            EXPECT_TRUE(told) << code;
+        }
+    });
+}
+
+// With the left panel active, the right panel's commands go to its partner
+// and the left panel's stay with it.
+TEST_F(PromptTest, SideCommandsFollowTheSidesWhenTheLeftPanelIsActive)
+{
+    Key(Key::Tab);
+    Run([&] {
+        VFilePanel* left = prompt.LeftPanel();
+        VFilePanel* right = prompt.RightPanel();
+        ASSERT_EQ(prompt.ActivePanel(), left);
+        prompt.OnCommand(1107);
+        EXPECT_TRUE(right->Reversed());
+        EXPECT_FALSE(left->Reversed());
+        prompt.OnCommand(1033);
+        EXPECT_EQ(right->SortMode(), 3);
+        prompt.OnCommand(1045);
+        EXPECT_EQ(left->SortMode(), 5);
+        prompt.OnCommand(1110);
+        EXPECT_EQ(right->ViewModeIndex(), 0);
+        // 1050 and 1051 read the side's directory again.
+        WriteFile("work/new-file");
+        prompt.OnCommand(1051);
+        EXPECT_EQ(right->RowCount(), 3);
+        EXPECT_EQ(left->RowCount(), 2);
+        prompt.OnCommand(1050);
+        EXPECT_EQ(left->RowCount(), 3);
+    });
 }
 
 TEST_F(PromptTest, AResizedScreenKeepsThePanelsProportions)

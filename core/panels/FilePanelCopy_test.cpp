@@ -168,4 +168,26 @@ TEST_F(FilePanelCopyTest, ASecondCopyAsksBeforeReplacing)
     EXPECT_NE(script.seen[1].texts.find("Replace it?"), std::string::npos) << script.seen[1];
 }
 
+// The proposed name of a directory in the partner is the partner itself: a
+// second copy of the tree asks about its files instead of nesting a copy.
+TEST_F(FilePanelCopyTest, ASecondCopyOfATreeAsksInsteadOfNestingIt)
+{
+    MakeDir("left/tree/inner");
+    MakeFile("left/tree/inner/deep.txt", "new");
+    script.replies = { DialogScript::Enter(), DialogScript::Enter(), DialogScript::Type('y') };
+    WithPanels([&](VFilePanel& left, VFilePanel& right) {
+        Seek(left, "tree");
+        left.OnKey(FKey(5));
+        EXPECT_EQ(RowNames(right), (Names { "..", "tree" }));
+        MakeFile("right/tree/inner/deep.txt", "old");
+        left.OnKey(FKey(5));
+    });
+    EXPECT_EQ(Contents("right/tree/inner/deep.txt"), "new");
+    EXPECT_FALSE(Exists("right/tree/tree"));
+    ASSERT_EQ(script.seen.size(), 3u);
+    EXPECT_EQ(
+        script.seen[1].texts, "Copy|    1|item(s) to:|" + Path("right") + "/tree|~OK|~Cancel");
+    EXPECT_NE(script.seen[2].texts.find("Replace it?"), std::string::npos) << script.seen[2];
+}
+
 } // namespace

@@ -65,8 +65,13 @@ void VFilePanel::CopyCommand(int code)
     if (target != nullptr && !(target->GetFlags() & kVisible))
         target = nullptr;
     std::string proposal = target != nullptr ? WithEndSlash(target->GetDirectory()) : "";
-    if (!selection && (target == nullptr || target->IsLocal()))
+    bool named = !selection && (target == nullptr || target->IsLocal());
+    if (named)
         proposal += LastComponent(EntryName(*cursor));
+    // A directory accepted under its own name in the partner goes into the
+    // partner: got to that path, a second copy would land inside the first
+    // one instead of asking before replacing its files.
+    bool directoryIntoPartner = named && target != nullptr && IsDirectoryEntry(*cursor);
     std::string destination;
     bool confirmed = panel_dialog::Run<VCopyDlg>(
         IsMove(code) ? kMoveDialog : kCopyDialog,
@@ -84,7 +89,8 @@ void VFilePanel::CopyCommand(int code)
     // it; without a destination panel there is nowhere to go.
     if (partner != nullptr
         && ((destination.empty() && target != nullptr)
-            || destination == WithEndSlash(partner->GetDirectory())))
+            || destination == WithEndSlash(partner->GetDirectory())
+            || (directoryIntoPartner && destination == proposal)))
         CopyIntoPartner(*partner, flags);
     else if (!destination.empty())
         GetChosen(destination.c_str(), flags);

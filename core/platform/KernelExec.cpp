@@ -28,7 +28,8 @@ constexpr const char* kDefaultPath = "/usr/local/bin:/usr/bin:/bin";
 constexpr int kErrorBadFormat = 11;
 // Signals a child gets back with their default action: the program may
 // ignore or catch them, its children must not inherit that.
-constexpr int kChildDefaultSignals[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
+constexpr int kChildDefaultSignals[]
+    = { SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGXFSZ };
 
 // A file descriptor, closed with its owner.
 class Fd {

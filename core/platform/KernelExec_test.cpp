@@ -158,6 +158,27 @@ TEST_F(KernelExec, InterruptMeantForTheChildSparesTheProgram)
     EXPECT_EQ(KeExec("kill -INT $PPID; kill -QUIT $PPID; exit 5"), 5);
 }
 
+// The program ignores signals that would end it in the middle of its work
+// (a broken pipe, a file past the size limit); its children must not.
+TEST_F(KernelExec, ChildrenGetIgnoredSignalsBack)
+{
+    struct sigaction ignore { };
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction savedPipe { };
+    struct sigaction savedSize { };
+    sigaction(SIGPIPE, &ignore, &savedPipe);
+    sigaction(SIGXFSZ, &ignore, &savedSize);
+    std::string line = "grep SigIgn /proc/self/status > '" + m_dir + "/ignored'";
+    int status = KeExec(line.c_str());
+    sigaction(SIGPIPE, &savedPipe, nullptr);
+    sigaction(SIGXFSZ, &savedSize, nullptr);
+    ASSERT_EQ(status, 0);
+    std::string text = Read("ignored");
+    unsigned long long mask = std::strtoull(text.substr(text.find(':') + 1).c_str(), nullptr, 16);
+    for (int signal : { SIGPIPE, SIGXFSZ })
+        EXPECT_EQ(mask & (1ULL << (signal - 1)), 0u) << "signal " << signal << " in " << text;
+}
+
 TEST_F(KernelExec, RunTakesAnArgumentVector)
 {
     const char* shell[] = {"sh", "-c", "exit 4", nullptr};

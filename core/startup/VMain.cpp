@@ -4,6 +4,7 @@
 // plain line, flushed before the step runs, so a hang or crash shows where.
 #include "startup/VMain.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -92,12 +93,16 @@ void ProgramPath(char* out, const char* name)
 }
 
 // A crash gives the terminal back before its report prints; beeps ring the
-// terminal's bell.
+// terminal's bell. A file that would grow past the user's size limit
+// (ulimit -f) fails to be written and is reported, instead of the signal
+// ending the program in the middle of a copy; children get the signal's
+// default back when they start.
 void InstallPlatformHooks()
 {
     KeSetCrashHook(ConEmergencyRestore);
     KeSetBellHook(ConBell);
     KeSetExceptionFilter();
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void ReportConfigNotices()

@@ -55,6 +55,10 @@ constexpr std::array kNamedKeys = {
     NamedKey { "Backspace", KeyId::Backspace },
     NamedKey { "Esc", KeyId::Esc },
     NamedKey { "Escape", KeyId::Esc },
+    NamedKey { "KP_Add", KeyId::KpAdd },
+    NamedKey { "KP_Subtract", KeyId::KpSubtract },
+    NamedKey { "KP_Multiply", KeyId::KpMultiply },
+    NamedKey { "KP_Divide", KeyId::KpDivide },
     NamedKey { "Shift", KeyId::LeftShift },
     NamedKey { "RShift", KeyId::RightShift },
     NamedKey { "Ctrl", KeyId::LeftCtrl },
@@ -115,6 +119,31 @@ constexpr std::array kFunctionKeys = {
     FunctionKey { KeyId::PgUp, 5, '~', 5, '~', Ss3::Never },
     FunctionKey { KeyId::PgDn, 6, '~', 6, '~', Ss3::Never },
 };
+
+// The gray keys of the keypad: the character they type, their final byte
+// in application keypad mode, their kitty number.
+struct KeypadKey {
+    KeyId id;
+    char ch;
+    char final;
+    unsigned kittyNumber;
+};
+
+constexpr std::array kKeypadKeys = {
+    KeypadKey { KeyId::KpAdd, '+', 'k', 57413 },
+    KeypadKey { KeyId::KpSubtract, '-', 'm', 57412 },
+    KeypadKey { KeyId::KpMultiply, '*', 'j', 57411 },
+    KeypadKey { KeyId::KpDivide, '/', 'o', 57410 },
+};
+
+const KeypadKey* FindKeypadKey(KeyId id)
+{
+    for (const KeypadKey& key : kKeypadKeys) {
+        if (key.id == id)
+            return &key;
+    }
+    return nullptr;
+}
 
 const FunctionKey* FindFunctionKey(KeyId id)
 {
@@ -243,6 +272,20 @@ std::string XtermFunctionKey(const FunctionKey& key, unsigned mods, CursorKeys c
     return Csi(key.number, mods, key.final);
 }
 
+// In application mode "SS3 final", modifiers put between as "SS3 1+mods
+// final"; otherwise the character typed, Alt adding an ESC in front.
+std::string XtermKeypadKey(const KeypadKey& pad, unsigned mods, Keypad keypad)
+{
+    if (keypad == Keypad::Application) {
+        std::string out = "\x1bO";
+        if (mods != 0)
+            out += std::to_string(1 + mods);
+        return out + pad.final;
+    }
+    std::string typed(1, pad.ch);
+    return (mods & kAlt) ? "\x1b" + typed : typed;
+}
+
 // Keys that xterm sends as plain bytes, Alt adding an ESC in front.
 std::string XtermPlainKey(const TermKey& key)
 {
@@ -290,11 +333,13 @@ unsigned OwnModifier(KeyId id)
 
 bool TypesText(const TermKey& key)
 {
-    return key.id == KeyId::Char && (key.mods & ~kShift) == 0;
+    return (key.id == KeyId::Char || FindKeypadKey(key.id) != nullptr) && (key.mods & ~kShift) == 0;
 }
 
 char32_t TextOf(const TermKey& key)
 {
+    if (const KeypadKey* pad = FindKeypadKey(key.id))
+        return static_cast<char32_t>(pad->ch);
     return (key.mods & kShift) ? Shifted(key.ch) : key.ch;
 }
 
@@ -325,6 +370,8 @@ std::pair<unsigned, char> KittyCode(const TermKey& key)
     case KeyId::RightAlt:
         return { 57449, 'u' };
     default: {
+        if (const KeypadKey* pad = FindKeypadKey(key.id))
+            return { pad->kittyNumber, 'u' };
         const FunctionKey* function = FindFunctionKey(key.id);
         return { static_cast<unsigned>(function->kittyNumber), function->kittyFinal };
     }
@@ -419,18 +466,21 @@ TermKey KeyForChar(char32_t ch)
     return CharKey(ch, 0);
 }
 
-std::string XtermBytes(const TermKey& key, CursorKeys cursorKeys)
+std::string XtermBytes(const TermKey& key, CursorKeys cursorKeys, Keypad keypad)
 {
+    if (const KeypadKey* pad = FindKeypadKey(key.id))
+        return XtermKeypadKey(*pad, key.mods, keypad);
     if (const FunctionKey* function = FindFunctionKey(key.id))
         return XtermFunctionKey(*function, key.mods, cursorKeys);
     return XtermPlainKey(key);
 }
 
-std::string KittyBytes(const TermKey& key, KeyAction action, unsigned flags, CursorKeys cursorKeys)
+std::string KittyBytes(
+    const TermKey& key, KeyAction action, unsigned flags, CursorKeys cursorKeys, Keypad keypad)
 {
     // Without either of these flags a kitty terminal keeps the legacy encoding.
     if ((flags & (kDisambiguate | kReportAllKeys)) == 0)
-        return action == KeyAction::Release ? "" : XtermBytes(key, cursorKeys);
+        return action == KeyAction::Release ? "" : XtermBytes(key, cursorKeys, keypad);
     if (action == KeyAction::Release && (flags & kReportEvents) == 0)
         return "";
     bool allKeys = flags & kReportAllKeys;
@@ -442,7 +492,7 @@ std::string KittyBytes(const TermKey& key, KeyAction action, unsigned flags, Cur
                 && (key.id == KeyId::Enter || key.id == KeyId::Tab || key.id == KeyId::Backspace)));
     // Keys still sent the legacy way report no release.
     if (legacy)
-        return action == KeyAction::Release ? "" : XtermBytes(key, cursorKeys);
+        return action == KeyAction::Release ? "" : XtermBytes(key, cursorKeys, keypad);
 
     TermKey event = key;
     unsigned own = OwnModifier(key.id);
@@ -450,7 +500,7 @@ std::string KittyBytes(const TermKey& key, KeyAction action, unsigned flags, Cur
     return KittyEvent(event, action, flags);
 }
 
-std::string KittyStroke(const TermKey& key, unsigned flags, CursorKeys cursorKeys)
+std::string KittyStroke(const TermKey& key, unsigned flags, CursorKeys cursorKeys, Keypad keypad)
 {
     constexpr std::array kOrder = { kCtrl, kAlt, kShift };
     std::string out;
@@ -460,18 +510,18 @@ std::string KittyStroke(const TermKey& key, unsigned flags, CursorKeys cursorKey
             continue;
         TermKey modifier = ModifierKey(mod, key);
         modifier.mods = held;
-        out += KittyBytes(modifier, KeyAction::Press, flags, cursorKeys);
+        out += KittyBytes(modifier, KeyAction::Press, flags, cursorKeys, keypad);
         held |= mod;
     }
-    out += KittyBytes(key, KeyAction::Press, flags, cursorKeys);
-    out += KittyBytes(key, KeyAction::Release, flags, cursorKeys);
+    out += KittyBytes(key, KeyAction::Press, flags, cursorKeys, keypad);
+    out += KittyBytes(key, KeyAction::Release, flags, cursorKeys, keypad);
     for (auto mod = kOrder.rbegin(); mod != kOrder.rend(); ++mod) {
         if ((key.mods & *mod) == 0)
             continue;
         held &= ~*mod;
         TermKey modifier = ModifierKey(*mod, key);
         modifier.mods = held;
-        out += KittyBytes(modifier, KeyAction::Release, flags, cursorKeys);
+        out += KittyBytes(modifier, KeyAction::Release, flags, cursorKeys, keypad);
     }
     return out;
 }

@@ -1,7 +1,9 @@
 // Key names to the bytes a terminal sends for them.
 //
 // A key is named as in the tests: "F5", "Ctrl+Left", "Alt+x", "Shift+Tab",
-// "RCtrl+PgDn", "Ctrl" (the modifier key alone), "é". Two encodings exist:
+// "RCtrl+PgDn", "Ctrl" (the modifier key alone), "é", "KP_Add" (the gray
+// keys of the keypad: KP_Add, KP_Subtract, KP_Multiply, KP_Divide). Two
+// encodings exist:
 // xterm's (CSI/SS3 with a modifier parameter, Ctrl+letter as a control byte,
 // Alt as an ESC prefix) and the kitty keyboard protocol's (CSI-u and CSI-~
 // events with event types), chosen by the flags the program has pushed.
@@ -54,6 +56,10 @@ enum class KeyId {
     Tab,
     Backspace,
     Esc,
+    KpAdd,
+    KpSubtract,
+    KpMultiply,
+    KpDivide,
     LeftShift,
     RightShift,
     LeftCtrl,
@@ -78,6 +84,8 @@ enum class KeyAction { Press = 1, Repeat = 2, Release = 3 };
 
 // Whether the program switched the cursor keys to application mode (DECCKM).
 enum class CursorKeys { Normal, Application };
+// Whether the program switched the keypad to application mode (DECKPAM).
+enum class Keypad { Numeric, Application };
 
 // Parses a key name; nullopt when it names no key. Letters after Ctrl or
 // Alt name the key in either case ("Ctrl+C" is Ctrl+c); a bare upper-case
@@ -88,15 +96,17 @@ std::optional<TermKey> ParseKey(std::string_view name);
 TermKey KeyForChar(char32_t ch);
 
 // What xterm sends for a press of `key`.
-std::string XtermBytes(const TermKey& key, CursorKeys cursorKeys);
+std::string XtermBytes(const TermKey& key, CursorKeys cursorKeys, Keypad keypad = Keypad::Numeric);
 
 // What a kitty terminal with `flags` sends for one event of `key`; empty when
 // it sends nothing (releases without kReportEvents, bare modifiers without
 // kReportAllKeys). With no flags it is xterm's encoding.
-std::string KittyBytes(const TermKey& key, KeyAction action, unsigned flags, CursorKeys cursorKeys);
+std::string KittyBytes(const TermKey& key, KeyAction action, unsigned flags, CursorKeys cursorKeys,
+    Keypad keypad = Keypad::Numeric);
 
 // A whole press as a kitty terminal sends it: each modifier key going down,
 // the key going down and up, the modifiers going up again.
-std::string KittyStroke(const TermKey& key, unsigned flags, CursorKeys cursorKeys);
+std::string KittyStroke(
+    const TermKey& key, unsigned flags, CursorKeys cursorKeys, Keypad keypad = Keypad::Numeric);
 
 } // namespace e2e

@@ -184,6 +184,36 @@ TEST(KeyEncoderTest, KittySendsEventsAsTheFlagsAsk)
             << c.name << " action " << int(c.action) << " flags " << c.flags;
 }
 
+// The gray keys type their character unless the program asked for the
+// application keypad; kitty reporting all keys gives them numbers of their own.
+TEST(KeyEncoderTest, GrayKeysFollowTheKeypadMode)
+{
+    constexpr unsigned kAllText = kDisambiguate | kReportEvents | kReportAllKeys | kReportText;
+    struct {
+        const char* name;
+        Keypad keypad;
+        std::string xterm;
+        unsigned flags;
+        std::string kitty;
+    } const cases[] = {
+        { "KP_Add", Keypad::Numeric, "+", kDisambiguate, "+" },
+        { "KP_Add", Keypad::Application, "\x1bOk", kAllText, "\x1b[57413;;43u" },
+        { "KP_Subtract", Keypad::Application, "\x1bOm", kReportAllKeys, "\x1b[57412u" },
+        { "KP_Multiply", Keypad::Application, "\x1bOj", kReportAllKeys, "\x1b[57411u" },
+        { "KP_Divide", Keypad::Numeric, "/", kReportAllKeys, "\x1b[57410u" },
+        { "Ctrl+KP_Add", Keypad::Application, "\x1bO5k", kDisambiguate, "\x1b[57413;5u" },
+        { "Alt+KP_Subtract", Keypad::Numeric, "\x1b-", kReportAllKeys, "\x1b[57412;3u" },
+    };
+    for (const auto& c : cases) {
+        std::optional<TermKey> key = ParseKey(c.name);
+        ASSERT_TRUE(key) << c.name;
+        EXPECT_EQ(XtermBytes(*key, CursorKeys::Normal, c.keypad), c.xterm) << c.name;
+        EXPECT_EQ(
+            KittyBytes(*key, KeyAction::Press, c.flags, CursorKeys::Normal, c.keypad), c.kitty)
+            << c.name << " flags " << c.flags;
+    }
+}
+
 TEST(KeyEncoderTest, KittyStrokeWrapsTheKeyInItsModifiers)
 {
     constexpr unsigned kAll = kDisambiguate | kReportEvents | kReportAllKeys;

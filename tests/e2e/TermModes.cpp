@@ -49,6 +49,8 @@ std::string TermModes::Feed(char byte)
             m_state = State::Csi;
         } else if (byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X') {
             m_state = State::String;
+        } else if (byte == '=' || byte == '>') {
+            m_appKeypad = byte == '=';
         } else if (byte == 'c') {
             Reset();
         } else if (byte == '\x1b') {
@@ -150,6 +152,7 @@ std::string TermModes::KittySequence()
 void TermModes::Reset()
 {
     m_appCursor = false;
+    m_appKeypad = false;
     m_paste = false;
     m_altScreen = false;
     m_mainStack.clear();

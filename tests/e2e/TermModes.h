@@ -1,7 +1,8 @@
 // The terminal modes a program switches by escape sequences, read from its
 // output stream: what libvterm does not tell us but key encoding depends on.
 //
-// Tracks application cursor keys (DECCKM), bracketed paste, which screen is
+// Tracks application cursor keys (DECCKM), the application keypad (DECKPAM
+// "ESC =", DECKPNM "ESC >"), bracketed paste, which screen is
 // active, and, when kitty emulation is on, the kitty keyboard protocol's
 // flag stacks (one per screen, as kitty keeps them): "CSI > flags u" pushes,
 // "CSI < n u" pops, "CSI = flags ; mode u" changes the top, and "CSI ? u" is
@@ -34,6 +35,7 @@ public:
     {
         return m_appCursor ? CursorKeys::Application : CursorKeys::Normal;
     }
+    Keypad KeypadMode() const { return m_appKeypad ? Keypad::Application : Keypad::Numeric; }
     bool BracketedPaste() const { return m_paste; }
     unsigned KittyFlags() const;
 
@@ -51,6 +53,7 @@ private:
     std::string m_params;
     bool m_intermediate = false;
     bool m_appCursor = false;
+    bool m_appKeypad = false;
     bool m_paste = false;
     bool m_altScreen = false;
     std::vector<unsigned> m_mainStack;

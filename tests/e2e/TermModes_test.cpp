@@ -96,5 +96,19 @@ TEST(TermModesTest, TracksCursorKeysAndBracketedPaste)
     EXPECT_FALSE(modes.BracketedPaste());
 }
 
+TEST(TermModesTest, TracksTheKeypadMode)
+{
+    TermModes modes(TermModes::Kitty::Off);
+    EXPECT_EQ(modes.KeypadMode(), Keypad::Numeric);
+    Feed(modes, "\x1b[?1h\x1b=");
+    EXPECT_EQ(modes.KeypadMode(), Keypad::Application);
+    Feed(modes, "\x1b>");
+    EXPECT_EQ(modes.KeypadMode(), Keypad::Numeric);
+    Feed(modes,
+        "\x1b=\x1b"
+        "c");
+    EXPECT_EQ(modes.KeypadMode(), Keypad::Numeric);
+}
+
 } // namespace
 } // namespace e2e

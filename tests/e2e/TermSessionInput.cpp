@@ -55,8 +55,9 @@ bool TermSession::KittyActive() const
 void TermSession::SendStroke(const TermKey& key)
 {
     CursorKeys cursorKeys = m_modes.CursorKeyMode();
-    SendBytes(KittyActive() ? KittyStroke(key, m_modes.KittyFlags(), cursorKeys)
-                            : XtermBytes(key, cursorKeys));
+    Keypad keypad = m_modes.KeypadMode();
+    SendBytes(KittyActive() ? KittyStroke(key, m_modes.KittyFlags(), cursorKeys, keypad)
+                            : XtermBytes(key, cursorKeys, keypad));
 }
 
 void TermSession::SendKey(std::string_view name, std::optional<KeyAction> action)
@@ -72,10 +73,11 @@ void TermSession::SendKey(std::string_view name, std::optional<KeyAction> action
         return;
     }
     CursorKeys cursorKeys = m_modes.CursorKeyMode();
+    Keypad keypad = m_modes.KeypadMode();
     if (KittyActive())
-        SendBytes(KittyBytes(*key, *action, m_modes.KittyFlags(), cursorKeys));
+        SendBytes(KittyBytes(*key, *action, m_modes.KittyFlags(), cursorKeys, keypad));
     else if (action != KeyAction::Release)
-        SendBytes(XtermBytes(*key, cursorKeys));
+        SendBytes(XtermBytes(*key, cursorKeys, keypad));
 }
 
 void TermSession::Press(std::string_view key)

@@ -15,7 +15,8 @@ struct Instance {
 };
 
 char g_driveA[] = "~A test drive";
-char g_driveB[] = "~B test drive";
+// Long enough to make the menu wider than a panel of an 80-column screen.
+char g_driveB[] = "~B test drive, mounted where the path runs long: end";
 char g_command[] = "~Test command";
 ResMenuItem g_diskItems[] = {
     { 7, 0, nullptr, g_driveA },
