@@ -521,10 +521,12 @@ TEST_F(Operations, CtrlQAndF3OnADirectoryShowItsSize)
         ASSERT_TRUE(v.S().WaitUntil(
             [&] {
                 std::string screen = v.S().ScreenText();
+                // Enter while the count runs would cancel it: wait for its OK.
                 return screen.find("Bytes") != std::string::npos
-                    && screen.find(c.size) != std::string::npos;
+                    && screen.find(c.size) != std::string::npos
+                    && screen.find("OK") != std::string::npos;
             },
-            "the size in the dialog"));
+            "the size in the dialog, counted"));
         v.S().Press("Enter");
         // The information line shows the size instead of "Folder".
         ASSERT_TRUE(v.S().WaitUntil(
