@@ -33,6 +33,18 @@ constexpr int kMaxDrainMs = 1000;
 // pipe, and how long to wait after a failed poll.
 constexpr int kFallbackPollMs = 50;
 
+// The real terminal's size, as a pseudo-terminal takes it.
+winsize TerminalSize()
+{
+    int width = 0;
+    int height = 0;
+    Terminal::Size(&width, &height);
+    winsize size {};
+    size.ws_col = static_cast<unsigned short>(width);
+    size.ws_row = static_cast<unsigned short>(height);
+    return size;
+}
+
 // Wakes the relay when a child of the process ends or stops.
 class ChildSignalWake {
 public:
@@ -113,12 +125,7 @@ int ChildTerminal::Run(const char* path, const char* const argv[], int* error)
 // A pseudo-terminal with the real one's size and modes.
 bool ChildTerminal::Open(int* error)
 {
-    int width = 0;
-    int height = 0;
-    Terminal::Size(&width, &height);
-    winsize size {};
-    size.ws_col = static_cast<unsigned short>(width);
-    size.ws_row = static_cast<unsigned short>(height);
+    winsize size = TerminalSize();
     termios modes {};
     bool haveModes = tcgetattr(STDIN_FILENO, &modes) == 0;
     int master = -1;
@@ -245,14 +252,9 @@ void ChildTerminal::PassResize()
 {
     if (!Terminal::TakeResize())
         return;
-    int width = 0;
-    int height = 0;
-    Terminal::Size(&width, &height);
-    winsize size {};
-    size.ws_col = static_cast<unsigned short>(width);
-    size.ws_row = static_cast<unsigned short>(height);
+    winsize size = TerminalSize();
     ioctl(m_master.Get(), TIOCSWINSZ, &size);
-    m_observer.Resized(width, height);
+    m_observer.Resized(size.ws_col, size.ws_row);
 }
 
 void ChildTerminal::Drain()
