@@ -122,12 +122,16 @@ int ChildTerminal::Run(const char* path, const char* const argv[], int* error)
     return *error != 0 ? -1 : ChildExitStatus(m_status);
 }
 
-// A pseudo-terminal with the real one's size and modes.
+// A pseudo-terminal with the real one's size and modes, except that Ctrl+Z
+// makes no stop signal: a process stopped between a shell's vfork and its
+// exec leaves the shell waiting for it, where nothing outside sees a stop
+// to undo. Programs that read keys raw still get Ctrl+Z as a key.
 bool ChildTerminal::Open(int* error)
 {
     winsize size = TerminalSize();
     termios modes {};
     bool haveModes = tcgetattr(STDIN_FILENO, &modes) == 0;
+    modes.c_cc[VSUSP] = _POSIX_VDISABLE;
     int master = -1;
     int slave = -1;
     if (openpty(&master, &slave, nullptr, haveModes ? &modes : nullptr, &size) != 0) {

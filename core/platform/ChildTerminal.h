@@ -4,7 +4,8 @@
 //
 // The real terminal is put in raw mode: every key, Ctrl+C and Ctrl+Z
 // included, goes to the pseudo-terminal, whose own line discipline (a copy
-// of the real terminal's modes) makes the signals for the program. What the
+// of the real terminal's modes, without the stop key) makes the signals for
+// the program. What the
 // program writes goes to the real terminal and to an observer. A resize of
 // the real terminal is passed on. The run ends when the program has ended
 // and its output is read.
