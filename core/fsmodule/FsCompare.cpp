@@ -32,6 +32,19 @@ Folded FoldAt(const char* text)
     return { ch.valid ? Text::Upper(ch.ch) : kInvalidBase + byte, ch.size };
 }
 
+// Characters in UTF-8 order as their code points; every byte that is not
+// UTF-8 after them as a lead byte UTF-8 never uses and the byte itself.
+void AppendKey(std::string& out, char32_t key)
+{
+    if (key >= kInvalidBase) {
+        out += '\xF8';
+        out += static_cast<char>(key - kInvalidBase);
+        return;
+    }
+    char utf8[4];
+    out.append(utf8, Text::Encode(key, utf8));
+}
+
 int Sign(auto a, auto b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // Upper-cased characters only: two names that differ just in case are equal.
@@ -91,6 +104,15 @@ int FsCompareNames(const char* first, const char* second)
 {
     int folded = CompareFolded(first, second);
     return folded != 0 ? folded : Sign(strcmp(first, second), 0);
+}
+
+void FsAppendFolded(std::string& out, const char* name)
+{
+    for (const char* at = name; *at != '\0';) {
+        Folded folded = FoldAt(at);
+        AppendKey(out, folded.key);
+        at += folded.size;
+    }
 }
 
 int FsCompare(const FileEntry* first, const FileEntry* second, int mode)

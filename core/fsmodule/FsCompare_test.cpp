@@ -4,6 +4,7 @@
 #include "host/Plugins.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -166,6 +167,34 @@ TEST(FsCompareTest, NamesAreInATotalOrder)
     }
     for (size_t i = 0; i + 2 < names.size(); i += 3)
         EXPECT_LE(FsCompareNames(names[i].c_str(), names[i + 2].c_str()), 0);
+}
+
+// A sort may fold every name once and compare the folded texts bytewise:
+// that must give the order of comparing the names themselves, for
+// characters whose capital is ASCII ("ı", "ſ"), capitals of another length,
+// invalid or cut-off UTF-8, and names that are prefixes of one another.
+TEST(FsCompareTest, FoldedNamesCompareAsTheNames)
+{
+    const std::vector<std::string> names = { "", "a", "A", "i", "I", "\xc4\xb1" /* ı */, "s",
+        "\xc5\xbf" /* ſ */, "ß", "SS", "ä", "Ä", "é", "日本", "日本語", "\xff", "\xfe", "\xc3",
+        "\xc3(", "\xe6\x97", "z", "~", "\x7f", ".", ".bashrc", "a.b", "A.B", "ab", "aB", "ﬀ", "FF",
+        "ǅ", "Ǆ", "\xf4\x8f\xbf\xbf" /* U+10FFFF */, "\xf0\x9f\x98\x80", "\xef\xbf\xbd" };
+    auto folded = [](const std::string& name) {
+        std::string text;
+        FsAppendFolded(text, name.c_str());
+        return text;
+    };
+    for (const std::string& a : names) {
+        for (const std::string& b : names) {
+            int byText = Sign(folded(a).compare(folded(b)));
+            int expected = Sign(FsCompareNames(a.c_str(), b.c_str()));
+            EXPECT_EQ(byText != 0 ? byText : Sign(strcmp(a.c_str(), b.c_str())), expected)
+                << a << " / " << b;
+        }
+    }
+    std::string appended = "x";
+    FsAppendFolded(appended, "ab");
+    EXPECT_EQ(appended, "xAB") << "appends to what is there";
 }
 
 } // namespace

@@ -31,11 +31,32 @@ size_t FindChar(std::string_view name, size_t pos, std::string_view wanted)
     return kNone;
 }
 
+// The text after a mask's "*" when the mask is "*" and ASCII text without
+// "*" or "?" whose first character does not come back in it ("*.EXE").
+// The search below matches such a mask exactly when the name ends with
+// that text: a retry never skips a place where the text starts, because a
+// partial match holds no other copy of its first character. Highlighting
+// tries every name against lists of these masks.
+std::string_view PlainSuffix(std::string_view masks, size_t pos)
+{
+    if (pos >= masks.size() || masks[pos] != '*')
+        return {};
+    std::string_view text = masks.substr(pos + 1);
+    text = text.substr(0, text.find(','));
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '*' || c == '?')
+            return {};
+    }
+    return text.empty() || text.find(text[0], 1) != kNone ? std::string_view() : text;
+}
+
 // Matches `name` against the mask at `pos` in `masks`. After a mismatch the
 // search goes back to the last "*" with the name where it is, so every
 // return to a "*" finds its next character further on, and the loop ends.
 bool MatchOne(std::string_view name, std::string_view masks, size_t pos)
 {
+    if (std::string_view suffix = PlainSuffix(masks, pos); !suffix.empty())
+        return name.ends_with(suffix);
     size_t at = 0;
     size_t star = kNone;
     while (true) {
@@ -82,8 +103,9 @@ int MatchMask(const char* name, const char* masks)
     if (name == nullptr || masks == nullptr || *name == '\0' || *masks == '\0')
         return 0;
     std::string_view list(masks);
+    std::string_view text(name);
     for (size_t start = 0;;) {
-        if (MatchOne(name, list, start))
+        if (MatchOne(text, list, start))
             return 1;
         size_t comma = list.find(',', start);
         if (comma == kNone)

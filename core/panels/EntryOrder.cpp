@@ -1,8 +1,79 @@
 #include "panels/EntryOrder.h"
 
+#include "fsmodule/FsCompare.h"
 #include "panels/EntryText.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Module 0's names folded once per row for sorting by name or extension, so
+// that a comparison reads two short texts in one block instead of folding
+// both names again.
+struct FoldedRow {
+    FileEntry* entry;
+    bool directory;
+    std::string_view name; // folded
+    std::string_view extension; // folded: the text after the last "." that does not start the name
+};
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+const char* NameOf(const FileEntry& entry) { return entry.name != nullptr ? entry.name : ""; }
+
+// FsCompare's order in modes 1 and 2.
+int CompareRows(const FoldedRow& a, const FoldedRow& b, int mode)
+{
+    int order = mode == 2 ? Sign(a.extension.compare(b.extension)) : 0;
+    if (order == 0)
+        order = Sign(a.name.compare(b.name));
+    if (order == 0)
+        order = Sign(strcmp(NameOf(*a.entry), NameOf(*b.entry)));
+    return order;
+}
+
+std::vector<FoldedRow> FoldRows(std::span<FileEntry*> entries, std::string& texts)
+{
+    std::vector<size_t> ends;
+    ends.reserve(entries.size());
+    for (const FileEntry* entry : entries) {
+        FsAppendFolded(texts, NameOf(*entry));
+        ends.push_back(texts.size());
+    }
+    std::vector<FoldedRow> rows;
+    rows.reserve(ends.size());
+    size_t start = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        std::string_view name(texts.data() + start, ends[i] - start);
+        size_t dot = name.rfind('.');
+        std::string_view extension = dot != std::string_view::npos && dot > 0
+            ? name.substr(dot + 1) : std::string_view();
+        rows.push_back({ entries[i], IsDirectoryEntry(*entries[i]), name, extension });
+        start = ends[i];
+    }
+    return rows;
+}
+
+// The same order as sorting with FsCompare itself.
+void SortFolded(std::span<FileEntry*> entries, int mode, bool reversed)
+{
+    std::string texts;
+    std::vector<FoldedRow> rows = FoldRows(entries, texts);
+    std::stable_sort(rows.begin(), rows.end(), [=](const FoldedRow& a, const FoldedRow& b) {
+        if (a.directory != b.directory)
+            return a.directory;
+        int order = CompareRows(a, b, mode);
+        return reversed ? order > 0 : order < 0;
+    });
+    for (size_t i = 0; i < rows.size(); ++i)
+        entries[i] = rows[i].entry;
+}
+
+} // namespace
 
 void SortEntries(std::vector<FileEntry*>& listing, VCompareFn compare, int mode, bool reversed)
 {
@@ -12,6 +83,10 @@ void SortEntries(std::vector<FileEntry*>& listing, VCompareFn compare, int mode,
     if (parent != listing.end()) {
         std::rotate(listing.begin(), parent, parent + 1);
         ++rest;
+    }
+    if (compare == FsCompare && (mode == 1 || mode == 2)) {
+        SortFolded(std::span(rest, listing.end()), mode, reversed);
+        return;
     }
     // A merge sort: a module's comparison that is not a strict order can
     // only give an odd order, never a read outside the listing.
