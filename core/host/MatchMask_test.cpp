@@ -66,4 +66,32 @@ TEST(MatchMask, CharactersAreUtf8Sequences)
     EXPECT_EQ(MatchMask("A", nullptr), 0);
 }
 
+// Masks like "*.EXE" (highlighting tries every name against lists of
+// them) match the names that end with the text after "*", whatever comes
+// before it; a mask whose text repeats its first character keeps the
+// search's own order.
+TEST(MatchMask, StarThenText)
+{
+    const MaskCase cases[] = {
+        {"X.EXE", "*.EXE", 1},
+        {".EXE", "*.EXE", 1},
+        {"EXE", "*.EXE", 0},
+        {"X.EX.EXE", "*.EXE", 1},
+        {"X.EXE.EX", "*.EXE", 0},
+        {"X.EXEE", "*.EXE", 0},
+        {"X.EXE", "*.exe", 0},
+        {"\xC3\xA9.EXE", "*.EXE", 1},
+        {"\xFF\xC3.EXE", "*.EXE", 1},
+        {"\xE4\xB8\xAD.EX\xC3\xA9", "*.EX", 0},
+        {"A.SH", "*.EXE,*.SH", 1},
+        {"A.SH.BAK", "*.EXE,*.SH", 0},
+        {"AB", "*B,", 1},
+        {"ABABAC", "*ABAC", 0},     // the search does not step back into "ABA"
+        {"XABAC", "*ABAC", 1},
+        {"A.TAR.GZ", "*.TAR.GZ", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchMask(c.name, c.masks), c.match) << c.name << " ~ " << c.masks;
+}
+
 } // namespace
