@@ -51,10 +51,8 @@ FileEntry* Build(const FsEntry* found, int count)
     auto* entries = reinterpret_cast<FileEntry*>(block);
     char* name = block + table;
     for (int i = 0; i < count; ++i) {
-        size_t size = strlen(found[i].name) + 1;
-        memcpy(name, found[i].name, size);
         entries[i] = MakeEntry(found[i], name);
-        name += size;
+        name = stpcpy(name, found[i].name) + 1;
     }
     return entries;
 }

@@ -13,12 +13,16 @@ namespace {
 
 // Module 0's names folded once per row for sorting by name or extension, so
 // that a comparison reads two short texts in one block instead of folding
-// both names again.
+// both names again. Small, as the sort moves rows about many times.
 struct FoldedRow {
     FileEntry* entry;
+    const char* folded; // the name
+    uint32_t size;
+    uint32_t extension; // the size of the text after the last "." that does not start the name
     bool directory;
-    std::string_view name; // folded
-    std::string_view extension; // folded: the text after the last "." that does not start the name
+
+    std::string_view Name() const { return { folded, size }; }
+    std::string_view Extension() const { return { folded + size - extension, extension }; }
 };
 
 int Sign(int value) { return (value > 0) - (value < 0); }
@@ -28,12 +32,18 @@ const char* NameOf(const FileEntry& entry) { return entry.name != nullptr ? entr
 // FsCompare's order in modes 1 and 2.
 int CompareRows(const FoldedRow& a, const FoldedRow& b, int mode)
 {
-    int order = mode == 2 ? Sign(a.extension.compare(b.extension)) : 0;
+    int order = mode == 2 ? Sign(a.Extension().compare(b.Extension())) : 0;
     if (order == 0)
-        order = Sign(a.name.compare(b.name));
+        order = Sign(a.Name().compare(b.Name()));
     if (order == 0)
         order = Sign(strcmp(NameOf(*a.entry), NameOf(*b.entry)));
     return order;
+}
+
+uint32_t ExtensionSize(std::string_view name)
+{
+    size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && dot > 0 ? name.size() - dot - 1 : 0;
 }
 
 std::vector<FoldedRow> FoldRows(std::span<FileEntry*> entries, std::string& texts)
@@ -49,10 +59,8 @@ std::vector<FoldedRow> FoldRows(std::span<FileEntry*> entries, std::string& text
     size_t start = 0;
     for (size_t i = 0; i < ends.size(); ++i) {
         std::string_view name(texts.data() + start, ends[i] - start);
-        size_t dot = name.rfind('.');
-        std::string_view extension = dot != std::string_view::npos && dot > 0
-            ? name.substr(dot + 1) : std::string_view();
-        rows.push_back({ entries[i], IsDirectoryEntry(*entries[i]), name, extension });
+        rows.push_back({ entries[i], name.data(), static_cast<uint32_t>(name.size()),
+            ExtensionSize(name), IsDirectoryEntry(*entries[i]) });
         start = ends[i];
     }
     return rows;

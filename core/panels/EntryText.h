@@ -12,7 +12,12 @@ inline std::string_view EntryName(const FileEntry& entry)
 {
     return entry.name != nullptr ? std::string_view(entry.name) : std::string_view();
 }
-inline bool IsParentEntry(const FileEntry& entry) { return EntryName(entry) == ".."; }
+// Asked of every entry several times per listing: no need to measure the name.
+inline bool IsParentEntry(const FileEntry& entry)
+{
+    const char* name = entry.name;
+    return name != nullptr && name[0] == '.' && name[1] == '.' && name[2] == '\0';
+}
 inline bool IsDirectoryEntry(const FileEntry& entry)
 {
     return (entry.attributes & kFileDirectory) != 0;
