@@ -98,6 +98,8 @@ private:
     int MenuRows() const { return m_interface.showMenu ? 1 : 0; }
     int KeyBarRows() const { return m_interface.showKeyBar ? 1 : 0; }
     void CreatePanels(int width, int height);
+    // Shows the side's stored directory (else the current one), or the
+    // directory the panel's module opened in when that cannot be entered.
     void OpenPanelDirectory(VFilePanel& panel, Side side);
     void SavePanelLayout();
     void SavePanel(VFilePanel& panel);

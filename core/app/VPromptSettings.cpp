@@ -113,8 +113,10 @@ void VPrompt::CreatePanels(int width, int height)
     // Commands the panels send (their sort keys among them) come here.
     left.SetOwner(this);
     right.SetOwner(this);
-    left.OpenModule(0, 0, 0);
-    right.OpenModule(0, 0, 0);
+    // Each panel lists once, in the directory it shows: where module 0
+    // starts only when its own directory cannot be entered.
+    left.OpenModule(0, 0, 0, false);
+    right.OpenModule(0, 0, 0, false);
     OpenPanelDirectory(right, Side::Right);
     OpenPanelDirectory(left, Side::Left);
     if (m_panelsSection.Dw("LeftPanelShow", 1))
@@ -129,7 +131,8 @@ void VPrompt::OpenPanelDirectory(VFilePanel& panel, Side side)
     FsGetCwd(cwd, sizeof cwd);
     std::string dir = m_panelsSection.Sz(SideKey(side == Side::Right, "Dir").c_str(), cwd);
     SetPromptPath(dir.c_str());
-    panel.ChangeDir(m_path.data(), 0);
+    if (panel.ChangeDir(m_path.data(), 0) != 0)
+        panel.Reread();
 }
 
 void VPrompt::SaveSettings()

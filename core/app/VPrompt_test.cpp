@@ -23,6 +23,31 @@ TEST_F(PromptTest, StartsWithTwoPanelsUnderTheMenuBarAndTheRightOneActive)
     });
 }
 
+// A panel lists the directory it was left in; when that has gone (the
+// message about it closed), the directory the program started in.
+TEST_F(PromptTest, PanelsStartInTheirStoredDirectoriesOrWhereTheProgramStarted)
+{
+    WriteFile("work/sub/inside.txt");
+    {
+        OpenSection panels("Panels");
+        CfgSetSz(panels, "LeftPanelDir", (Dir() + "/work/sub").c_str());
+        CfgSetSz(panels, "RightPanelDir", (Dir() + "/gone").c_str());
+    }
+    Key(Key::Esc);
+    Run([&] {
+        auto names = [](const VFilePanel* panel) {
+            std::vector<std::string> listed;
+            for (int i = 0; i < panel->ListedCount(); ++i)
+                listed.emplace_back(panel->Listing()[i]->name);
+            return listed;
+        };
+        EXPECT_EQ(std::string(prompt.LeftPanel()->GetDirectory()), Dir() + "/work/sub");
+        EXPECT_EQ(names(prompt.LeftPanel()), (std::vector<std::string> { "..", "inside.txt" }));
+        EXPECT_EQ(std::string(prompt.RightPanel()->GetDirectory()), Dir() + "/work");
+        EXPECT_EQ(names(prompt.RightPanel()), (std::vector<std::string> { "..", "sub" }));
+    });
+}
+
 TEST_F(PromptTest, StoredWidthsThatDoNotFillTheScreenAreReset)
 {
     {

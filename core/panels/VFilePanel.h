@@ -45,8 +45,10 @@ public:
 
     // Opens item `item` of module `module` (flags as for VOpenPlugin) and
     // shows it at the base level. -1 when there is no such module or it
-    // opened nothing.
-    int OpenModule(int module, int item, int flags);
+    // opened nothing. Without `list` the panel stays empty until its
+    // directory changes or it is read again: a panel on its way to another
+    // directory need not list the one the module starts in.
+    int OpenModule(int module, int item, int flags, bool list = true);
     // Shows `instance` of `module` at the base level, closing what was
     // shown. `moduleIndex` is its place in the module table (-1: none).
     int OpenInstance(const PluginRecord& module, VInstance instance, int moduleIndex = -1);
@@ -114,6 +116,10 @@ private:
         std::string cursorName;
         std::string openedPath;
     };
+
+    // Closes every level and shows `instance` of `module` at the base
+    // level, not listed yet.
+    void AttachInstance(const PluginRecord& module, VInstance instance, int moduleIndex);
 
     // Listing (VFilePanel.cpp).
     void ReleaseListing();

@@ -24,7 +24,7 @@ std::string ParentOf(const std::string& path)
 
 } // namespace
 
-int VFilePanel::OpenModule(int module, int item, int flags)
+int VFilePanel::OpenModule(int module, int item, int flags, bool list)
 {
     PluginRecord record;
     if (PluginGet(module, &record) != 0)
@@ -39,18 +39,26 @@ int VFilePanel::OpenModule(int module, int item, int flags)
             host->ActivePanel()->SetFocus(1);
         return -1;
     }
-    return OpenInstance(record, instance, module);
+    if (list)
+        return OpenInstance(record, instance, module);
+    AttachInstance(record, instance, module);
+    return 0;
 }
 
 int VFilePanel::OpenInstance(const PluginRecord& module, VInstance instance, int moduleIndex)
+{
+    AttachInstance(module, instance, moduleIndex);
+    Reread();
+    return 0;
+}
+
+void VFilePanel::AttachInstance(const PluginRecord& module, VInstance instance, int moduleIndex)
 {
     while (ClosePlugin(0) != 0) { }
     m_module = module;
     m_instance = instance;
     m_moduleIndex = moduleIndex;
     LoadKeyBar();
-    Reread();
-    return 0;
 }
 
 int VFilePanel::EnterFile()
