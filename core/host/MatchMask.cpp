@@ -41,13 +41,14 @@ std::string_view PlainSuffix(std::string_view masks, size_t pos)
 {
     if (pos >= masks.size() || masks[pos] != '*')
         return {};
-    std::string_view text = masks.substr(pos + 1);
-    text = text.substr(0, text.find(','));
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '*' || c == '?')
+    size_t end = pos + 1;
+    for (; !IsMaskEnd(masks, end); ++end) {
+        char c = masks[end];
+        bool plain = static_cast<unsigned char>(c) < 0x80 && c != '*' && c != '?';
+        if (!plain || (end > pos + 1 && c == masks[pos + 1]))
             return {};
     }
-    return text.empty() || text.find(text[0], 1) != kNone ? std::string_view() : text;
+    return masks.substr(pos + 1, end - pos - 1);
 }
 
 // Matches `name` against the mask at `pos` in `masks`. After a mismatch the

@@ -248,7 +248,7 @@ void VFilePanel::AddEntryRow(const FileEntry& entry, uint32_t columns)
         if (!(columns & column.bit))
             continue;
         if (column.bit == Name)
-            AddTextCell(mark + std::string(EntryName(entry)));
+            AddTextCell(mark.append(EntryName(entry)));
         else if (column.bit == Size)
             AddNumberCell(SizeCell(entry, entry.FileSize()));
         else if (column.bit == PackedSize)
