@@ -124,7 +124,9 @@ private:
 
 } // namespace
 
-[[noreturn]] void Crash()
+// A real fault, also in sanitizer builds, whose own check would end the
+// program before the crash report could run.
+[[noreturn]] __attribute__((no_sanitize("undefined"))) void Crash()
 {
     volatile int* nowhere = nullptr;
     *nowhere = 1;
