@@ -84,17 +84,22 @@ TEST_F(ChildDemo, AnInteractiveShellHasThePlainTerminal)
     ASSERT_TRUE(S().WaitForText("Last: child 3"));
     EXPECT_TRUE(S().AltScreen());
     S().Press("Ctrl+o");
-    ASSERT_TRUE(S().WaitForText("30 100"));
+    // The picture may reach the terminal in more than one piece: wait for
+    // its last lines as well as its first.
+    int redRow = -1;
+    ASSERT_TRUE(S().WaitUntil(
+        [&] {
+            for (redRow = 0; redRow < S().Rows(); ++redRow) {
+                if (S().Row(redRow) == "red")
+                    return S().ScreenText().find("30 100") != std::string::npos;
+            }
+            return false;
+        },
+        "the shell's lines behind the windows"));
     std::string background = S().ScreenText();
     EXPECT_NE(background.find("demo>PS1='demo$ ' exec /bin/sh -i\ndemo$ stty size\n25 80"),
         std::string::npos)
         << S().Describe();
-    int redRow = -1;
-    for (int row = 0; row < S().Rows() && redRow < 0; ++row) {
-        if (S().Row(row) == "red")
-            redRow = row;
-    }
-    ASSERT_GE(redRow, 0) << S().Describe();
     EXPECT_EQ(S().Cell(redRow, 0).Attr(), 0x04) << S().Describe();
 }
 
