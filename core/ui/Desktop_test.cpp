@@ -1,6 +1,8 @@
 // The desktop and its event loop: key routing, window switching, closing,
 // the screen saver, handing the terminal over and following its size.
 #include "ui/UiTestKit.h"
+#include "ui/VMenu.h"
+#include "ui/VMsgBox.h"
 
 #include <gtest/gtest.h>
 
@@ -388,6 +390,42 @@ TEST_F(DesktopTest, TheDesktopFollowsTheTerminalsSize)
     EXPECT_EQ(s_laidOut, VRec(0, 0, 8, 3));
     EXPECT_EQ(keyBar.GetAbsRect(), VRec(-1, 2, 9, 1));
     EXPECT_EQ(picture, "pp      \n        \nkkkkkkkk\n");
+}
+
+// A dialog or a list left where it was on a bigger screen would lose its
+// buttons past the edge: a centred box is centred again, a placed one and a
+// framed menu are moved in as far as they go, and a box too big for the
+// screen keeps its top left corner in.
+TEST_F(DesktopTest, DialogsAndMenusStayOnAScreenThatShrinks)
+{
+    char text[] = "Item";
+    ResMenuItem item { 1, 0, nullptr, text };
+    ResMenu list { 1, nullptr, &item };
+    VMsgBox centred;
+    VMsgBox placed;
+    VMsgBox big;
+    VMenu menu;
+    console.ResizeTo(60, 20);
+    console.idleLeft = 1 << 30;
+    int idle = 0;
+    console.onWait = [&] {
+        if (++idle == 1)
+            console.ResizeTo(30, 10);
+        if (idle == 3)
+            VDesktop::Quit(1);
+    };
+    RunLoop([&] {
+        centred.CreateBox(nullptr, VRec(-1, -1, 20, 4), "", "", 0, 0, 0);
+        placed.CreateBox(nullptr, VRec(36, 14, 16, 4), "", "", 0, 0, 0);
+        big.CreateBox(nullptr, VRec(-1, 3, 40, 4), "", "", 0, 0, 0);
+        menu.CreateFromList(&list, VRec(50, 12, 8, 0), nullptr, VMenu::kVertical, 0);
+    });
+    EXPECT_EQ(centred.GetAbsRect(), VRec(5, 3, 20, 4));
+    EXPECT_EQ(placed.GetAbsRect(), VRec(14, 6, 16, 4));
+    EXPECT_EQ(big.GetAbsRect(), VRec(0, 3, 40, 4));
+    VRec shown = menu.GetAbsRect();
+    EXPECT_EQ(shown.Right(), 30);
+    EXPECT_EQ(shown.Bottom(), 10);
 }
 
 // A module's saver: started by VScreenSaver at the next idle pass, stepped

@@ -4,6 +4,8 @@
 #include "ui/ConsolePort.h"
 #include "ui/EventLoop.h"
 #include "ui/Framework.h"
+#include "ui/VDlg.h"
+#include "ui/VMenu.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +20,23 @@ constexpr const char* kVersionTag = "0_27b";
 constexpr int kExitConfirmed = 0x40;
 
 std::atomic<bool> g_closed { false };
+
+// What is open over the panels stays on a screen that shrank: a dialog
+// places itself again, a framed menu is moved in as far as it goes.
+void KeepPopUpsOnScreen(VWnd& desktop, int width, int height)
+{
+    for (int i = 0; i < desktop.ChildCount(); ++i) {
+        VWnd* child = desktop.Child(i);
+        if (auto* dialog = dynamic_cast<VDlg*>(child)) {
+            dialog->FitInParent();
+        } else if (auto* menu = dynamic_cast<VMenu*>(child);
+                   menu != nullptr && (menu->GetFlags() & VMenu::kVertical)) {
+            VRec rect;
+            menu->GetRect(&rect);
+            menu->Move(rect.MovedInto(width, height));
+        }
+    }
+}
 
 } // namespace
 
@@ -235,6 +254,7 @@ void VDesktop::TakeScreen(int width, int height, Picture shown)
     fw.ForgetCursor();
     if (Hooks().keyBar != nullptr)
         Hooks().keyBar->Move(VRec(-1, height - 1, width + 1, 1));
+    KeepPopUpsOnScreen(*desktop, width, height);
 }
 
 // Ends without asking: the end function releases what the start function

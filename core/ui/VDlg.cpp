@@ -149,11 +149,33 @@ int VDlg::CreateDialogWindow(const char* title, VRec rect, VWnd* parent, uint32_
     m_initialFocus = nullptr;
     VRec area;
     host->GetRect(&area);
-    if (rect.x < 0)
+    m_centredX = rect.x < 0;
+    m_centredY = rect.y < 0;
+    return VWnd::Create(title, Centred(rect, area), host, flags, 0);
+}
+
+// The rectangle centred in `area` along the axes the dialog was made
+// centred on.
+VRec VDlg::Centred(VRec rect, VRec area) const
+{
+    if (m_centredX)
         rect.x = static_cast<int16_t>((area.w - rect.w) / 2);
-    if (rect.y < 0)
+    if (m_centredY)
         rect.y = static_cast<int16_t>((area.h - rect.h) / 2);
-    return VWnd::Create(title, rect, host, flags, 0);
+    return rect;
+}
+
+void VDlg::FitInParent()
+{
+    FrameworkLock guard(Fw().lock);
+    VWnd* parent = GetParent();
+    if (parent == nullptr)
+        return;
+    VRec area;
+    VRec rect;
+    parent->GetRect(&area);
+    GetRect(&rect);
+    Move(Centred(rect, area).MovedInto(area.w, area.h));
 }
 
 VWnd* VDlg::AddControl(

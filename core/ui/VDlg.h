@@ -53,6 +53,11 @@ public:
     // 0, or -1 when no child has the id.
     int SetItemText(uint32_t id, const char* text);
 
+    // After the parent changed its size: a dialog made centred is centred
+    // again, one placed elsewhere moved in as far as it goes, so that its
+    // top left corner always shows.
+    void FitInParent();
+
 protected:
     // Creates the dialog's own window; a negative x or y is centred.
     int CreateDialogWindow(const char* title, VRec rect, VWnd* parent, uint32_t flags);
@@ -63,6 +68,7 @@ protected:
     void SetInitialFocus(VWnd* control) { m_initialFocus = control; }
 
 private:
+    VRec Centred(VRec rect, VRec area) const;
     void FocusByHotKey(char32_t typed);
     void PressDefault();
     void TabToGroup(bool backwards);
@@ -70,4 +76,6 @@ private:
 
     std::vector<std::unique_ptr<VWnd>> m_controls;
     VWnd* m_initialFocus = nullptr;
+    bool m_centredX = false;
+    bool m_centredY = false;
 };

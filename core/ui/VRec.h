@@ -37,5 +37,14 @@ struct VEXPORT VRec {
         return VRec(left, top, right - left, bottom - top);
     }
 
+    // Moved, not resized, into a room of `width` by `height` cells as far as
+    // it goes; the top left corner stays in when the rectangle is too big.
+    constexpr VRec MovedInto(int width, int height) const
+    {
+        int left = x < width - w ? x : width - w;
+        int top = y < height - h ? y : height - h;
+        return VRec(left > 0 ? left : 0, top > 0 ? top : 0, w, h);
+    }
+
     constexpr bool operator==(const VRec&) const = default;
 };
