@@ -701,7 +701,7 @@ TEST_F(Operations, AWriteThatFailsMidwayLosesNothing)
     ASSERT_TRUE(v.WaitForPrompt(v.Path("src")));
     ASSERT_TRUE(ShowInLeft(v, v.Path("src"), shm.Path()));
 
-    // A copy: the box names the target; Skip goes on with the next file.
+    // A copy: the box says why; Skip goes on with the next file.
     ASSERT_TRUE(Select(v, { "big1.bin", "small.txt" }));
     v.S().Press("F5");
     ASSERT_TRUE(Confirm(v, "Copy"));
