@@ -2,53 +2,23 @@
 // a panel calls): the time a full listing takes, the heap the listing holds
 // per entry, and `ls -f` on the same directory in the same run for
 // comparison (it reads the names only and looks at no file).
+#include "BenchDirectory.h"
 #include "fsmodule/FsModule.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <malloc.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
 constexpr int kEntries = 100'000;
 
 // The directory, made once for every benchmark and removed at exit.
-class BigDirectory {
-public:
-    BigDirectory()
-    {
-        char pattern[] = "/tmp/vantor-fs-bench-XXXXXX";
-        m_path = mkdtemp(pattern);
-        for (int i = 0; i < kEntries; ++i) {
-            std::string name = m_path + "/file" + std::to_string(i) + ".txt";
-            close(open(name.c_str(), O_CREAT | O_WRONLY, 0644));
-        }
-    }
-    ~BigDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    BigDirectory(const BigDirectory&) = delete;
-    BigDirectory& operator=(const BigDirectory&) = delete;
-
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 const BigDirectory& Directory()
 {
-    static BigDirectory directory;
+    static BigDirectory directory("vantor-fs-bench", kEntries, 0);
     return directory;
 }
 
@@ -76,22 +46,14 @@ BENCHMARK(FindFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LsF(benchmark::State& state)
 {
-    const char* path = Directory().Path().c_str();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // Made before the timing starts.
+    const std::string& path = Directory().Path();
     for (auto _ : state) {
-        char ls[] = "ls", flag[] = "-f";
-        char* argv[] = { ls, flag, const_cast<char*>(path), nullptr };
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("ls cannot be started");
+        if (!RunLs("-f", path)) {
+            state.SkipWithError("ls did not run");
             break;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
     }
-    posix_spawn_file_actions_destroy(&actions);
 }
 BENCHMARK(LsF)->Unit(benchmark::kMillisecond)->UseRealTime();
 

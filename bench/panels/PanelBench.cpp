@@ -5,22 +5,16 @@
 // holds for the listing and its view, and `ls -l` on the same directory in
 // the same run for comparison (it reads every entry's attributes as the
 // panel does).
+#include "BenchDirectory.h"
 #include "panels/VFilePanel.h"
 #include "ui/UiTestKit.h"
 #include "vantor/Plugin.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <malloc.h>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -30,37 +24,9 @@ constexpr int kWidth = 80;
 constexpr int kHeight = 50;
 
 // The directory, made once for every benchmark and removed at exit.
-class BigDirectory {
-public:
-    BigDirectory()
-    {
-        char pattern[] = "/tmp/vantor-panel-bench-XXXXXX";
-        m_path = mkdtemp(pattern);
-        for (int i = 0; i < kEntries; ++i) {
-            std::string name = m_path + "/entry" + std::to_string(i);
-            if (i < kDirectories)
-                mkdir(name.c_str(), 0755);
-            else
-                close(open((name + ".txt").c_str(), O_CREAT | O_WRONLY, 0644));
-        }
-    }
-    ~BigDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    BigDirectory(const BigDirectory&) = delete;
-    BigDirectory& operator=(const BigDirectory&) = delete;
-
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 const BigDirectory& Directory()
 {
-    static BigDirectory directory;
+    static BigDirectory directory("vantor-panel-bench", kEntries, kDirectories);
     return directory;
 }
 
@@ -127,22 +93,14 @@ BENCHMARK(CursorMove)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void LsL(benchmark::State& state)
 {
-    const char* path = Directory().Path().c_str();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // Made before the timing starts.
+    const std::string& path = Directory().Path();
     for (auto _ : state) {
-        char ls[] = "ls", flag[] = "-l";
-        char* argv[] = { ls, flag, const_cast<char*>(path), nullptr };
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("ls cannot be started");
+        if (!RunLs("-l", path)) {
+            state.SkipWithError("ls did not run");
             break;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
     }
-    posix_spawn_file_actions_destroy(&actions);
 }
 BENCHMARK(LsL)->Unit(benchmark::kMillisecond)->UseRealTime();
 

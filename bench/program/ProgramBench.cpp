@@ -6,22 +6,16 @@
 // directory is the part of the start that does not depend on the listing.
 //
 //   program_bench [cols rows]...     default: 80 25 200 60
+#include "BenchDirectory.h"
 #include "TermSession.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
-#include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -44,54 +38,11 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The directory, removed at the end.
-class BigDirectory {
-public:
-    BigDirectory()
-    {
-        char pattern[] = "/tmp/vantor-program-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            return;
-        m_path = pattern;
-        for (int i = 0; i < kEntries; ++i) {
-            std::string name = m_path + "/entry" + std::to_string(i);
-            if (i < kDirectories)
-                mkdir(name.c_str(), 0755);
-            else
-                close(open((name + ".txt").c_str(), O_CREAT | O_WRONLY, 0644));
-        }
-    }
-    ~BigDirectory()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    BigDirectory(const BigDirectory&) = delete;
-    BigDirectory& operator=(const BigDirectory&) = delete;
-
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-// One run of `ls -l` with its output thrown away, in milliseconds; a
-// negative time when it could not run.
+// One run of `ls -l` in milliseconds; a negative time when it could not run.
 double TimeLs(const std::string& dir)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = { "ls", "-l", dir.c_str(), nullptr };
     Clock::time_point start = Clock::now();
-    pid_t pid = -1;
-    int failed = posix_spawnp(&pid, "ls", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (failed != 0 || waitpid(pid, &status, 0) != pid || status != 0)
-        return -1;
-    return MillisSince(start);
+    return RunLs("-l", dir) ? MillisSince(start) : -1;
 }
 
 // VmRSS and VmHWM of a process as /proc shows them.
@@ -180,7 +131,7 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = { { 80, 25 }, { 200, 60 } };
 
-    BigDirectory dir;
+    BigDirectory dir("vantor-program-bench", kEntries, kDirectories);
     if (dir.Path().empty()) {
         std::fprintf(stderr, "cannot make a directory in /tmp\n");
         return 1;
