@@ -1,26 +1,14 @@
 // Child programs through a real terminal, driven in uidemo: what they print
 // becomes the desktop's background, and an interactive shell works as in a
 // plain terminal, resize and Ctrl+C included.
-#include "TermSession.h"
+#include "DemoTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using e2e::TermOptions;
-using e2e::TermSession;
-
-class ChildDemo : public ::testing::Test {
+class ChildDemo : public DemoTest {
 protected:
-    void Start(TermOptions options = {})
-    {
-        m_session = std::make_unique<TermSession>(options);
-        ASSERT_TRUE(m_session->StartProgram(UIDEMO_PATH));
-        ASSERT_TRUE(m_session->WaitForText("Last: nothing yet"));
-    }
-
-    TermSession& S() { return *m_session; }
-
     bool EndsWith(std::string_view end)
     {
         std::string text = S().ScreenText();
@@ -35,9 +23,6 @@ protected:
         return S().WaitUntil(
             [&] { return EndsWith(end); }, "the prompt after \"" + std::string(output) + "\"");
     }
-
-private:
-    std::unique_ptr<TermSession> m_session;
 };
 
 TEST_F(ChildDemo, WhatAChildPrintedIsTheBackground)

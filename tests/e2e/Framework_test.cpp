@@ -1,30 +1,15 @@
 // The window framework through a real terminal, driven in uidemo: dialogs,
 // message boxes, menus, the window list, the key bar, resizing, child
 // programs and quitting.
-#include <gtest/gtest.h>
+#include "DemoTest.h"
 
-#include "TermSession.h"
+#include <gtest/gtest.h>
 
 namespace {
 
 using e2e::Keyboard;
-using e2e::TermOptions;
-using e2e::TermSession;
 
-class Demo : public ::testing::Test {
-protected:
-    void Start(TermOptions options = {})
-    {
-        m_session = std::make_unique<TermSession>(options);
-        ASSERT_TRUE(m_session->StartProgram(UIDEMO_PATH));
-        ASSERT_TRUE(m_session->WaitForText("Last: nothing yet"));
-    }
-
-    TermSession& S() { return *m_session; }
-
-private:
-    std::unique_ptr<TermSession> m_session;
-};
+using Demo = DemoTest;
 
 TEST_F(Demo, DialogTakesTypingAndEndsWithOkOnEnter)
 {
@@ -123,7 +108,8 @@ TEST_F(Demo, EscInACascadeGoesBackOneLevel)
     S().Type("m");
     ASSERT_TRUE(S().WaitForText("Deep one"));
     S().Press("Esc");
-    ASSERT_TRUE(S().WaitUntil([&] { return S().ScreenText().find("Deep one") == std::string::npos; }));
+    ASSERT_TRUE(
+        S().WaitUntil([&] { return S().ScreenText().find("Deep one") == std::string::npos; }));
     EXPECT_NE(S().ScreenText().find("Run a child"), std::string::npos) << S().Describe();
 }
 
@@ -141,8 +127,9 @@ TEST_F(Demo, WindowListSwitchesWindows)
     ASSERT_TRUE(S().WaitForText("1. Window 1"));
     S().Type("1");
     // Window 1 now lies over the title row of Window 2.
-    ASSERT_TRUE(S().WaitUntil(
-        [&] { return S().ScreenText().find("Window 2") == std::string::npos; }, "Window 1 in front"));
+    ASSERT_TRUE(
+        S().WaitUntil([&] { return S().ScreenText().find("Window 2") == std::string::npos; },
+            "Window 1 in front"));
     // Ctrl+Tab raises the lowest listed window: the full-screen main one,
     // then Window 2.
     S().Press("Ctrl+Tab");
@@ -208,7 +195,8 @@ TEST_F(Demo, QuitAsksFirst)
     S().Press("F10");
     ASSERT_TRUE(S().WaitForText("Do you want to quit Vantor?"));
     S().Press("Esc");
-    ASSERT_TRUE(S().WaitUntil([&] { return S().ScreenText().find("quit Vantor") == std::string::npos; }));
+    ASSERT_TRUE(
+        S().WaitUntil([&] { return S().ScreenText().find("quit Vantor") == std::string::npos; }));
     S().Press("F10");
     ASSERT_TRUE(S().WaitForText("Do you want to quit Vantor?"));
     S().Press("Enter");
