@@ -10,12 +10,9 @@ namespace {
 const char* KindName(AssocKind kind)
 {
     switch (kind) {
-    case AssocKind::View:
-        return "View";
-    case AssocKind::Edit:
-        return "Edit";
-    case AssocKind::File:
-        return "File";
+    case AssocKind::View: return "View";
+    case AssocKind::Edit: return "Edit";
+    case AssocKind::File: return "File";
     }
     return "";
 }

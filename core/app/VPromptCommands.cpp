@@ -137,35 +137,19 @@ int VPrompt::OnCommand(int code)
     if (Forward(code))
         return 0;
     switch (code) {
-    case kExit:
-        VDesktop::Quit(0);
-        break;
-    case kSwapPanels:
-        SwapPanels();
-        break;
-    case kPanelsOnOff:
-        TogglePanels();
-        break;
-    case kScreenSaver:
-        VScreenSaver();
-        break;
-    case kCommandsMenu:
-        ShowCommandsMenu();
-        break;
+    case kExit: VDesktop::Quit(0); break;
+    case kSwapPanels: SwapPanels(); break;
+    case kPanelsOnOff: TogglePanels(); break;
+    case kScreenSaver: VScreenSaver(); break;
+    case kCommandsMenu: ShowCommandsMenu(); break;
     case kLeftDiskMenu:
-    case kRightDiskMenu:
-        ShowDiskMenu(code == kLeftDiskMenu ? Side::Left : Side::Right);
-        break;
+    case kRightDiskMenu: ShowDiskMenu(code == kLeftDiskMenu ? Side::Left : Side::Right); break;
     case kDefaultPalette:
         ColDefaultPalette();
         VDesktop::RedrawAll();
         break;
-    case kHistoryMenu:
-        ShowHistoryMenu();
-        break;
-    case kStoreSettings:
-        StoreNow();
-        break;
+    case kHistoryMenu: ShowHistoryMenu(); break;
+    case kStoreSettings: StoreNow(); break;
     default:
         if (IsLaterCommand(code))
             NotAvailable();

@@ -93,8 +93,7 @@ bool VPrompt::HandleEditingKey(KeyEvent key)
         InsertDirectory(panel);
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     if (CtrlLetter(key, 's') || CtrlLetter(key, 'd')) {
         uint8_t code = key.Code() == 's' ? Key::Left : Key::Right;
@@ -143,8 +142,7 @@ bool VPrompt::HandlePanelKey(KeyEvent key)
         else if (!m_history.Entries().empty())
             Recall(key.Code() == Key::Up ? m_history.Previous() : m_history.Next());
         return true;
-    default:
-        break;
+    default: break;
     }
     if (CtrlLetter(key, 'p') && PanelsPresent()) {
         TogglePartner();
@@ -195,8 +193,7 @@ bool VPrompt::HandleFunctionKey(KeyEvent key)
             return false;
         OnCommand(kCommandsMenu);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -2,11 +2,11 @@
 // and the thread error code that every one of them leaves behind.
 #include "vantor/Cfg.h"
 
-#include <climits>
-#include <cstring>
-
 #include "config/CfgStore.h"
 #include "platform/KeError.h"
+
+#include <climits>
+#include <cstring>
 
 namespace {
 

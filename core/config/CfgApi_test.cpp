@@ -1,12 +1,12 @@
 // The Cfg functions as callers see them: typed queries, buffer sizes, null
 // handles, sections created by opening, names without regard to case.
+#include "config/CfgTestSupport.h"
+#include "platform/KeError.h"
+
 #include <array>
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
-
-#include "config/CfgTestSupport.h"
-#include "platform/KeError.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ constexpr int32_t kUntouched = 0x5A5A5A5A;
 // Sets an environment variable for one test and restores it afterwards.
 class EnvGuard {
 public:
-    EnvGuard(const char* name, const char* value) : m_name(name)
+    EnvGuard(const char* name, const char* value)
+        : m_name(name)
     {
         if (const char* old = std::getenv(name))
             m_old = old;
@@ -72,8 +73,9 @@ TEST_F(CfgApiTest, QueryOfAnotherTypeOrMissingNameFailsAndLeavesTheVariable)
         char buffer[64] = "untouched";
         int result = std::strcmp(c.query, "dw") == 0 ? CfgQueryDw(m_main, c.name, &dw)
             : std::strcmp(c.query, "qw") == 0        ? CfgQueryQw(m_main, c.name, &qw)
-            : std::strcmp(c.query, "sz") == 0        ? CfgQuerySz(m_main, c.name, buffer, sizeof buffer)
-                                                     : CfgQueryBytes(m_main, c.name, buffer, sizeof buffer);
+            : std::strcmp(c.query, "sz") == 0
+            ? CfgQuerySz(m_main, c.name, buffer, sizeof buffer)
+            : CfgQueryBytes(m_main, c.name, buffer, sizeof buffer);
         EXPECT_EQ(result, -1);
         EXPECT_NE(KeGetError(), 0);
         EXPECT_EQ(dw, kUntouched);

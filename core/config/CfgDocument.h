@@ -5,13 +5,13 @@
 // store under "MAIN" does not rename it.
 #pragma once
 
+#include "config/CfgValue.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "config/CfgValue.h"
 
 // The lookup key of a name: its ASCII lower case.
 std::string CfgFoldName(std::string_view name);
@@ -23,7 +23,9 @@ public:
         CfgValue value;
     };
 
-    explicit CfgSectionData(std::string name) : m_name(std::move(name)) { }
+    explicit CfgSectionData(std::string name)
+        : m_name(std::move(name))
+    { }
 
     const std::string& Name() const { return m_name; }
     const std::vector<Entry>& Entries() const { return m_entries; }

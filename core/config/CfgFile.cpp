@@ -27,7 +27,9 @@ CfgSaveHook g_beforeRename = nullptr;
 
 class UniqueFd {
 public:
-    explicit UniqueFd(int fd) : m_fd(fd) { }
+    explicit UniqueFd(int fd)
+        : m_fd(fd)
+    { }
     ~UniqueFd() { Close(); }
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
@@ -127,8 +129,7 @@ CfgFile::CfgFile(std::string directory, std::string name)
     : m_directory(std::move(directory))
     , m_name(std::move(name))
     , m_path(m_directory + "/" + m_name)
-{
-}
+{ }
 
 CfgFile::Contents CfgFile::Read() const
 {
@@ -252,7 +253,7 @@ std::string CfgDirectory()
 
 int CfgMakeDirectory(const std::string& path)
 {
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string part = path.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return errno;

@@ -1,11 +1,11 @@
 // The file format: every value survives a save and a read, the text stays
 // readable, hand edits are understood, and damage is found line by line.
-#include <climits>
-#include <utf8proc.h>
-
 #include "config/CfgParser.h"
 #include "config/CfgTestSupport.h"
 #include "config/CfgWriter.h"
+
+#include <climits>
+#include <utf8proc.h>
 
 namespace {
 
@@ -104,7 +104,8 @@ bool PlainText(const std::string& text)
     auto bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
     for (size_t at = 0; at < text.size();) {
         utf8proc_int32_t codepoint = 0;
-        auto length = utf8proc_iterate(bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &codepoint);
+        auto length = utf8proc_iterate(
+            bytes + at, static_cast<utf8proc_ssize_t>(text.size() - at), &codepoint);
         if (length <= 0)
             return false;
         auto category = utf8proc_category(codepoint);

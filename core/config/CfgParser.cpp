@@ -1,9 +1,9 @@
 #include "config/CfgParser.h"
 
+#include "config/CfgFormat.h"
+
 #include <charconv>
 #include <cstdint>
-
-#include "config/CfgFormat.h"
 
 namespace {
 
@@ -42,7 +42,9 @@ template<typename T> const char* ParseNumber(std::string_view token, int64_t& ou
 // Walks one line. Each reader returns null on success or what was wrong.
 class CfgParser::Scanner {
 public:
-    explicit Scanner(std::string_view text) : m_text(text) { }
+    explicit Scanner(std::string_view text)
+        : m_text(text)
+    { }
 
     bool AtEnd() const { return m_pos == m_text.size(); }
     char Peek() const { return AtEnd() ? '\0' : m_text[m_pos]; }

@@ -5,11 +5,11 @@
 // damaged file loses no more than its bad lines.
 #pragma once
 
+#include "config/CfgDocument.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include "config/CfgDocument.h"
 
 class CfgParser {
 public:

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the configuration file reader. Whatever it makes
 // of them must write out as text that reads back to the same document.
-#include <cstdint>
-#include <cstdlib>
-
 #include "config/CfgParser.h"
 #include "config/CfgWriter.h"
+
+#include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,14 +1,14 @@
 // Saving: instances that share the file keep each other's values, a save
 // that fails or is killed leaves the old file, and damaged, unreadable or
 // unusable files and directories are reported and never emptied.
+#include "config/CfgFile.h"
+#include "config/CfgTestSupport.h"
+#include "platform/KeError.h"
+
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
-
-#include "config/CfgFile.h"
-#include "config/CfgTestSupport.h"
-#include "platform/KeError.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "config/CfgStore.h"
 
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "config/CfgParser.h"
 #include "config/CfgWriter.h"
 #include "platform/KeError.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -217,8 +217,7 @@ int CfgStore::Load(const CfgFile& file, Loaded& loaded)
         return KeErr::Success;
     std::string what = "is damaged (line " + std::to_string(parsed.firstLine) + ": "
         + parsed.firstProblem + "; " + Count(parsed.problems, "bad line") + ")";
-    return SetAside(file, "damaged", what,
-        KeptValues(loaded.document.ValueCount()), loaded);
+    return SetAside(file, "damaged", what, KeptValues(loaded.document.ValueCount()), loaded);
 }
 
 int CfgStore::SetAside(const CfgFile& file, const char* kind, const std::string& what,

@@ -10,6 +10,11 @@
 // Every method returns 0 or an error code of the thread error table.
 #pragma once
 
+#include "config/CfgDocument.h"
+#include "config/CfgFile.h"
+#include "platform/KeError.h"
+#include "vantor/Cfg.h"
+
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -17,11 +22,6 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-
-#include "config/CfgDocument.h"
-#include "config/CfgFile.h"
-#include "platform/KeError.h"
-#include "vantor/Cfg.h"
 
 // What a section handle points to.
 struct CfgSection {

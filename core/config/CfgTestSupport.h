@@ -2,6 +2,8 @@
 // directory per test, file helpers, and running a step in a child process.
 #pragma once
 
+#include "vantor/Cfg.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-#include "vantor/Cfg.h"
 
 inline std::string ReadWholeFile(const std::string& path)
 {

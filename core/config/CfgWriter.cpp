@@ -1,8 +1,8 @@
 #include "config/CfgWriter.h"
 
-#include <utf8proc.h>
-
 #include "config/CfgFormat.h"
+
+#include <utf8proc.h>
 
 namespace {
 

@@ -5,16 +5,18 @@
 // so any value survives a save and a later read unchanged.
 #pragma once
 
-#include <string>
-
 #include "config/CfgDocument.h"
+
+#include <string>
 
 class CfgWriter {
 public:
     static std::string Write(const CfgDocument& document);
 
 private:
-    explicit CfgWriter(std::string& out) : m_out(out) { }
+    explicit CfgWriter(std::string& out)
+        : m_out(out)
+    { }
 
     void Section(const CfgSectionData& section);
     void Value(const CfgSectionData::Entry& entry);

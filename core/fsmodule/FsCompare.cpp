@@ -75,24 +75,15 @@ const char* Extension(const char* name)
 int CompareKeys(const FileEntry& a, const FileEntry& b, int mode)
 {
     switch (mode) {
-    case 2:
-        return CompareFolded(Extension(OrEmpty(a.name)), Extension(OrEmpty(b.name)));
-    case 3:
-        return Sign(a.modificationTime, b.modificationTime);
-    case 4:
-        return Sign(a.accessTime, b.accessTime);
-    case 5:
-        return Sign(a.creationTime, b.creationTime);
-    case 6:
-        return Sign(a.FileSize(), b.FileSize());
-    case 7:
-        return Sign(a.PackedSize(), b.PackedSize());
-    case 8:
-        return FsCompareNames(OrEmpty(a.description), OrEmpty(b.description));
-    case 9:
-        return FsCompareNames(OrEmpty(a.secondText), OrEmpty(b.secondText));
-    default:
-        return 0;
+    case 2: return CompareFolded(Extension(OrEmpty(a.name)), Extension(OrEmpty(b.name)));
+    case 3: return Sign(a.modificationTime, b.modificationTime);
+    case 4: return Sign(a.accessTime, b.accessTime);
+    case 5: return Sign(a.creationTime, b.creationTime);
+    case 6: return Sign(a.FileSize(), b.FileSize());
+    case 7: return Sign(a.PackedSize(), b.PackedSize());
+    case 8: return FsCompareNames(OrEmpty(a.description), OrEmpty(b.description));
+    case 9: return FsCompareNames(OrEmpty(a.secondText), OrEmpty(b.secondText));
+    default: return 0;
     }
 }
 

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string second = split == std::string::npos ? "" : input.substr(split + 1);
     second.resize(second.find('\0') == std::string::npos ? second.size() : second.find('\0'));
     int order = FsCompareNames(first.c_str(), second.c_str());
-    if ((order == 0) != (first == second) || FsCompareNames(second.c_str(), first.c_str()) != -order)
+    if ((order == 0) != (first == second)
+        || FsCompareNames(second.c_str(), first.c_str()) != -order)
         abort();
     FileEntry a {};
     FileEntry b {};

@@ -52,6 +52,7 @@ TEST(FsCompareTest, EachModeOrdersByItsKeyThenByName)
 {
     constexpr int64_t kAfter2038 = int64_t { 1 } << 33;
     constexpr uint64_t kFiveGiB = uint64_t { 5 } << 30;
+    // clang-format off
     Case cases[] = {
         // Names: case does not count, whole characters do, bytes break ties.
         { 1, { "apple" }, { "Banana" }, -1 },
@@ -97,6 +98,7 @@ TEST(FsCompareTest, EachModeOrdersByItsKeyThenByName)
         { 10, { "a" }, { "b" }, 0 },
         { -1, { "a" }, { "b" }, 0 },
     };
+    // clang-format on
     for (Case& c : cases) {
         FileEntry a = EntryOf(c.first);
         FileEntry b = EntryOf(c.second);

@@ -148,19 +148,11 @@ int FsCopyJob::Ask(const FsBox& box)
 FsCopyJob::Outcome FsCopyJob::Answer(int answer, uint32_t yesToAll, uint32_t noToAll)
 {
     switch (answer) {
-    case VMsgBox::kYes:
-        return Outcome::Done;
-    case VMsgBox::kNo:
-        return Outcome::Skipped;
-    case VMsgBox::kAll:
-        m_flags |= yesToAll;
-        return Outcome::Done;
-    case VMsgBox::kSkipAll:
-        m_flags |= noToAll;
-        return Outcome::Skipped;
-    default:
-        m_cancelled = true;
-        return Outcome::Stopped;
+    case VMsgBox::kYes: return Outcome::Done;
+    case VMsgBox::kNo: return Outcome::Skipped;
+    case VMsgBox::kAll: m_flags |= yesToAll; return Outcome::Done;
+    case VMsgBox::kSkipAll: m_flags |= noToAll; return Outcome::Skipped;
+    default: m_cancelled = true; return Outcome::Stopped;
     }
 }
 

@@ -198,19 +198,11 @@ bool FsDeleteJob::Confirm(const std::string& path, const Question& question)
     if (m_flags & (question.yesToAll | kOpQuiet))
         return true;
     switch (Ask(path, question.text, question.defaultButton)) {
-    case VMsgBox::kYes:
-        return true;
-    case VMsgBox::kNo:
-        return false;
-    case VMsgBox::kAll:
-        m_flags |= question.yesToAll;
-        return true;
-    case VMsgBox::kSkipAll:
-        m_flags |= question.noToAll;
-        return false;
-    default:
-        Cancel();
-        return false;
+    case VMsgBox::kYes: return true;
+    case VMsgBox::kNo: return false;
+    case VMsgBox::kAll: m_flags |= question.yesToAll; return true;
+    case VMsgBox::kSkipAll: m_flags |= question.noToAll; return false;
+    default: Cancel(); return false;
     }
 }
 

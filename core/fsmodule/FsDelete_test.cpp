@@ -205,12 +205,14 @@ TEST_F(DeleteTest, TheNonEmptyQuestionInsideATree)
         Names left;
         std::vector<int> boxes; // question 1016, or the directory's error 1141
     };
+    // clang-format off
     const Case cases[] = {
         { U"yns", { "dir", "dir/sub", "dir/sub/file" }, { 1016, 1016, 1141 } },
         { U"a", {}, { 1016 } },
         // Skip all keeps every non-empty directory; an empty one still goes.
         { U"l", { "dir", "dir/g", "dir/sub", "dir/sub/file" }, { 1016 } },
     };
+    // clang-format on
     for (const Case& c : cases) {
         MakeDir("work/dir");
         MakeDir("work/dir/sub");

@@ -38,11 +38,8 @@ int VCopyDlg::OnCommand(int code)
         m_hidden = true;
         Show(0);
         return 0;
-    case kCancel:
-        m_cancel = true;
-        return 0;
-    default:
-        return VDlg::OnCommand(code);
+    case kCancel: m_cancel = true; return 0;
+    default: return VDlg::OnCommand(code);
     }
 }
 

@@ -1,3 +1,7 @@
+#include "platform/KeError.h"
+#include "vantor/Console.h"
+#include "vantor/Util.h"
+
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -8,10 +12,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#include "platform/KeError.h"
-#include "vantor/Console.h"
-#include "vantor/Util.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST(ClipboardTest, GetReturnsTheLengthWithItsNul)
     struct {
         int size;
         std::string copied; // then the sentinel bytes stay
-    } cases[] = {{0, ""}, {3, "hel"}, {5, "hello"}, {6, std::string("hello\0", 6)}, {20, std::string("hello\0", 6)}};
+    } cases[] = { { 0, "" }, { 3, "hel" }, { 5, "hello" }, { 6, std::string("hello\0", 6) },
+        { 20, std::string("hello\0", 6) } };
     for (const auto& c : cases) {
         std::string buffer(24, kSentinel);
         EXPECT_EQ(ClipBrdGet(buffer.data(), c.size), 6) << c.size;
@@ -71,10 +72,10 @@ TEST(ClipboardTest, BadArgumentsKeepTheText)
 
 TEST(ClipboardTest, ThreadsSeeWholeTexts)
 {
-    const std::vector<std::string> texts = {std::string(100, 'a'), std::string(3000, 'b'), "c"};
+    const std::vector<std::string> texts = { std::string(100, 'a'), std::string(3000, 'b'), "c" };
     std::vector<std::thread> threads;
     threads.reserve(texts.size());
-    std::atomic<int> torn{0};
+    std::atomic<int> torn { 0 };
     for (const std::string& text : texts) {
         threads.emplace_back([&texts, &torn, text] {
             std::vector<char> buffer(4000);
@@ -110,7 +111,7 @@ TEST(ClipboardTest, SentToTheTerminalWhileTheConsoleIsTaken)
     bool running = true;
     for (int i = 0; i < 500 && running; ++i) {
         running = waitpid(pid, &status, WNOHANG) == 0;
-        pollfd fd = {master, POLLIN, 0};
+        pollfd fd = { master, POLLIN, 0 };
         char buffer[4096];
         ssize_t n = 1;
         while (n > 0 && poll(&fd, 1, running ? 10 : 0) > 0) {

@@ -1,16 +1,19 @@
 // Wildcard masks: "*" any run of characters, "?" one character, a comma
 // between masks. Characters are whole UTF-8 sequences; a byte that is not
 // valid UTF-8 counts as one character.
-#include <string_view>
-
 #include "platform/Text.h"
 #include "vantor/Util.h"
+
+#include <string_view>
 
 namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
-bool IsMaskEnd(std::string_view masks, size_t pos) { return pos == masks.size() || masks[pos] == ','; }
+bool IsMaskEnd(std::string_view masks, size_t pos)
+{
+    return pos == masks.size() || masks[pos] == ',';
+}
 
 // The character (its bytes) that starts at `pos`.
 std::string_view CharAt(std::string_view text, size_t pos)

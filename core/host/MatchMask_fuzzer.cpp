@@ -1,9 +1,9 @@
 // Masks come from the user and names from any file system: matching must end
 // and agree with the simple cases whatever the bytes.
+#include "vantor/Util.h"
+
 #include <cstdlib>
 #include <string>
-
-#include "vantor/Util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (MatchMask(name.c_str(), "*") != (name.empty() ? 0 : 1))
         std::abort();
     // A name without wildcards or commas is a mask that matches itself.
-    if (!name.empty() && name.find_first_of("*?,") == std::string::npos && MatchMask(name.c_str(), name.c_str()) != 1)
+    if (!name.empty() && name.find_first_of("*?,") == std::string::npos
+        && MatchMask(name.c_str(), name.c_str()) != 1)
         std::abort();
     return 0;
 }

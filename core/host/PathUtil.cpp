@@ -1,10 +1,10 @@
 // Building paths: the closing separator and random names for temporary
 // files and directories.
+#include "vantor/Util.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-
-#include "vantor/Util.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr char kRandomSuffix[] = ".vn$";
 constexpr int kRandomLength = 8;
 
 // The state of the generator behind VRand; every thread draws from it.
-std::atomic<uint32_t> g_seed{1};
+std::atomic<uint32_t> g_seed { 1 };
 
 bool IsAsciiAlnum(int c)
 {

@@ -1,9 +1,9 @@
+#include "vantor/Util.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
-
-#include "vantor/Util.h"
 
 namespace {
 
@@ -14,12 +14,12 @@ TEST(AddEndSlash, AppendsOnlyWhenMissing)
         const char* result;
     };
     const Case cases[] = {
-        {"", "/"},
-        {"/", "/"},
-        {"/a", "/a/"},
-        {"/a/", "/a/"},
-        {"a\\", "a\\/"}, // a backslash is part of the name
-        {"C:", "C:/"},
+        { "", "/" },
+        { "/", "/" },
+        { "/a", "/a/" },
+        { "/a/", "/a/" },
+        { "a\\", "a\\/" }, // a backslash is part of the name
+        { "C:", "C:/" },
     };
     for (const auto& c : cases) {
         char buffer[16];

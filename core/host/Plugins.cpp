@@ -3,13 +3,13 @@
 // bound by the names of its entry points into the module table.
 #include "host/Plugins.h"
 
+#include "vantor/Fs.h"
+#include "vantor/Res.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "vantor/Fs.h"
-#include "vantor/Res.h"
 
 // Programs that link the registry without the file-system module (the
 // tests of other modules) still link; they have no module 0 to start.
@@ -20,8 +20,8 @@ namespace {
 constexpr size_t kMaxPath = 511;
 constexpr char kInternalName[] = "INTERNAL";
 // The scan sees no hidden or system entries.
-constexpr uint32_t kScanFilter = kFileArchive | kFileCompressed | kFileDirectory | kFileReadOnly
-    | kFileEncrypted;
+constexpr uint32_t kScanFilter
+    = kFileArchive | kFileCompressed | kFileDirectory | kFileReadOnly | kFileEncrypted;
 
 std::vector<PluginRecord> g_modules;
 
@@ -47,7 +47,7 @@ template<typename Fn> void Bind(KeHandle library, const char* name, Fn& entry)
 
 PluginRecord BindRecord(KeHandle library)
 {
-    PluginRecord record{};
+    PluginRecord record {};
     record.library = library;
     VANTOR_BIND(VInitialize);
     VANTOR_BIND(VTerminate);
@@ -89,8 +89,8 @@ int StartInternalModule(int quiet)
 {
     Say(quiet, " * Initializing internal modules: ");
     const PluginRecord* internal = FsModuleRecord != nullptr ? FsModuleRecord() : nullptr;
-    PluginInitRecord init{sizeof(PluginInitRecord), kInternalName, 0, 0};
-    int result = internal == nullptr ? -1
+    PluginInitRecord init { sizeof(PluginInitRecord), kInternalName, 0, 0 };
+    int result = internal == nullptr       ? -1
         : internal->VInitialize != nullptr ? internal->VInitialize(&init, 0)
                                            : 0;
     if (result != 0) {
@@ -112,8 +112,8 @@ void LoadLibrary(const std::string& path, int quiet)
         return;
     }
     auto initialize = reinterpret_cast<VInitializeFn>(KeGetFn(library, "VInitialize"));
-    PluginInitRecord init{sizeof(PluginInitRecord), path.c_str(),
-        static_cast<int32_t>(g_modules.size()), library};
+    PluginInitRecord init { sizeof(PluginInitRecord), path.c_str(),
+        static_cast<int32_t>(g_modules.size()), library };
     int result = initialize != nullptr ? initialize(&init, 0) : 0;
     if (result != 0) {
         Unload(library);

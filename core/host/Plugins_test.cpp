@@ -1,17 +1,16 @@
 // The module registry with small plug-ins built for the tests, copied into a
 // Plugins tree of each test's own, and a stand-in for module 0.
-#include <gtest/gtest.h>
+#include "host/Plugins.h"
 
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <unistd.h>
-
-#include "host/Plugins.h"
 
 namespace {
 
@@ -35,8 +34,8 @@ int InternalInitialize(const PluginInitRecord* record, int)
 void InternalTerminate(int)
 {
     ++g_internal.terminations;
-    setenv("VANTOR_TEST_TERMINATED", (std::string(getenv("VANTOR_TEST_TERMINATED")) + "0").c_str(),
-        1);
+    setenv(
+        "VANTOR_TEST_TERMINATED", (std::string(getenv("VANTOR_TEST_TERMINATED")) + "0").c_str(), 1);
 }
 
 // Standard output while it lives, kept in a file.
@@ -83,7 +82,7 @@ class PluginsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        g_internal = InternalModule{};
+        g_internal = InternalModule {};
         setenv("VANTOR_TEST_TERMINATED", "", 1);
         unsetenv("VANTOR_TEST_REFUSED_INDEX");
         char pattern[] = "/tmp/vantor-plugins-test-XXXXXX";
@@ -128,7 +127,7 @@ protected:
 
     template<typename Fn> static Fn Export(int module, const char* name)
     {
-        PluginRecord record{};
+        PluginRecord record {};
         PluginGet(module, &record);
         return reinterpret_cast<Fn>(KeGetFn(record.library, name));
     }
@@ -148,9 +147,9 @@ TEST_F(PluginsTest, PrintsALineForEveryLibraryTried)
     std::string output = Load(0, &result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(output.rfind(" * Initializing internal modules: [FS] ok\n", 0), 0u) << output;
-    for (std::string line : {" * Loading plugin " + accept + ": ok\n",
+    for (std::string line : { " * Loading plugin " + accept + ": ok\n",
              " * Loading plugin " + refuse + ": Initialisation error 5. Loading canceled.\n",
-             " * Loading plugin " + junk + ": Can't load module!\n"})
+             " * Loading plugin " + junk + ": Can't load module!\n" })
         EXPECT_NE(output.find(line), std::string::npos) << line << "in\n" << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 4) << output;
     EXPECT_EQ(ModuleCount(), 2);
@@ -167,18 +166,18 @@ TEST_F(PluginsTest, RefusedIndexGoesToTheNextLibrary)
     ASSERT_EQ(ModuleCount(), 2);
     EXPECT_EQ(IndexSeenBy(1), 1);
     EXPECT_EQ(Export<const char* (*)()>(1, "TestModuleName")(), accept);
-    PluginRecord record{};
+    PluginRecord record {};
     PluginGet(1, &record);
     EXPECT_EQ(Export<KeHandle (*)()>(1, "TestModuleLibrary")(), record.library);
-    EXPECT_EQ(Export<int (*)()>(1, "TestModuleRecordSize")(),
-        static_cast<int>(sizeof(PluginInitRecord)));
+    EXPECT_EQ(
+        Export<int (*)()>(1, "TestModuleRecordSize")(), static_cast<int>(sizeof(PluginInitRecord)));
 }
 
 TEST_F(PluginsTest, EntryPointsAreBoundByName)
 {
     Install(HOST_MODULE_Accept, "accept.so");
     Load();
-    PluginRecord record{};
+    PluginRecord record {};
     ASSERT_EQ(PluginGet(1, &record), 0);
     EXPECT_NE(record.VInitialize, nullptr);
     EXPECT_NE(record.VTerminate, nullptr);
@@ -197,11 +196,11 @@ TEST_F(PluginsTest, ModuleExportingNothingIsStillAModule)
     Load();
     ASSERT_EQ(ModuleCount(), 3);
     for (int module = 1; module < 3; ++module) {
-        PluginRecord record{};
+        PluginRecord record {};
         PluginGet(module, &record);
         if (record.VInitialize != nullptr)
             continue;
-        PluginRecord empty{};
+        PluginRecord empty {};
         empty.library = record.library;
         EXPECT_NE(record.library, 0);
         EXPECT_EQ(memcmp(&record, &empty, sizeof record), 0) << "it offers nothing";
@@ -214,7 +213,7 @@ TEST_F(PluginsTest, TwoCopiesInDifferentDirectoriesAreTwoModules)
     Install(HOST_MODULE_Accept, "two/accept.so");
     Load();
     ASSERT_EQ(ModuleCount(), 3);
-    PluginRecord first{}, second{};
+    PluginRecord first {}, second {};
     PluginGet(1, &first);
     PluginGet(2, &second);
     EXPECT_NE(first.library, second.library);
@@ -239,8 +238,8 @@ TEST_F(PluginsTest, HiddenEntriesAreNeverTriedAndSoAnywhereInTheNameIs)
 
 TEST_F(PluginsTest, PathsLongerThan511BytesAreSkipped)
 {
-    std::string deep = std::string(200, 'a') + "/" + std::string(200, 'b') + "/" +
-        std::string(150, 'c') + "/accept.so";
+    std::string deep = std::string(200, 'a') + "/" + std::string(200, 'b') + "/"
+        + std::string(150, 'c') + "/accept.so";
     Install(HOST_MODULE_Accept, deep);
     std::string output = Load();
     EXPECT_EQ(output.find("Loading"), std::string::npos) << output;
@@ -262,7 +261,7 @@ TEST_F(PluginsTest, ModuleZeroIsTheInternalModule)
     EXPECT_EQ(g_internal.name, "INTERNAL");
     EXPECT_EQ(g_internal.index, 0);
     EXPECT_EQ(g_internal.library, 0);
-    PluginRecord record{};
+    PluginRecord record {};
     ASSERT_EQ(PluginGet(0, &record), 0);
     EXPECT_EQ(record.VInitialize, &InternalInitialize);
     EXPECT_EQ(record.library, 0);
@@ -277,8 +276,9 @@ TEST_F(PluginsTest, ModuleZeroRefusingEndsTheLoad)
     int result = 0;
     std::string output = Load(0, &result);
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(output, " * Initializing internal modules:  ! Internal module number 0 "
-                      "initialisation error 7!\n ! Terminating.\n");
+    EXPECT_EQ(output,
+        " * Initializing internal modules:  ! Internal module number 0 "
+        "initialisation error 7!\n ! Terminating.\n");
     EXPECT_EQ(ModuleCount(), 0);
     EXPECT_EQ(Load(1, &result), "");
     EXPECT_EQ(result, -1);
@@ -313,7 +313,7 @@ TEST_F(PluginsTest, FreeTerminatesTheLastFirstAndEmptiesTheTable)
 const PluginRecord* FsModuleRecord()
 {
     static PluginRecord record = [] {
-        PluginRecord internal{};
+        PluginRecord internal {};
         internal.VInitialize = InternalInitialize;
         internal.VTerminate = InternalTerminate;
         return internal;

@@ -62,10 +62,10 @@ private:
 TEST_F(EntryOrderTest, FoldedNamesSortAsModuleZerosComparison)
 {
     const char* names[] = { "b.TXT", "README", ".profile", "A.txt", "a.TXT", "c.log", "Makefile",
-        "makefile", "x.tar.gz", "y.GZ", ".", "a.", "\xc4\xb1.txt" /* ı */, "I.txt", "\xc5\xbf" /* ſ */,
-        "S", "\xc3\xa9t\xc3\xa9.Txt", "\xc3\x89T\xc3\x89.txt", "\xff.txt", "\xc3.txt", "\xe6\x97",
-        "\xe6\x97\xa5\xe6\x9c\xac.\xe8\xaa\x9e" /* 日本.語 */, "~", "1", "10", "9", ".bashrc",
-        ".BASHRC", "file.\xff", "file.\xc3\xa9", "FILE.\xc3\x89" };
+        "makefile", "x.tar.gz", "y.GZ", ".", "a.", "\xc4\xb1.txt" /* ı */, "I.txt",
+        "\xc5\xbf" /* ſ */, "S", "\xc3\xa9t\xc3\xa9.Txt", "\xc3\x89T\xc3\x89.txt", "\xff.txt",
+        "\xc3.txt", "\xe6\x97", "\xe6\x97\xa5\xe6\x9c\xac.\xe8\xaa\x9e" /* 日本.語 */, "~", "1",
+        "10", "9", ".bashrc", ".BASHRC", "file.\xff", "file.\xc3\xa9", "FILE.\xc3\x89" };
     for (const char* name : names) {
         Add(name, false);
         Add(std::string(name) + "_dir", true);
@@ -78,8 +78,8 @@ TEST_F(EntryOrderTest, FoldedNamesSortAsModuleZerosComparison)
 
 TEST_F(EntryOrderTest, ManyMixedNamesSortAsModuleZerosComparison)
 {
-    const std::vector<std::string> pieces = { "a", "A", "b", "B", ".", ".", "txt", "TXT", "\xc3\xa4",
-        "\xc3\x84", "\xc4\xb1", "I", "\xff", "\xc3", "\xe6\x97\xa5", "1", "~" };
+    const std::vector<std::string> pieces = { "a", "A", "b", "B", ".", ".", "txt", "TXT",
+        "\xc3\xa4", "\xc3\x84", "\xc4\xb1", "I", "\xff", "\xc3", "\xe6\x97\xa5", "1", "~" };
     std::mt19937 random(11);
     for (int i = 0; i < 3000; ++i) {
         std::string name;

@@ -160,38 +160,25 @@ int VFilePanel::OnFunctionKey(int number, uint32_t mods)
         if (CursorEntry() == nullptr)
             return 0;
         return OnCommand(IsDirectoryEntry(*CursorEntry()) ? kSizeCommand : kViewFile);
-    case 4:
-        return OnCommand(kEditFile);
-    case 5:
-        return OnCommand(kCopy);
-    case 6:
-        return OnCommand(kMove);
-    case 7:
-        return OnCommand(kMakeDirectory);
-    case 8:
-        return OnCommand(kDelete);
-    default:
-        return 1;
+    case 4: return OnCommand(kEditFile);
+    case 5: return OnCommand(kCopy);
+    case 6: return OnCommand(kMove);
+    case 7: return OnCommand(kMakeDirectory);
+    case 8: return OnCommand(kDelete);
+    default: return 1;
     }
 }
 
 int VFilePanel::OnCtrlLetter(char letter)
 {
     switch (letter) {
-    case 'q':
-        return OnCommand(kSizeCommand);
-    case 'a':
-        return OnCommand(kAttributesCommand);
-    case 'k':
-        return OnCommand(kCompareCommand);
-    case 'r':
-        return OnCommand(kRereadCommand);
+    case 'q': return OnCommand(kSizeCommand);
+    case 'a': return OnCommand(kAttributesCommand);
+    case 'k': return OnCommand(kCompareCommand);
+    case 'r': return OnCommand(kRereadCommand);
     case 'j':
-    case 'f':
-        InsertIntoCommandLine(letter == 'f');
-        return 0;
-    default:
-        return 1;
+    case 'f': InsertIntoCommandLine(letter == 'f'); return 0;
+    default: return 1;
     }
 }
 
@@ -309,47 +296,26 @@ bool VFilePanel::RunCommand(int code)
 {
     switch (code) {
     case kViewFile:
-    case kEditFile:
-        ViewOrEdit(code == kEditFile);
-        break;
+    case kEditFile: ViewOrEdit(code == kEditFile); break;
     case kCopy:
     case kMove:
     case kMoveInPlace:
-    case kCopyInPlace:
-        CopyCommand(code);
-        break;
-    case kMakeDirectory:
-        MakeDirectoryCommand();
-        break;
-    case kDelete:
-        DeleteCommand();
-        break;
+    case kCopyInPlace: CopyCommand(code); break;
+    case kMakeDirectory: MakeDirectoryCommand(); break;
+    case kDelete: DeleteCommand(); break;
     case kRereadCommand:
         Reread();
         Redraw();
         break;
     case kSelectCommand:
-    case kUnselectCommand:
-        SelectByMask(code == kSelectCommand);
-        break;
-    case kInvertCommand:
-        InvertSelection();
-        break;
-    case kCompareCommand:
-        CompareWithPartner();
-        break;
-    case kSizeCommand:
-        SizeCommand();
-        break;
+    case kUnselectCommand: SelectByMask(code == kSelectCommand); break;
+    case kInvertCommand: InvertSelection(); break;
+    case kCompareCommand: CompareWithPartner(); break;
+    case kSizeCommand: SizeCommand(); break;
     case kEditByName:
-    case kViewByName:
-        ViewOrEditByName(code == kEditByName);
-        break;
-    case kAttributesCommand:
-        AttributesCommand();
-        break;
-    default:
-        return false;
+    case kViewByName: ViewOrEditByName(code == kEditByName); break;
+    case kAttributesCommand: AttributesCommand(); break;
+    default: return false;
     }
     return true;
 }

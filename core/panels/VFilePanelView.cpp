@@ -134,26 +134,16 @@ std::string TimeOf(EntryTimes& times, EntryTimes::Which which)
 std::string ColumnText(const FileEntry& entry, uint32_t bit, EntryTimes& times)
 {
     switch (bit) {
-    case Attributes:
-        return AttributeText(entry.attributes);
-    case Date:
-        return DateOf(times, EntryTimes::kModification);
-    case Time:
-        return TimeOf(times, EntryTimes::kModification);
-    case CreationDate:
-        return DateOf(times, EntryTimes::kCreation);
-    case CreationTime:
-        return TimeOf(times, EntryTimes::kCreation);
-    case AccessDate:
-        return DateOf(times, EntryTimes::kAccess);
-    case AccessTime:
-        return TimeOf(times, EntryTimes::kAccess);
-    case PlainName:
-        return std::string(EntryName(entry));
-    case Description:
-        return entry.description != nullptr ? entry.description : "";
-    default:
-        return {};
+    case Attributes: return AttributeText(entry.attributes);
+    case Date: return DateOf(times, EntryTimes::kModification);
+    case Time: return TimeOf(times, EntryTimes::kModification);
+    case CreationDate: return DateOf(times, EntryTimes::kCreation);
+    case CreationTime: return TimeOf(times, EntryTimes::kCreation);
+    case AccessDate: return DateOf(times, EntryTimes::kAccess);
+    case AccessTime: return TimeOf(times, EntryTimes::kAccess);
+    case PlainName: return std::string(EntryName(entry));
+    case Description: return entry.description != nullptr ? entry.description : "";
+    default: return {};
     }
 }
 

@@ -98,26 +98,13 @@ bool VTablePanel::MoveVertically(uint8_t code, bool modified)
     int last = RowCount() - 1;
     int page = PageRows();
     switch (code) {
-    case Key::End:
-        m_cursor = last;
-        break;
-    case Key::Down:
-        m_cursor = std::min(m_cursor + 1, std::max(last, 0));
-        break;
-    case Key::PgDn:
-        m_cursor = std::min(m_cursor + page - 1, last);
-        break;
-    case Key::Home:
-        m_cursor = 0;
-        break;
-    case Key::Up:
-        m_cursor = std::max(m_cursor - 1, 0);
-        break;
-    case Key::PgUp:
-        m_cursor = std::max(m_cursor - page + 1, 0);
-        break;
-    default:
-        return false;
+    case Key::End: m_cursor = last; break;
+    case Key::Down: m_cursor = std::min(m_cursor + 1, std::max(last, 0)); break;
+    case Key::PgDn: m_cursor = std::min(m_cursor + page - 1, last); break;
+    case Key::Home: m_cursor = 0; break;
+    case Key::Up: m_cursor = std::max(m_cursor - 1, 0); break;
+    case Key::PgUp: m_cursor = std::max(m_cursor - page + 1, 0); break;
+    default: return false;
     }
     return true;
 }

@@ -1,12 +1,12 @@
 #include "vantor/CodePage.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <string_view>
-
 #include "platform/CodePageTable.h"
 #include "platform/KeError.h"
 #include "platform/Text.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -24,15 +24,15 @@ struct LanguagePages {
 };
 
 constexpr LanguagePages kLanguagePages[] = {
-    {"en", 437, 1252},
-    {"ru", 866, 1251},
-    {"de", 850, 1252},
+    { "en", 437, 1252 },
+    { "ru", 866, 1251 },
+    { "de", 850, 1252 },
 };
 
 const LanguagePages& UserLanguagePages()
 {
     const char* locale = nullptr;
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    for (const char* name : { "LC_ALL", "LC_CTYPE", "LANG" }) {
         locale = std::getenv(name);
         if (locale != nullptr && *locale != '\0')
             break;

@@ -1,12 +1,12 @@
 #include "platform/CodePageTable.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <iconv.h>
 #include <map>
 #include <memory>
 #include <mutex>
-
-#include "platform/Text.h"
 
 namespace {
 
@@ -15,18 +15,22 @@ struct NamedPage {
     const char* name;
 };
 
+// clang-format off
 constexpr NamedPage kNamedPages[] = {
     {437, "CP437"}, {850, "CP850"}, {852, "CP852"}, {855, "CP855"}, {857, "CP857"},
     {869, "CP869"}, {874, "CP874"}, {20866, "KOI8-R"}, {21866, "KOI8-U"},
     {1200, "UTF-16LE"}, {65001, "UTF-8"},
 };
+// clang-format on
 
 // ISO-8859-n is 28590 + n; ISO-8859-12 was never published.
 bool IsIsoPage(int codePage) { return codePage >= 28591 && codePage <= 28605 && codePage != 28602; }
 
 class Iconv {
 public:
-    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    Iconv(const char* to, const char* from)
+        : m_cd(iconv_open(to, from))
+    { }
     ~Iconv()
     {
         if (Valid())
@@ -53,7 +57,8 @@ public:
         iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft);
         if (outPtr - out != 2)
             return 0;
-        return static_cast<char16_t>(static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8);
+        return static_cast<char16_t>(
+            static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8);
     }
 
 private:
@@ -104,7 +109,7 @@ bool CodePageTable::Build(const std::string& iconvName)
         char16_t ch = toUnicode.ConvertByte(static_cast<uint8_t>(byte));
         m_toUnicode[byte] = ch != 0 || byte == 0 ? ch : char16_t(Text::kReplacement);
         if (m_toUnicode[byte] != Text::kReplacement)
-            m_fromUnicode[m_fromCount++] = {m_toUnicode[byte], static_cast<uint8_t>(byte)};
+            m_fromUnicode[m_fromCount++] = { m_toUnicode[byte], static_cast<uint8_t>(byte) };
     }
     // Sorted by character, then byte: where two bytes show the same
     // character, the way back takes the lower.

@@ -23,8 +23,8 @@ public:
 private:
     bool Build(const std::string& iconvName);
 
-    std::array<char16_t, 256> m_toUnicode{};
+    std::array<char16_t, 256> m_toUnicode {};
     // (character, byte) sorted by character, for the way back.
-    std::array<std::pair<char16_t, uint8_t>, 256> m_fromUnicode{};
+    std::array<std::pair<char16_t, uint8_t>, 256> m_fromUnicode {};
     int m_fromCount = 0;
 };

@@ -1,15 +1,15 @@
 // File contents in any code page reach the viewer and the editor: every
 // conversion must stay inside its buffers, UTF-16LE must come back as it
 // was, and UTF-8 output must be a clean prefix of the UTF-8 it came from.
-#include <cstdlib>
-#include <string>
-
 #include "platform/Text.h"
 #include "vantor/CodePage.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
-constexpr int kPages[] = {65001, 1200, 866, 1251, 437, 1258, 20866};
+constexpr int kPages[] = { 65001, 1200, 866, 1251, 437, 1258, 20866 };
 
 void Check(bool condition)
 {

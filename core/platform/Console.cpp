@@ -1,11 +1,11 @@
 #include "platform/Console.h"
 
+#include "platform/Terminal.h"
+#include "platform/UserConsole.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-
-#include "platform/Terminal.h"
-#include "platform/UserConsole.h"
 
 namespace {
 
@@ -151,7 +151,8 @@ void Console::FitSavedScreen()
     std::vector<Cell> fitted(static_cast<size_t>(m_width) * m_height);
     for (int y = 0; y < std::min(m_height, m_savedHeight); ++y) {
         const Cell* row = m_saved.data() + static_cast<size_t>(y) * m_savedWidth;
-        std::copy(row, row + std::min(m_width, m_savedWidth), fitted.begin() + static_cast<long>(y) * m_width);
+        std::copy(row, row + std::min(m_width, m_savedWidth),
+            fitted.begin() + static_cast<long>(y) * m_width);
     }
     m_saved.swap(fitted);
     m_savedWidth = m_width;
@@ -230,7 +231,8 @@ void Console::TakeKeyboardReply(bool enable)
 void Console::AwaitKeyboardReply()
 {
     uint64_t deadline = NowMs() + kReplyWaitMs;
-    for (uint64_t now = NowMs(); m_queryPending && !m_inputFailed && now < deadline; now = NowMs()) {
+    for (uint64_t now = NowMs(); m_queryPending && !m_inputFailed && now < deadline;
+         now = NowMs()) {
         Terminal::Wait(static_cast<int>(deadline - now));
         ReadInput();
         TakeKeyboardReply(false);

@@ -7,14 +7,14 @@
 // operation takes the console's lock.
 #pragma once
 
-#include <mutex>
-#include <string>
-#include <vector>
-
 #include "platform/KeyDecoder.h"
 #include "platform/ScreenEncoder.h"
 #include "platform/TerminalCaps.h"
 #include "vantor/Console.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
 
 class Console {
 public:
@@ -55,7 +55,7 @@ private:
     bool m_started = false;
     bool m_capsLoaded = false;
     TerminalCaps m_caps;
-    ScreenEncoder m_screen{TerminalCaps{}, 1, 1};
+    ScreenEncoder m_screen { TerminalCaps {}, 1, 1 };
     KeyDecoder m_decoder;
     // Kept across ConDone: the same terminal answers the same.
     Keyboard m_keyboard = Keyboard::Unknown;

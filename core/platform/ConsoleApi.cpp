@@ -78,9 +78,15 @@ int ConWait(int timeoutMs) { return TheConsole().Wait(timeoutMs); }
 
 void ConWake() { Terminal::Wake(); }
 
-int ConCheckResize(int16_t* width, int16_t* height) { return TheConsole().CheckResize(width, height); }
+int ConCheckResize(int16_t* width, int16_t* height)
+{
+    return TheConsole().CheckResize(width, height);
+}
 
-int ConSetClipboard(const char* text, size_t length) { return TheConsole().SetClipboard(text, length); }
+int ConSetClipboard(const char* text, size_t length)
+{
+    return TheConsole().SetClipboard(text, length);
+}
 
 int ConBell() { return TheConsole().Bell(); }
 

@@ -1,6 +1,8 @@
 // The console on a real pseudo-terminal: each test runs the console in a
 // child process whose standard input and output are the terminal, and plays
 // the terminal emulator on the master side.
+#include "vantor/Console.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,8 +17,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include "vantor/Console.h"
 
 namespace {
 
@@ -79,7 +79,10 @@ public:
         return true;
     }
 
-    void Send(std::string_view bytes) { ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Send(std::string_view bytes)
+    {
+        ASSERT_EQ(write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
 
     // Waits for the child to end, reading its output meanwhile.
     int Wait()
@@ -115,7 +118,7 @@ public:
 private:
     void ReadSome(int timeoutMs)
     {
-        pollfd fd = {m_master, POLLIN, 0};
+        pollfd fd = { m_master, POLLIN, 0 };
         while (poll(&fd, 1, timeoutMs) > 0) {
             char buffer[4096];
             ssize_t n = read(m_master, buffer, sizeof buffer);
@@ -164,7 +167,8 @@ TEST(ConsoleTest, RefusesWhenNotATerminal)
         int16_t width = 7;
         bool refused = ConInit(&width, nullptr) == -1 && width == 7 && ConDone() == -1;
         KeyEvent event;
-        refused = refused && ConInput(&event) == -1 && ConGetSavedScreen() == nullptr && ConFlush() == -1;
+        refused = refused && ConInput(&event) == -1 && ConGetSavedScreen() == nullptr
+            && ConFlush() == -1;
         _exit(refused ? 0 : 1);
     }
     close(output[1]);
@@ -202,9 +206,10 @@ TEST(ConsoleTest, GivesTheTerminalBackAfterDone)
         if (ConInit(&width, &height) != 0 || width != kWidth || height != kHeight)
             return 1;
         const Cell* saved = ConGetSavedScreen();
-        if (saved == nullptr || !(saved[kWidth * kHeight - 1] == Cell{}) || ConInit(nullptr, nullptr) != -1)
+        if (saved == nullptr || !(saved[kWidth * kHeight - 1] == Cell {})
+            || ConInit(nullptr, nullptr) != -1)
             return 2;
-        Cell cells[] = {{U'h', 0x1F}, {U'i', 0x1F}};
+        Cell cells[] = { { U'h', 0x1F }, { U'i', 0x1F } };
         ConWrite(3, 2, cells, 2);
         ConSetCursorSize(0);
         ConFlush();
@@ -221,8 +226,10 @@ TEST(ConsoleTest, GivesTheTerminalBackAfterDone)
     ASSERT_NE(drawn, std::string::npos) << out;
     EXPECT_LT(out.find("\x1b[?1049h"), drawn);
     EXPECT_LT(out.find("\x1b[?2004h"), drawn);
-    for (std::string_view restore : {"\x1b[?2004l", "\x1b[?1l\x1b>", "\x1b[?7h", "\x1b[0 q", "\x1b[?25h", "\x1b[23;2t"})
-        EXPECT_NE(out.find(restore, drawn), std::string::npos) << "missing after drawing: " << restore.substr(1);
+    for (std::string_view restore :
+        { "\x1b[?2004l", "\x1b[?1l\x1b>", "\x1b[?7h", "\x1b[0 q", "\x1b[?25h", "\x1b[23;2t" })
+        EXPECT_NE(out.find(restore, drawn), std::string::npos)
+            << "missing after drawing: " << restore.substr(1);
     EXPECT_NE(out.find(kRestoreDone, drawn), std::string::npos);
     EXPECT_EQ(out.find("\x1b[>"), std::string::npos) << "no keyboard mode without an answer";
 }
@@ -237,7 +244,10 @@ TEST(ConsoleTest, KittyTerminalDeliversCtrlCAsAKey)
         ConDone();
         if (!gotX || events.size() != 1)
             return 2;
-        return events[0].Code() == 'c' && events[0].Mods() == KeyEvent::kLeftCtrl && events[0].ch == 3 ? 0 : 3;
+        return events[0].Code() == 'c' && events[0].Mods() == KeyEvent::kLeftCtrl
+                && events[0].ch == 3
+            ? 0
+            : 3;
     });
     ASSERT_TRUE(child.Started());
     ASSERT_TRUE(child.ReadUntil(kInitDone));
@@ -299,21 +309,20 @@ TEST(ConsoleTest, ReportsAResize)
     EXPECT_TRUE(ExitedWith(child.Wait(), 0));
 }
 
-class ConsoleSignalTest : public ::testing::TestWithParam<int> {};
+class ConsoleSignalTest : public ::testing::TestWithParam<int> { };
 
 TEST_P(ConsoleSignalTest, GivesTheTerminalBackAndEndsBySignal)
 {
     int signal = GetParam();
     PtyChild child([] {
-        rlimit noCore = {0, 0};
+        rlimit noCore = { 0, 0 };
         setrlimit(RLIMIT_CORE, &noCore);
         if (ConInit(nullptr, nullptr) != 0)
             return 1;
         KeyEvent event;
         for (;;) {
             ConWait(-1);
-            while (ConInput(&event) == 0) {
-            }
+            while (ConInput(&event) == 0) { }
         }
     });
     ASSERT_TRUE(child.Started());
@@ -328,8 +337,11 @@ TEST_P(ConsoleSignalTest, GivesTheTerminalBackAndEndsBySignal)
     EXPECT_NE(child.Output().find("\x1b[?2004l", taken), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(EndSignals, ConsoleSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+INSTANTIATE_TEST_SUITE_P(EndSignals, ConsoleSignalTest,
+    ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
+    [](const ::testing::TestParamInfo<int>& info) {
+        return std::string(sigabbrev_np(info.param));
+    });
 
 TEST(ConsoleTest, EmergencyRestoreIsHarmlessWhenNotTaken)
 {

@@ -1,26 +1,26 @@
 #include "platform/CrashReport.h"
 
+#include "vantor/Kernel.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "vantor/Kernel.h"
-
 namespace {
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT};
+constexpr int kFatalSignals[] = { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGABRT };
 constexpr int kMaxHooks = 4;
 constexpr int kAddressDigits = sizeof(void*) * 2;
-constexpr size_t kAltStackSize = size_t{64} * 1024;
+constexpr size_t kAltStackSize = size_t { 64 } * 1024;
 // A fault this close to the stack pointer is the stack running into its
 // guard page.
-constexpr uintptr_t kStackReach = uintptr_t{64} * 1024;
+constexpr uintptr_t kStackReach = uintptr_t { 64 } * 1024;
 
 std::atomic<void (*)()> g_hooks[kMaxHooks];
-std::atomic<bool> g_installed{false};
-std::atomic<bool> g_reporting{false};
+std::atomic<bool> g_installed { false };
+std::atomic<bool> g_reporting { false };
 
 struct CodeName {
     int code;
@@ -36,31 +36,31 @@ struct SignalNames {
 };
 
 constexpr CodeName kFpeNames[] = {
-    {FPE_INTDIV, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
-    {FPE_INTOVF, "EXCEPTION_INT_OVERFLOW"},
-    {FPE_FLTDIV, "EXCEPTION_FLT_DIVIDE_BY_ZERO"},
-    {FPE_FLTOVF, "EXCEPTION_FLT_OVERFLOW"},
-    {FPE_FLTUND, "EXCEPTION_FLT_UNDERFLOW"},
-    {FPE_FLTRES, "EXCEPTION_FLT_INEXACT_RESULT"},
-    {FPE_FLTINV, "EXCEPTION_FLT_INVALID_OPERATION"},
-    {FPE_FLTSUB, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED"},
+    { FPE_INTDIV, "EXCEPTION_INT_DIVIDE_BY_ZERO" },
+    { FPE_INTOVF, "EXCEPTION_INT_OVERFLOW" },
+    { FPE_FLTDIV, "EXCEPTION_FLT_DIVIDE_BY_ZERO" },
+    { FPE_FLTOVF, "EXCEPTION_FLT_OVERFLOW" },
+    { FPE_FLTUND, "EXCEPTION_FLT_UNDERFLOW" },
+    { FPE_FLTRES, "EXCEPTION_FLT_INEXACT_RESULT" },
+    { FPE_FLTINV, "EXCEPTION_FLT_INVALID_OPERATION" },
+    { FPE_FLTSUB, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED" },
 };
 constexpr CodeName kIllNames[] = {
-    {ILL_PRVOPC, "EXCEPTION_PRIV_INSTRUCTION"},
-    {ILL_PRVREG, "EXCEPTION_PRIV_INSTRUCTION"},
+    { ILL_PRVOPC, "EXCEPTION_PRIV_INSTRUCTION" },
+    { ILL_PRVREG, "EXCEPTION_PRIV_INSTRUCTION" },
 };
-constexpr CodeName kTrapNames[] = {{TRAP_TRACE, "EXCEPTION_SINGLE_STEP"}};
-constexpr CodeName kBusNames[] = {{BUS_ADRALN, "EXCEPTION_DATATYPE_MISALIGNMENT"}};
+constexpr CodeName kTrapNames[] = { { TRAP_TRACE, "EXCEPTION_SINGLE_STEP" } };
+constexpr CodeName kBusNames[] = { { BUS_ADRALN, "EXCEPTION_DATATYPE_MISALIGNMENT" } };
 
 // x86 reports int3 with SI_KERNEL rather than TRAP_BRKPT, so every trap but a
 // single step is a breakpoint. An abort (a failed check, an uncaught C++
 // exception) has no name of its own.
 constexpr SignalNames kSignalNames[] = {
-    {SIGFPE, "EXCEPTION_UNKNOWN", kFpeNames, std::size(kFpeNames)},
-    {SIGILL, "EXCEPTION_ILLEGAL_INSTRUCTION", kIllNames, std::size(kIllNames)},
-    {SIGTRAP, "EXCEPTION_BREAKPOINT", kTrapNames, std::size(kTrapNames)},
-    {SIGBUS, "EXCEPTION_IN_PAGE_ERROR", kBusNames, std::size(kBusNames)},
-    {SIGABRT, "EXCEPTION_UNKNOWN", nullptr, 0},
+    { SIGFPE, "EXCEPTION_UNKNOWN", kFpeNames, std::size(kFpeNames) },
+    { SIGILL, "EXCEPTION_ILLEGAL_INSTRUCTION", kIllNames, std::size(kIllNames) },
+    { SIGTRAP, "EXCEPTION_BREAKPOINT", kTrapNames, std::size(kTrapNames) },
+    { SIGBUS, "EXCEPTION_IN_PAGE_ERROR", kBusNames, std::size(kBusNames) },
+    { SIGABRT, "EXCEPTION_UNKNOWN", nullptr, 0 },
 };
 
 struct Fault {
@@ -77,12 +77,12 @@ bool NearStack(uintptr_t address, uintptr_t sp)
 Fault Classify(int signal, const siginfo_t* info, const ucontext_t* context)
 {
     if (signal != SIGSEGV)
-        return {CrashExceptionName(signal, info->si_code)};
+        return { CrashExceptionName(signal, info->si_code) };
     auto address = reinterpret_cast<uintptr_t>(info->si_addr);
     if ((info->si_code == SEGV_MAPERR || info->si_code == SEGV_ACCERR)
         && NearStack(address, CrashStackPointer(context)))
-        return {"EXCEPTION_STACK_OVERFLOW"};
-    return {"EXCEPTION_ACCESS_VIOLATION", CrashIsWrite(context) ? "write" : "read", address};
+        return { "EXCEPTION_STACK_OVERFLOW" };
+    return { "EXCEPTION_ACCESS_VIOLATION", CrashIsWrite(context) ? "write" : "read", address };
 }
 
 void RunHooks()
@@ -117,7 +117,7 @@ void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context)
 // caught it.
 [[noreturn]] void DieOf(int signal)
 {
-    struct sigaction fallback {};
+    struct sigaction fallback { };
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     sigaction(signal, &fallback, nullptr);
@@ -162,10 +162,11 @@ CrashAltStack::CrashAltStack()
 {
     long minimum = sysconf(_SC_SIGSTKSZ);
     m_size = std::max(kAltStackSize, minimum > 0 ? static_cast<size_t>(minimum) : 0);
-    void* memory = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* memory
+        = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         return;
-    stack_t stack{};
+    stack_t stack {};
     stack.ss_sp = memory;
     stack.ss_size = m_size;
     if (sigaltstack(&stack, &m_previous) != 0) {
@@ -250,7 +251,7 @@ int KeSetExceptionFilter()
     // The thread that installs the report is the user-interface thread; the
     // threads from KeThread get their own alternate stacks.
     static CrashAltStack mainThreadStack;
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_sigaction = OnFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigfillset(&action.sa_mask);

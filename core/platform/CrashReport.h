@@ -24,7 +24,7 @@ public:
 private:
     void* m_memory = nullptr;
     size_t m_size = 0;
-    stack_t m_previous{};
+    stack_t m_previous {};
 };
 
 // The report's text, collected for one write(2); what does not fit is cut.

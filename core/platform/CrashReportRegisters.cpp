@@ -15,16 +15,16 @@ namespace {
 constexpr unsigned long kSavedSs = 0x2;
 
 constexpr const char* kNames[4][4] = {
-    {"rax", "rbx", "rcx", "rdx"},
-    {"rsi", "rdi", "rbp", "rsp"},
-    {"r8", "r9", "r10", "r11"},
-    {"r12", "r13", "r14", "r15"},
+    { "rax", "rbx", "rcx", "rdx" },
+    { "rsi", "rdi", "rbp", "rsp" },
+    { "r8", "r9", "r10", "r11" },
+    { "r12", "r13", "r14", "r15" },
 };
 constexpr int kIndexes[4][4] = {
-    {REG_RAX, REG_RBX, REG_RCX, REG_RDX},
-    {REG_RSI, REG_RDI, REG_RBP, REG_RSP},
-    {REG_R8, REG_R9, REG_R10, REG_R11},
-    {REG_R12, REG_R13, REG_R14, REG_R15},
+    { REG_RAX, REG_RBX, REG_RCX, REG_RDX },
+    { REG_RSI, REG_RDI, REG_RBP, REG_RSP },
+    { REG_R8, REG_R9, REG_R10, REG_R11 },
+    { REG_R12, REG_R13, REG_R14, REG_R15 },
 };
 // The page-fault error code's bit for a write access.
 constexpr unsigned long kWriteFault = 0x2;
@@ -64,8 +64,8 @@ void CrashAddRegisters(ReportText& text, const ucontext_t* context)
     uint64_t fs = (segments >> 32) & 0xFFFF;
     uint64_t ss = segments >> 48;
     bool ssKnown = (context->uc_flags & kSavedSs) != 0;
-    const char* names[] = {"cs", "fs", "gs", "ss"};
-    uint64_t values[] = {cs, fs, gs, ss};
+    const char* names[] = { "cs", "fs", "gs", "ss" };
+    uint64_t values[] = { cs, fs, gs, ss };
     text.Add("\n");
     text.AddRow(names, values, ssKnown ? 4 : 3, 4);
     text.Add("\ncs:rip   ");
@@ -95,9 +95,9 @@ struct ContextRecord {
     uint32_t size;
 };
 
-constexpr const char* kNames[] = {"x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9",
+constexpr const char* kNames[] = { "x0", "x1", "x2", "x3", "x4", "x5", "x6", "x7", "x8", "x9",
     "x10", "x11", "x12", "x13", "x14", "x15", "x16", "x17", "x18", "x19", "x20", "x21", "x22",
-    "x23", "x24", "x25", "x26", "x27", "x28", "x29", "x30", "sp"};
+    "x23", "x24", "x25", "x26", "x27", "x28", "x29", "x30", "sp" };
 
 } // namespace
 
@@ -132,8 +132,8 @@ void CrashAddRegisters(ReportText& text, const ucontext_t* context)
     values[31] = context->uc_mcontext.sp;
     for (int row = 0; row < 8; ++row)
         text.AddRow(kNames + 4 * row, values + 4 * row, 4, kDigits);
-    const char* names[] = {"pc", "pstate"};
-    uint64_t last[] = {context->uc_mcontext.pc, context->uc_mcontext.pstate};
+    const char* names[] = { "pc", "pstate" };
+    uint64_t last[] = { context->uc_mcontext.pc, context->uc_mcontext.pstate };
     text.Add("\n");
     text.AddRow(names, last, 2, kDigits);
     text.Add("\n");

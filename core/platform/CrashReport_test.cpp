@@ -1,4 +1,5 @@
 #include "platform/CrashReport.h"
+#include "vantor/Kernel.h"
 
 #include <cfenv>
 #include <cstdlib>
@@ -11,8 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "vantor/Kernel.h"
-
 namespace {
 
 struct Crash {
@@ -20,10 +19,7 @@ struct Crash {
     int signal = 0;
 };
 
-void RestoreTerminal()
-{
-    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, "restored\n", 9);
-}
+void RestoreTerminal() { [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, "restored\n", 9); }
 
 // Runs `crash` in a child with the crash report installed and returns what
 // the child printed and the signal it died of (0 if it did not).
@@ -34,7 +30,7 @@ Crash RunCrash(void (*crash)())
         return {};
     pid_t child = fork();
     if (child == 0) {
-        rlimit noCore{0, 0};
+        rlimit noCore { 0, 0 };
         setrlimit(RLIMIT_CORE, &noCore);
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
@@ -128,10 +124,7 @@ uint32_t CrashInThread(void*)
     return 0;
 }
 
-void CrashInWorker()
-{
-    KeWaitThread(KeThread(CrashInThread, nullptr));
-}
+void CrashInWorker() { KeWaitThread(KeThread(CrashInThread, nullptr)); }
 
 uint32_t OverflowInThread(void*)
 {
@@ -139,10 +132,7 @@ uint32_t OverflowInThread(void*)
     return 0;
 }
 
-void OverflowInWorker()
-{
-    KeWaitThread(KeThread(OverflowInThread, nullptr));
-}
+void OverflowInWorker() { KeWaitThread(KeThread(OverflowInThread, nullptr)); }
 
 std::string Hex(uintptr_t value)
 {
@@ -166,28 +156,37 @@ TEST(CrashReport, NamesTheFaultAndDiesOfTheSignal)
     g_readOnlyPage = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(g_readOnlyPage, MAP_FAILED);
     const CrashCase cases[] = {
-        {"read", ReadBadAddress, SIGSEGV,
-            "EXCEPTION_ACCESS_VIOLATION at " + kAnyAddress + kThread + ": read memory at 0x" + Hex(kBadAddress)},
-        {"write", WriteReadOnlyPage, SIGSEGV,
+        { "read", ReadBadAddress, SIGSEGV,
+            "EXCEPTION_ACCESS_VIOLATION at " + kAnyAddress + kThread + ": read memory at 0x"
+                + Hex(kBadAddress) },
+        { "write", WriteReadOnlyPage, SIGSEGV,
             "EXCEPTION_ACCESS_VIOLATION at " + kAnyAddress + kThread + ": write memory at 0x"
-                + Hex(reinterpret_cast<uintptr_t>(g_readOnlyPage))},
-        {"overflow", OverflowStack, SIGSEGV, "EXCEPTION_STACK_OVERFLOW at " + kAnyAddress + kThread},
-        {"divide", DivideByZero, SIGFPE, "EXCEPTION_INT_DIVIDE_BY_ZERO at " + kAnyAddress + kThread},
-        {"float", DivideFloatByZero, SIGFPE, "EXCEPTION_FLT_DIVIDE_BY_ZERO at " + kAnyAddress + kThread},
-        {"illegal", IllegalInstruction, SIGILL, "EXCEPTION_ILLEGAL_INSTRUCTION at " + kAnyAddress + kThread},
-        {"breakpoint", Breakpoint, SIGTRAP, "EXCEPTION_BREAKPOINT at " + kAnyAddress + kThread},
-        {"abort", Abort, SIGABRT, "EXCEPTION_UNKNOWN at " + kAnyAddress + kThread},
-        {"bus", ReadPastEndOfFile, SIGBUS, "EXCEPTION_IN_PAGE_ERROR at " + kAnyAddress + kThread},
-        {"worker", CrashInWorker, SIGSEGV,
-            "EXCEPTION_ACCESS_VIOLATION at " + kAnyAddress + kThread + ": read memory at 0x" + Hex(kBadAddress)},
-        {"worker overflow", OverflowInWorker, SIGSEGV, "EXCEPTION_STACK_OVERFLOW at " + kAnyAddress + kThread},
+                + Hex(reinterpret_cast<uintptr_t>(g_readOnlyPage)) },
+        { "overflow", OverflowStack, SIGSEGV,
+            "EXCEPTION_STACK_OVERFLOW at " + kAnyAddress + kThread },
+        { "divide", DivideByZero, SIGFPE,
+            "EXCEPTION_INT_DIVIDE_BY_ZERO at " + kAnyAddress + kThread },
+        { "float", DivideFloatByZero, SIGFPE,
+            "EXCEPTION_FLT_DIVIDE_BY_ZERO at " + kAnyAddress + kThread },
+        { "illegal", IllegalInstruction, SIGILL,
+            "EXCEPTION_ILLEGAL_INSTRUCTION at " + kAnyAddress + kThread },
+        { "breakpoint", Breakpoint, SIGTRAP, "EXCEPTION_BREAKPOINT at " + kAnyAddress + kThread },
+        { "abort", Abort, SIGABRT, "EXCEPTION_UNKNOWN at " + kAnyAddress + kThread },
+        { "bus", ReadPastEndOfFile, SIGBUS, "EXCEPTION_IN_PAGE_ERROR at " + kAnyAddress + kThread },
+        { "worker", CrashInWorker, SIGSEGV,
+            "EXCEPTION_ACCESS_VIOLATION at " + kAnyAddress + kThread + ": read memory at 0x"
+                + Hex(kBadAddress) },
+        { "worker overflow", OverflowInWorker, SIGSEGV,
+            "EXCEPTION_STACK_OVERFLOW at " + kAnyAddress + kThread },
     };
     for (const auto& c : cases) {
         Crash crash = RunCrash(c.crash);
         EXPECT_EQ(crash.signal, c.signal) << c.what;
         // The terminal is given back before the report prints.
-        EXPECT_TRUE(std::regex_search(crash.output, std::regex("^restored\n" + c.firstLine + "\n\n")))
-            << c.what << ":\n" << crash.output;
+        EXPECT_TRUE(
+            std::regex_search(crash.output, std::regex("^restored\n" + c.firstLine + "\n\n")))
+            << c.what << ":\n"
+            << crash.output;
     }
     munmap(g_readOnlyPage, 4096);
 }
@@ -200,26 +199,26 @@ TEST(CrashReport, NamesBySignalAndCode)
         const char* name;
     };
     const Case cases[] = {
-        {SIGFPE, FPE_INTDIV, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
-        {SIGFPE, FPE_INTOVF, "EXCEPTION_INT_OVERFLOW"},
-        {SIGFPE, FPE_FLTDIV, "EXCEPTION_FLT_DIVIDE_BY_ZERO"},
-        {SIGFPE, FPE_FLTOVF, "EXCEPTION_FLT_OVERFLOW"},
-        {SIGFPE, FPE_FLTUND, "EXCEPTION_FLT_UNDERFLOW"},
-        {SIGFPE, FPE_FLTRES, "EXCEPTION_FLT_INEXACT_RESULT"},
-        {SIGFPE, FPE_FLTINV, "EXCEPTION_FLT_INVALID_OPERATION"},
-        {SIGFPE, FPE_FLTSUB, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED"},
-        {SIGFPE, SI_USER, "EXCEPTION_UNKNOWN"},
-        {SIGILL, ILL_PRVOPC, "EXCEPTION_PRIV_INSTRUCTION"},
-        {SIGILL, ILL_PRVREG, "EXCEPTION_PRIV_INSTRUCTION"},
-        {SIGILL, ILL_ILLOPC, "EXCEPTION_ILLEGAL_INSTRUCTION"},
-        {SIGILL, ILL_ILLOPN, "EXCEPTION_ILLEGAL_INSTRUCTION"},
-        {SIGTRAP, TRAP_BRKPT, "EXCEPTION_BREAKPOINT"},
-        {SIGTRAP, SI_KERNEL, "EXCEPTION_BREAKPOINT"},
-        {SIGTRAP, TRAP_TRACE, "EXCEPTION_SINGLE_STEP"},
-        {SIGBUS, BUS_ADRALN, "EXCEPTION_DATATYPE_MISALIGNMENT"},
-        {SIGBUS, BUS_ADRERR, "EXCEPTION_IN_PAGE_ERROR"},
-        {SIGBUS, BUS_OBJERR, "EXCEPTION_IN_PAGE_ERROR"},
-        {SIGABRT, SI_TKILL, "EXCEPTION_UNKNOWN"},
+        { SIGFPE, FPE_INTDIV, "EXCEPTION_INT_DIVIDE_BY_ZERO" },
+        { SIGFPE, FPE_INTOVF, "EXCEPTION_INT_OVERFLOW" },
+        { SIGFPE, FPE_FLTDIV, "EXCEPTION_FLT_DIVIDE_BY_ZERO" },
+        { SIGFPE, FPE_FLTOVF, "EXCEPTION_FLT_OVERFLOW" },
+        { SIGFPE, FPE_FLTUND, "EXCEPTION_FLT_UNDERFLOW" },
+        { SIGFPE, FPE_FLTRES, "EXCEPTION_FLT_INEXACT_RESULT" },
+        { SIGFPE, FPE_FLTINV, "EXCEPTION_FLT_INVALID_OPERATION" },
+        { SIGFPE, FPE_FLTSUB, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED" },
+        { SIGFPE, SI_USER, "EXCEPTION_UNKNOWN" },
+        { SIGILL, ILL_PRVOPC, "EXCEPTION_PRIV_INSTRUCTION" },
+        { SIGILL, ILL_PRVREG, "EXCEPTION_PRIV_INSTRUCTION" },
+        { SIGILL, ILL_ILLOPC, "EXCEPTION_ILLEGAL_INSTRUCTION" },
+        { SIGILL, ILL_ILLOPN, "EXCEPTION_ILLEGAL_INSTRUCTION" },
+        { SIGTRAP, TRAP_BRKPT, "EXCEPTION_BREAKPOINT" },
+        { SIGTRAP, SI_KERNEL, "EXCEPTION_BREAKPOINT" },
+        { SIGTRAP, TRAP_TRACE, "EXCEPTION_SINGLE_STEP" },
+        { SIGBUS, BUS_ADRALN, "EXCEPTION_DATATYPE_MISALIGNMENT" },
+        { SIGBUS, BUS_ADRERR, "EXCEPTION_IN_PAGE_ERROR" },
+        { SIGBUS, BUS_OBJERR, "EXCEPTION_IN_PAGE_ERROR" },
+        { SIGABRT, SI_TKILL, "EXCEPTION_UNKNOWN" },
     };
     for (const auto& c : cases)
         EXPECT_STREQ(CrashExceptionName(c.signal, c.code), c.name) << c.signal << "/" << c.code;
@@ -230,16 +229,28 @@ TEST(CrashReport, RegisterBlockOfThisProcessor)
 {
     Crash crash = RunCrash(ReadBadAddress);
     const std::string v = "[0-9a-f]{16}";
-    std::regex layout("^restored\nEXCEPTION_ACCESS_VIOLATION at 0x(" + v + ") in thread ([0-9a-f]{8}).*\n\n"
-        "rax  " + v + "    rbx   " + v + "    rcx   " + v + "    rdx   " + v + "\n"
-        "rsi  " + v + "    rdi   " + v + "    rbp   " + v + "    rsp   " + v + "\n"
-        "r8   " + v + "    r9    " + v + "    r10   " + v + "    r11   " + v + "\n"
-        "r12  " + v + "    r13   " + v + "    r14   " + v + "    r15   " + v + "\n"
-        "\n"
-        "cs   [0-9a-f]{4}    fs    [0-9a-f]{4}    gs    [0-9a-f]{4}(    ss    [0-9a-f]{4})?\n"
-        "\n"
-        "cs:rip   [0-9a-f]{4}:(" + v + ")\n"
-        "ss:rsp   ([0-9a-f]{4}|----):" + v + "\n\n$");
+    std::regex layout("^restored\nEXCEPTION_ACCESS_VIOLATION at 0x(" + v
+        + ") in thread ([0-9a-f]{8}).*\n\n"
+          "rax  "
+        + v + "    rbx   " + v + "    rcx   " + v + "    rdx   " + v
+        + "\n"
+          "rsi  "
+        + v + "    rdi   " + v + "    rbp   " + v + "    rsp   " + v
+        + "\n"
+          "r8   "
+        + v + "    r9    " + v + "    r10   " + v + "    r11   " + v
+        + "\n"
+          "r12  "
+        + v + "    r13   " + v + "    r14   " + v + "    r15   " + v
+        + "\n"
+          "\n"
+          "cs   [0-9a-f]{4}    fs    [0-9a-f]{4}    gs    [0-9a-f]{4}(    ss    [0-9a-f]{4})?\n"
+          "\n"
+          "cs:rip   [0-9a-f]{4}:("
+        + v
+        + ")\n"
+          "ss:rsp   ([0-9a-f]{4}|----):"
+        + v + "\n\n$");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(crash.output, match, layout)) << crash.output;
     EXPECT_EQ(match[1], match[4]); // the code address is rip

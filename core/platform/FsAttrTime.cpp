@@ -1,13 +1,13 @@
 // Attributes and times of an existing file: the read-only attribute is the
 // write bits, the times are set to the nanosecond, and a symbolic link keeps
 // its permissions (they belong to what it leads to).
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "platform/FsError.h"
 #include "platform/KeError.h"
 #include "vantor/Fs.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,7 +32,7 @@ int SetTimes(const char* path, const timespec* modification, const timespec* acc
 {
     if (modification == nullptr && access == nullptr)
         return 0;
-    timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
+    timespec times[2] = { { 0, UTIME_OMIT }, { 0, UTIME_OMIT } };
     if (access != nullptr)
         times[0] = *access;
     if (modification != nullptr)
@@ -46,8 +46,8 @@ int FsSetAttrTime(const char* path, uint32_t attributes, int64_t creationTime,
     int64_t modificationTime, int64_t accessTime)
 {
     (void)creationTime; // Linux keeps a birth time that nobody may set
-    timespec modification{modificationTime, 0};
-    timespec access{accessTime, 0};
+    timespec modification { modificationTime, 0 };
+    timespec access { accessTime, 0 };
     return FsSetAttrTimeNs(path, attributes, modificationTime != 0 ? &modification : nullptr,
         accessTime != 0 ? &access : nullptr);
 }
@@ -57,7 +57,7 @@ int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modif
 {
     if (path == nullptr)
         return FsFailWith(KeErr::InvalidParameter);
-    struct stat info {};
+    struct stat info { };
     if (lstat(path, &info) != 0)
         return FsFail(path, errno);
     if (SetMode(path, info, ModeFor(info.st_mode, attributes)) != 0)
@@ -69,7 +69,8 @@ int FsCopyAttrTime(const char* source, const char* target)
 {
     if (source == nullptr || target == nullptr)
         return FsFailWith(KeErr::InvalidParameter);
-    struct stat from {}, to {};
+    struct stat from {
+    }, to {};
     if (lstat(source, &from) != 0)
         return FsFail(source, errno);
     if (lstat(target, &to) != 0)
@@ -81,7 +82,7 @@ int FsCopyAttrTime(const char* source, const char* target)
 
 int FsIsLink(const char* path)
 {
-    struct stat info {};
+    struct stat info { };
     if (path == nullptr || lstat(path, &info) != 0)
         return path == nullptr ? FsFailWith(KeErr::InvalidParameter) : FsFail(path, errno);
     FsSucceed();

@@ -4,6 +4,12 @@
 // between blocks when the watcher asks.
 #include "platform/FsCopy.h"
 
+#include "platform/FsError.h"
+#include "platform/FsFd.h"
+#include "platform/KeError.h"
+#include "vantor/Fs.h"
+#include "vantor/Kernel.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -16,12 +22,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#include "platform/FsError.h"
-#include "platform/FsFd.h"
-#include "platform/KeError.h"
-#include "vantor/Fs.h"
-#include "vantor/Kernel.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ int DestinationFlags(uint32_t flags)
 // may be.
 int DestinationRefusal(const std::string& destination, const struct stat& source)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(destination.c_str(), &info) != 0)
         return 0;
     if (info.st_dev == source.st_dev && info.st_ino == source.st_ino)
@@ -93,8 +93,7 @@ public:
         , m_source(source)
         , m_destination(destination)
         , m_offset(offset)
-    {
-    }
+    { }
 
     // Copies from the offset to the source's end; 0 or the error.
     int Run(uint64_t remaining)
@@ -121,8 +120,8 @@ private:
             ssize_t done = copy_file_range(m_source, &m_offset, m_destination, &out, chunk, 0);
             if (done < 0 && errno == EINTR)
                 continue;
-            if (done < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL
-                    || errno == EOPNOTSUPP))
+            if (done < 0
+                && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
                 return false;
             if (done == 0 && m_offset < end)
                 return false;
@@ -170,7 +169,7 @@ int CopyLink(const CopyJob& job, const struct stat& info)
     if (length < 0 || static_cast<size_t>(length) >= target.size())
         return length < 0 ? ErrorOf(job.source, errno) : KeErr::Busy; // it changed meanwhile
     target.resize(static_cast<size_t>(length));
-    struct stat existing {};
+    struct stat existing { };
     if (lstat(job.destination.c_str(), &existing) == 0) {
         if ((job.flags & kFsCopyResume) != 0)
             return 0; // a link is complete or missing, never half there
@@ -213,7 +212,8 @@ int OpenDestination(const CopyJob& job, const struct stat& source, FsFd& fd, str
 int CopyFile(const CopyJob& job)
 {
     FsFd source, destination;
-    struct stat from {}, to {};
+    struct stat from {
+    }, to {};
     if (int error = OpenSource(job, source, from))
         return error;
     if (int error = OpenDestination(job, from, destination, to))
@@ -232,7 +232,7 @@ int CopyFile(const CopyJob& job)
 
 int Copy(const CopyJob& job)
 {
-    struct stat info {};
+    struct stat info { };
     if (lstat(job.source.c_str(), &info) != 0)
         return ErrorOf(job.source, errno);
     if (S_ISLNK(info.st_mode))
@@ -273,8 +273,8 @@ uint32_t FsCopyBufferSize(uint64_t remaining)
     return static_cast<uint32_t>(std::clamp<uint64_t>(size, kBufferStep, 2 * kBufferStep));
 }
 
-KeThreadHandle* FsCopy(const char* source, const char* destination, FsCopyProgress* progress,
-    uint32_t flags)
+KeThreadHandle* FsCopy(
+    const char* source, const char* destination, FsCopyProgress* progress, uint32_t flags)
 {
     if (source == nullptr || destination == nullptr || progress == nullptr) {
         KeSetError(KeErr::InvalidParameter);
@@ -283,7 +283,7 @@ KeThreadHandle* FsCopy(const char* source, const char* destination, FsCopyProgre
     progress->bytesCopied = 0;
     progress->status = -1;
     progress->reserved = 0;
-    auto* job = new (std::nothrow) CopyJob{source, destination, progress, flags};
+    auto* job = new (std::nothrow) CopyJob { source, destination, progress, flags };
     KeThreadHandle* thread = nullptr;
     if (job == nullptr)
         KeSetError(KeErr::NotEnoughMemory);
@@ -298,7 +298,7 @@ int FsWaitCopy(FsCopyProgress* progress, uint32_t ms)
 {
     if (progress == nullptr)
         return 1;
-    timespec timeout{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000};
+    timespec timeout { static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000 };
     // The kernel sleeps only while the status is still -1, so an end that
     // comes just before the call is not missed.
     if (progress->status.load() == -1)

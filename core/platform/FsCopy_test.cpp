@@ -1,15 +1,15 @@
 // Copying one file on its thread: the loop and the kernel's copy, replacing,
 // resuming, links, special files and failures on the way.
-#include <csignal>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-
 #include "platform/FsCopy.h"
 #include "platform/FsError.h"
 #include "platform/FsTestSupport.h"
 #include "platform/KeError.h"
 #include "vantor/Kernel.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,7 +24,7 @@ CopyResult Copy(const std::string& source, const std::string& destination, uint3
     KeThreadHandle* thread = FsCopy(source.c_str(), destination.c_str(), &progress, flags);
     if (thread != nullptr)
         KeWaitThread(thread);
-    return {progress.status, progress.bytesCopied};
+    return { progress.status, progress.bytesCopied };
 }
 
 // Every test runs with the copy loop (flags 0) and the kernel's copy (1).
@@ -87,7 +87,7 @@ TEST_P(FsCopyTest, FullDiskEndsTheCopyAndResumeFinishesIt)
     WriteWholeFile(Path("source"), data);
     int status = RunInChild([&] {
         signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{1'000'000, 1'000'000};
+        rlimit limit { 1'000'000, 1'000'000 };
         setrlimit(RLIMIT_FSIZE, &limit);
         return Copy(Path("source"), Path("copy"), Method()).status;
     });
@@ -111,15 +111,15 @@ TEST_P(FsCopyTest, AWatcherStopsTheCopyBetweenBlocks)
     close(fd);
     constexpr int32_t kStopped = 12345;
     FsCopyProgress progress;
-    KeThreadHandle* thread = FsCopy(Path("source").c_str(), Path("copy").c_str(), &progress,
-        Method());
+    KeThreadHandle* thread
+        = FsCopy(Path("source").c_str(), Path("copy").c_str(), &progress, Method());
     ASSERT_NE(thread, nullptr);
     int32_t running = -1;
     bool stopped = progress.status.compare_exchange_strong(running, kStopped);
     KeWaitThread(thread);
     ASSERT_TRUE(stopped) << "the copy ended before it was asked to stop";
     EXPECT_EQ(progress.status, kStopped);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat(Path("copy").c_str(), &info), 0);
     EXPECT_LT(info.st_size, kSize);
     EXPECT_EQ(progress.bytesCopied, static_cast<uint64_t>(info.st_size));
@@ -139,11 +139,10 @@ TEST_P(FsCopyTest, AWatcherWaitsForTheEnd)
 {
     WriteWholeFile(Path("source"), Pattern(100'000));
     FsCopyProgress progress;
-    KeThreadHandle* thread = FsCopy(Path("source").c_str(), Path("copy").c_str(), &progress,
-        Method());
+    KeThreadHandle* thread
+        = FsCopy(Path("source").c_str(), Path("copy").c_str(), &progress, Method());
     ASSERT_NE(thread, nullptr);
-    while (FsWaitCopy(&progress, 1000) == 0) {
-    }
+    while (FsWaitCopy(&progress, 1000) == 0) { }
     EXPECT_EQ(progress.status, 0);
     EXPECT_EQ(FsWaitCopy(&progress, 1000), 1) << "an ended copy is not waited for";
     KeWaitThread(thread);
@@ -157,7 +156,7 @@ TEST_P(FsCopyTest, LinksAreCopiedAsLinks)
 {
     WriteWholeFile(Path("target"), "data");
     mkdir(Path("dir").c_str(), 0755);
-    for (const char* target : {"target", "dir", "nowhere"}) {
+    for (const char* target : { "target", "dir", "nowhere" }) {
         std::string link = Path(std::string("link-") + target);
         std::string copy = link + "-copy";
         symlink(target, link.c_str());
@@ -180,27 +179,28 @@ TEST_P(FsCopyTest, RefusesWhatIsNoFileToCopy)
         uint32_t flags;
         int status;
     } cases[] = {
-        {Path("pipe"), Path("a"), 0, FsErr::NotSupported},
-        {"/dev/zero", Path("b"), 0, FsErr::NotSupported},
-        {Path("dir"), Path("c"), 0, KeErr::AccessDenied},
-        {Path("missing"), Path("d"), 0, KeErr::FileNotFound},
-        {Path("file"), Path("file"), kFsCopyReplace, FsErr::SharingViolation},
-        {Path("file"), Path("file"), kFsCopyResume, FsErr::SharingViolation},
-        {Path("file"), Path("pipe"), kFsCopyReplace, FsErr::NotSupported},
-        {Path("file"), Path("missing/e"), 0, KeErr::PathNotFound},
+        { Path("pipe"), Path("a"), 0, FsErr::NotSupported },
+        { "/dev/zero", Path("b"), 0, FsErr::NotSupported },
+        { Path("dir"), Path("c"), 0, KeErr::AccessDenied },
+        { Path("missing"), Path("d"), 0, KeErr::FileNotFound },
+        { Path("file"), Path("file"), kFsCopyReplace, FsErr::SharingViolation },
+        { Path("file"), Path("file"), kFsCopyResume, FsErr::SharingViolation },
+        { Path("file"), Path("pipe"), kFsCopyReplace, FsErr::NotSupported },
+        { Path("file"), Path("missing/e"), 0, KeErr::PathNotFound },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Copy(c.source, c.destination, Method() | c.flags).status, c.status)
             << c.source << " to " << c.destination;
     }
     EXPECT_EQ(ReadWholeFile(Path("file")), "data");
-    for (const char* name : {"a", "b", "c", "d"})
+    for (const char* name : { "a", "b", "c", "d" })
         EXPECT_NE(access(Path(name).c_str(), F_OK), 0) << name;
 }
 
 TEST_P(FsCopyTest, CrossesFileSystems)
 {
-    struct stat here {}, there {};
+    struct stat here {
+    }, there {};
     stat(m_dir.c_str(), &here);
     if (stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "/dev/shm is not another file system here";
@@ -229,12 +229,12 @@ TEST(FsCopyBuffer, IsAHundredthInWhole64KiBBetween64And128KiB)
         uint64_t remaining;
         uint32_t buffer;
     } cases[] = {
-        {0, 65536},
-        {2'000'000, 65536},
-        {13'107'199, 65536},
-        {13'107'200, 131072},
-        {20'000'000, 131072},
-        {5'000'000'000, 131072},
+        { 0, 65536 },
+        { 2'000'000, 65536 },
+        { 13'107'199, 65536 },
+        { 13'107'200, 131072 },
+        { 20'000'000, 131072 },
+        { 5'000'000'000, 131072 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(FsCopyBufferSize(c.remaining), c.buffer) << c.remaining;

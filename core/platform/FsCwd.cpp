@@ -1,10 +1,10 @@
 // The process's current directory, shared by every thread.
-#include <cerrno>
-#include <unistd.h>
-
 #include "platform/FsError.h"
 #include "platform/KeError.h"
 #include "vantor/Fs.h"
+
+#include <cerrno>
+#include <unistd.h>
 
 int FsGetCwd(char* buffer, int size)
 {

@@ -1,5 +1,10 @@
 // "Drives" are mount points: "/" and the real file systems of the mount
 // table, with their type, label, size and free space.
+#include "platform/FsError.h"
+#include "platform/FsMountInfo.h"
+#include "platform/KeError.h"
+#include "vantor/Fs.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -15,11 +20,6 @@
 #include <sys/statvfs.h>
 #include <vector>
 
-#include "platform/FsError.h"
-#include "platform/FsMountInfo.h"
-#include "platform/KeError.h"
-#include "vantor/Fs.h"
-
 namespace {
 
 constexpr char kMountTable[] = "/proc/self/mountinfo";
@@ -28,7 +28,7 @@ constexpr char kLabelDirectory[] = "/dev/disk/by-label";
 std::vector<FsMount> ReadMounts()
 {
     std::ifstream in(kMountTable, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     return FsParseMountInfo(text);
 }
 
@@ -36,7 +36,7 @@ std::vector<FsMount> ReadMounts()
 // waits for a network file system or wakes an automounter.
 bool IsDirectory(const std::string& path)
 {
-    struct statx info {};
+    struct statx info { };
     return statx(AT_FDCWD, path.c_str(), AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_TYPE, &info)
         == 0
         && S_ISDIR(info.stx_mode);
@@ -44,7 +44,7 @@ bool IsDirectory(const std::string& path)
 
 std::vector<std::string> DriveList()
 {
-    std::vector<std::string> drives{"/"};
+    std::vector<std::string> drives { "/" };
     for (const FsMount& mount : ReadMounts()) {
         bool known = std::find(drives.begin(), drives.end(), mount.mountPoint) != drives.end();
         if (!known && FsIsUserMount(mount) && IsDirectory(mount.mountPoint))
@@ -80,7 +80,7 @@ std::string LabelOf(dev_t device)
         return {};
     while (const dirent* item = readdir(dir.get())) {
         std::string link = std::string(kLabelDirectory) + "/" + item->d_name;
-        struct stat info {};
+        struct stat info { };
         if (item->d_name[0] != '.' && stat(link.c_str(), &info) == 0 && S_ISBLK(info.st_mode)
             && info.st_rdev == device)
             return FsDecodeLabel(item->d_name);
@@ -132,9 +132,9 @@ int FsGetDiskInfo(const char* path, FsDiskInfo* info)
 {
     if (path == nullptr || info == nullptr)
         return FsFailWith(KeErr::InvalidParameter);
-    *info = FsDiskInfo{};
-    struct statvfs stats {};
-    struct stat where {};
+    *info = FsDiskInfo {};
+    struct statvfs stats { };
+    struct stat where { };
     if (statvfs(path, &stats) != 0 || stat(path, &where) != 0)
         return FsFail(path, errno);
     CopyField(info->fileSystem, sizeof info->fileSystem, FsTypeOf(where.st_dev));

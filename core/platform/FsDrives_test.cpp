@@ -43,27 +43,27 @@ TEST(FsMountInfo, KeepsTheFileSystemsUsersKeepFilesOn)
         const char* fsType;
         bool kept;
     } cases[] = {
-        {"/", "overlay", true},
-        {"/home", "ext4", true},
-        {"/tmp", "tmpfs", true},
-        {"/dev/shm", "tmpfs", true},
-        {"/run/media/ann/USB", "vfat", true},
-        {"/mnt/ram", "tmpfs", true},
-        {"/proc", "proc", false},
-        {"/sys/fs/cgroup", "tmpfs", false},
-        {"/sys/fs/cgroup/cpu", "cgroup", false},
-        {"/dev", "devtmpfs", false},
-        {"/dev/pts", "devpts", false},
-        {"/dev/hugepages", "hugetlbfs", false},
-        {"/run", "tmpfs", false},
-        {"/run/user/1000", "tmpfs", false},
-        {"/run/user/1000/gvfs", "fuse.gvfsd-fuse", false},
-        {"/snap/core/123", "squashfs", false},
-        {"/proc/sys/fs/binfmt_misc", "autofs", false},
-        {"/devices", "ext4", true},
+        { "/", "overlay", true },
+        { "/home", "ext4", true },
+        { "/tmp", "tmpfs", true },
+        { "/dev/shm", "tmpfs", true },
+        { "/run/media/ann/USB", "vfat", true },
+        { "/mnt/ram", "tmpfs", true },
+        { "/proc", "proc", false },
+        { "/sys/fs/cgroup", "tmpfs", false },
+        { "/sys/fs/cgroup/cpu", "cgroup", false },
+        { "/dev", "devtmpfs", false },
+        { "/dev/pts", "devpts", false },
+        { "/dev/hugepages", "hugetlbfs", false },
+        { "/run", "tmpfs", false },
+        { "/run/user/1000", "tmpfs", false },
+        { "/run/user/1000/gvfs", "fuse.gvfsd-fuse", false },
+        { "/snap/core/123", "squashfs", false },
+        { "/proc/sys/fs/binfmt_misc", "autofs", false },
+        { "/devices", "ext4", true },
     };
     for (const Case& c : cases) {
-        FsMount mount{0, c.mountPoint, c.fsType, "x"};
+        FsMount mount { 0, c.mountPoint, c.fsType, "x" };
         EXPECT_EQ(FsIsUserMount(mount), c.kept) << c.mountPoint << " " << c.fsType;
     }
 }

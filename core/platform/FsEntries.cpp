@@ -1,19 +1,20 @@
 // Making and removing directories, deleting and renaming.
+#include "platform/FsError.h"
+#include "platform/KeError.h"
+#include "vantor/Fs.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/FsError.h"
-#include "platform/KeError.h"
-#include "vantor/Fs.h"
-
 namespace {
 
 bool SameFile(const char* first, const char* second)
 {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b {};
     return lstat(first, &a) == 0 && lstat(second, &b) == 0 && a.st_dev == b.st_dev
         && a.st_ino == b.st_ino;
 }
@@ -23,7 +24,7 @@ bool SameFile(const char* first, const char* second)
 // there.
 int RenameAfterLooking(const char* oldName, const char* newName)
 {
-    struct stat info {};
+    struct stat info { };
     if (lstat(newName, &info) == 0)
         return FsFail(newName, EEXIST);
     return rename(oldName, newName) == 0 ? FsSucceed() : FsFail(newName, errno);
@@ -73,7 +74,7 @@ int FsMove(const char* oldName, const char* newName)
     if (error == EINVAL || error == ENOSYS)
         return RenameAfterLooking(oldName, newName);
     // ENOENT: the old name is missing, or the new one's directory.
-    struct stat info {};
+    struct stat info { };
     return FsFail(error == ENOENT && lstat(oldName, &info) != 0 ? oldName : newName, error);
 }
 
@@ -81,7 +82,7 @@ int FsReplace(const char* oldName, const char* newName)
 {
     if (oldName == nullptr || newName == nullptr)
         return FsFailWith(KeErr::InvalidParameter);
-    struct stat info {};
+    struct stat info { };
     if (lstat(newName, &info) == 0 && S_ISDIR(info.st_mode))
         return FsFail(newName, EEXIST);
     return rename(oldName, newName) == 0 ? FsSucceed() : FsFail(newName, errno);

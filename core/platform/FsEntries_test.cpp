@@ -1,22 +1,22 @@
 // Directories, deleting, renaming, and attributes and times of existing files.
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "platform/FsTestSupport.h"
 #include "platform/KeError.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
 mode_t ModeOf(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     lstat(path.c_str(), &info);
     return info.st_mode & 07777;
 }
 
 timespec ModificationOf(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     lstat(path.c_str(), &info);
     return info.st_mtim;
 }
@@ -80,7 +80,8 @@ TEST_F(FsTest, MoveNeverReplaces)
 
 TEST_F(FsTest, MoveToAnotherFileSystemAsksForACopy)
 {
-    struct stat here {}, there {};
+    struct stat here {
+    }, there {};
     stat(m_dir.c_str(), &here);
     if (stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "/dev/shm is not another file system here";
@@ -120,7 +121,8 @@ TEST_F(FsTest, ReplaceRenamesOverAFileButNotOverADirectory)
 
 TEST_F(FsTest, ReplaceOnAnotherFileSystemAsksForACopy)
 {
-    struct stat here {}, there {};
+    struct stat here {
+    }, there {};
     stat(m_dir.c_str(), &here);
     if (stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
         GTEST_SKIP() << "/dev/shm is not another file system here";
@@ -157,7 +159,7 @@ TEST_F(FsTest, TimesAreSetInSecondsOrNanoseconds)
     EXPECT_EQ(Find(m_dir, "file").modificationTime, 4'102'444'800);
     EXPECT_EQ(Find(m_dir, "file").accessTime, 1'000'000'000);
 
-    timespec precise{1'234'567'890, 123'456'789};
+    timespec precise { 1'234'567'890, 123'456'789 };
     EXPECT_EQ(FsSetAttrTimeNs(path.c_str(), kFsArchive, &precise, nullptr), 0);
     EXPECT_EQ(ModificationOf(path).tv_nsec, 123'456'789);
 }
@@ -191,7 +193,7 @@ TEST_F(FsTest, CopiesPermissionsAndExactTimesFromTheSource)
     WriteWholeFile(source, "");
     WriteWholeFile(target, "");
     chmod(source.c_str(), 06751);
-    timespec times[2] = {{1'000'000'000, 5}, {1'100'000'000, 987'654'321}};
+    timespec times[2] = { { 1'000'000'000, 5 }, { 1'100'000'000, 987'654'321 } };
     utimensat(AT_FDCWD, source.c_str(), times, 0);
     EXPECT_EQ(FsCopyAttrTime(source.c_str(), target.c_str()), 0);
     EXPECT_EQ(ModeOf(target), 0751u) << "never set-user or set-group";

@@ -1,10 +1,10 @@
 #include "platform/FsError.h"
 
+#include "platform/KeError.h"
+
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
-
-#include "platform/KeError.h"
 
 namespace {
 
@@ -16,14 +16,14 @@ bool ParentMissing(const char* path)
     if (slash == std::string::npos)
         return false; // the current directory, which exists
     parent.resize(slash == 0 ? 1 : slash);
-    struct stat info {};
+    struct stat info { };
     return stat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
 }
 
 // The name itself, not what a link there leads to.
 bool IsDirectory(const char* path)
 {
-    struct stat info {};
+    struct stat info { };
     return lstat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 

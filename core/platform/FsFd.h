@@ -9,12 +9,10 @@ public:
     FsFd() = default;
     explicit FsFd(int fd)
         : m_fd(fd)
-    {
-    }
+    { }
     FsFd(FsFd&& other) noexcept
         : m_fd(std::exchange(other.m_fd, -1))
-    {
-    }
+    { }
     FsFd& operator=(FsFd&& other) noexcept
     {
         std::swap(m_fd, other.m_fd);

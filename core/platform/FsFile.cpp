@@ -1,14 +1,14 @@
 // Files: open with the system's mode bits, read, write, seek and close.
+#include "platform/FsError.h"
+#include "platform/FsFd.h"
+#include "platform/KeError.h"
+#include "vantor/Fs.h"
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/FsError.h"
-#include "platform/FsFd.h"
-#include "platform/KeError.h"
-#include "vantor/Fs.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int OpenForLooking(const char* path)
 
 int OpenForData(const char* path, int flags, uint32_t mode, uint32_t attributes)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(path, &info) == 0 && RefusedType(info.st_mode) != 0)
         return FsFailWith(RefusedType(info.st_mode));
     // Looked at again once open, as the path may have changed meanwhile;

@@ -1,10 +1,10 @@
 // Opening with the mode bits, reading, writing and seeking.
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "platform/FsError.h"
 #include "platform/FsTestSupport.h"
 #include "platform/KeError.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,16 +26,16 @@ TEST_F(FsTest, CreationModesTreatExistingAndMissingFiles)
         int error;
         const char* after; // contents afterwards; null: no file
     } cases[] = {
-        {kFsCreateNew, false, 0, ""},
-        {kFsCreateNew, true, KeErr::FileExists, "old"},
-        {kFsCreateAlways, false, 0, ""},
-        {kFsCreateAlways, true, 0, ""},
-        {kFsOpenAlways, false, 0, ""},
-        {kFsOpenAlways, true, 0, "old"},
-        {kFsOpenExisting, false, KeErr::FileNotFound, nullptr},
-        {kFsOpenExisting, true, 0, "old"},
-        {kFsTruncateExisting, false, KeErr::FileNotFound, nullptr},
-        {kFsTruncateExisting, true, 0, ""},
+        { kFsCreateNew, false, 0, "" },
+        { kFsCreateNew, true, KeErr::FileExists, "old" },
+        { kFsCreateAlways, false, 0, "" },
+        { kFsCreateAlways, true, 0, "" },
+        { kFsOpenAlways, false, 0, "" },
+        { kFsOpenAlways, true, 0, "old" },
+        { kFsOpenExisting, false, KeErr::FileNotFound, nullptr },
+        { kFsOpenExisting, true, 0, "old" },
+        { kFsTruncateExisting, false, KeErr::FileNotFound, nullptr },
+        { kFsTruncateExisting, true, 0, "" },
     };
     for (const Case& c : cases) {
         std::string path = Path("file");
@@ -54,7 +54,7 @@ TEST_F(FsTest, CreationModesTreatExistingAndMissingFiles)
 TEST_F(FsTest, UnknownCreationValueFails)
 {
     WriteWholeFile(Path("file"), "old");
-    for (uint32_t creation : {0u, 6u, 15u}) {
+    for (uint32_t creation : { 0u, 6u, 15u }) {
         EXPECT_EQ(FsOpen(Path("file").c_str(), creation | kFsRead, 0), -1);
         EXPECT_EQ(KeGetError(), KeErr::InvalidParameter);
     }
@@ -108,15 +108,15 @@ TEST_F(FsTest, SpecialFilesNeverOpenForData)
         uint32_t mode;
         int error;
     } cases[] = {
-        {Path("pipe"), 212, FsErr::NotSupported}, // would wait for a writer
-        {Path("pipe"), 98, FsErr::NotSupported},  // would wait for a reader
-        {"/dev/zero", 84, FsErr::NotSupported},
-        {"/dev/null", 98, FsErr::NotSupported},
-        {Path("dir"), 84, KeErr::AccessDenied},
+        { Path("pipe"), 212, FsErr::NotSupported }, // would wait for a writer
+        { Path("pipe"), 98, FsErr::NotSupported }, // would wait for a reader
+        { "/dev/zero", 84, FsErr::NotSupported },
+        { "/dev/null", 98, FsErr::NotSupported },
+        { Path("dir"), 84, KeErr::AccessDenied },
         // An existence test finds anything.
-        {Path("pipe"), 196, 0},
-        {Path("dir"), 196, 0},
-        {Path("missing"), 196, KeErr::FileNotFound},
+        { Path("pipe"), 196, 0 },
+        { Path("dir"), 196, 0 },
+        { Path("missing"), 196, KeErr::FileNotFound },
     };
     for (const Case& c : cases)
         EXPECT_EQ(OpenResult(c.path, c.mode), c.error) << c.path << " mode " << c.mode;
@@ -128,7 +128,7 @@ TEST_F(FsTest, NewReadOnlyFileHasNoWriteBits)
     ASSERT_GE(fd, 0);
     EXPECT_EQ(FsWrite(fd, "data", 4), 4) << "the creating handle may still write";
     FsClose(fd);
-    struct stat info {};
+    struct stat info { };
     stat(Path("ro").c_str(), &info);
     EXPECT_EQ(info.st_mode & 0222, 0u);
 }

@@ -1,6 +1,12 @@
 // Directory listings: the entries of one directory that pass a name mask and
 // an attribute filter, with attributes made from the file's type, name and
 // permission bits.
+#include "platform/FsError.h"
+#include "platform/FsFd.h"
+#include "platform/KeError.h"
+#include "platform/Text.h"
+#include "vantor/Fs.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,12 +16,6 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <vector>
-
-#include "platform/FsError.h"
-#include "platform/FsFd.h"
-#include "platform/KeError.h"
-#include "platform/Text.h"
-#include "vantor/Fs.h"
 
 struct FsFindContext {
     std::string directory;
@@ -28,8 +28,8 @@ struct FsFindContext {
 
 namespace {
 
-constexpr unsigned kStatMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME
-    | STATX_BTIME;
+constexpr unsigned kStatMask
+    = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
@@ -106,7 +106,7 @@ bool StatEntry(int dirFd, const char* name, struct statx& info, uint32_t& flags)
     if (!S_ISLNK(info.stx_mode))
         return true;
     flags = kFsEntryLink;
-    struct statx target {};
+    struct statx target { };
     if (statx(dirFd, name, AT_NO_AUTOMOUNT, kStatMask, &target) == 0)
         info = target;
     return true;
@@ -118,15 +118,15 @@ FsEntry MakeEntry(std::string_view name, const struct statx& info, uint32_t flag
     // is shown as a directory.
     uint64_t size = S_ISREG(info.stx_mode) ? info.stx_size : 0;
     bool hasBirth = (info.stx_mask & STATX_BTIME) != 0;
-    return FsEntry{nullptr, flags, size, Attributes(name, info),
-        hasBirth ? info.stx_btime.tv_sec : 0, info.stx_mtime.tv_sec, info.stx_atime.tv_sec};
+    return FsEntry { nullptr, flags, size, Attributes(name, info),
+        hasBirth ? info.stx_btime.tv_sec : 0, info.stx_mtime.tv_sec, info.stx_atime.tv_sec };
 }
 
 // What readdir tells, for an entry that cannot be looked at (in a directory
 // that may be read but not searched).
 FsEntry EntryFromType(std::string_view name, unsigned char type)
 {
-    struct statx info {};
+    struct statx info { };
     info.stx_mode = DTTOIF(type) | S_IWUSR;
     return MakeEntry(name, info, type == DT_LNK ? kFsEntryLink : 0);
 }
@@ -134,7 +134,8 @@ FsEntry EntryFromType(std::string_view name, unsigned char type)
 // The root is the directory whose ".." is itself.
 bool IsRoot(int dirFd)
 {
-    struct stat self {}, parent {};
+    struct stat self {
+    }, parent {};
     return fstat(dirFd, &self) == 0 && fstatat(dirFd, "..", &parent, 0) == 0
         && self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
 }
@@ -145,8 +146,7 @@ public:
         : m_context(context)
         , m_dirFd(dirFd)
         , m_isRoot(IsRoot(dirFd))
-    {
-    }
+    { }
 
     // Adds the entry when it passes, unless it has gone meanwhile.
     void Consider(const dirent& item)
@@ -154,7 +154,7 @@ public:
         std::string_view name = item.d_name;
         if (name == "." || (name == ".." && m_isRoot) || !MaskMatches(name, m_context.mask))
             return;
-        struct statx info {};
+        struct statx info { };
         uint32_t flags = 0;
         FsEntry entry = EntryFromType(name, item.d_type);
         if (StatEntry(m_dirFd, item.d_name, info, flags))

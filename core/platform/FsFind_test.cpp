@@ -1,11 +1,11 @@
 // Listings: which entries appear, with which attributes, sizes and times.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-
 #include "platform/FsTestSupport.h"
 #include "platform/KeError.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(FsFindTest, ListsDotDotButNeverDot)
 {
-    EXPECT_EQ(ListNames(m_dir), (NameList{"..", ".hdir", ".hid", "pipe", "plain", "ro", "sub"}));
+    EXPECT_EQ(ListNames(m_dir), (NameList { "..", ".hdir", ".hid", "pipe", "plain", "ro", "sub" }));
     NameList root = ListNames("/");
     EXPECT_EQ(std::count(root.begin(), root.end(), ".."), 0) << "the root has no parent";
     EXPECT_EQ(std::count(root.begin(), root.end(), "."), 0);
@@ -41,13 +41,13 @@ TEST_F(FsFindTest, FilterAllowsAndRequiresAttributes)
         uint32_t filter;
         NameList names;
     } cases[] = {
-        {0x7F, {"..", ".hdir", ".hid", "pipe", "plain", "ro", "sub"}},
-        {0x7B, {".hid", "pipe", "plain", "ro"}},
-        {0x7F | (kFsDirectory << 16), {"..", ".hdir", "sub"}},
-        {0x7F | (kFsReadOnly << 16), {"ro"}},
-        {0x7F | (kFsSystem << 16), {"pipe"}},
+        { 0x7F, { "..", ".hdir", ".hid", "pipe", "plain", "ro", "sub" } },
+        { 0x7B, { ".hid", "pipe", "plain", "ro" } },
+        { 0x7F | (kFsDirectory << 16), { "..", ".hdir", "sub" } },
+        { 0x7F | (kFsReadOnly << 16), { "ro" } },
+        { 0x7F | (kFsSystem << 16), { "pipe" } },
         // What the plug-in scan allows: no hidden and no system entries.
-        {0x57, {"..", "plain", "ro", "sub"}},
+        { 0x57, { "..", "plain", "ro", "sub" } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ListNames(m_dir, c.filter), c.names) << std::hex << c.filter;
@@ -64,16 +64,16 @@ TEST_F(FsFindTest, AttributesComeFromTypeNameAndWriteBit)
         uint32_t flags;
         uint64_t size;
     } cases[] = {
-        {"plain", kFsArchive, 0, 5},
-        {".hid", kFsArchive | kFsHidden, 0, 0},
-        {"ro", kFsArchive | kFsReadOnly, 0, 0},
-        {"sub", kFsDirectory, 0, 0},
-        {"..", kFsDirectory, 0, 0},
-        {".hdir", kFsDirectory | kFsHidden, 0, 0},
-        {"pipe", kFsSystem, 0, 0},
-        {"to-sub", kFsDirectory, kFsEntryLink, 0},
-        {"to-plain", kFsArchive, kFsEntryLink, 5},
-        {"dangling", 0, kFsEntryLink, 0},
+        { "plain", kFsArchive, 0, 5 },
+        { ".hid", kFsArchive | kFsHidden, 0, 0 },
+        { "ro", kFsArchive | kFsReadOnly, 0, 0 },
+        { "sub", kFsDirectory, 0, 0 },
+        { "..", kFsDirectory, 0, 0 },
+        { ".hdir", kFsDirectory | kFsHidden, 0, 0 },
+        { "pipe", kFsSystem, 0, 0 },
+        { "to-sub", kFsDirectory, kFsEntryLink, 0 },
+        { "to-plain", kFsArchive, kFsEntryLink, 5 },
+        { "dangling", 0, kFsEntryLink, 0 },
     };
     for (const Case& c : cases) {
         FsEntry entry = Find(m_dir, c.name);
@@ -86,7 +86,7 @@ TEST_F(FsFindTest, AttributesComeFromTypeNameAndWriteBit)
 TEST_F(FsFindTest, SocketsAndDevicesAreSystemEntries)
 {
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     std::string path = Path("socket");
     ASSERT_LT(path.size(), sizeof address.sun_path);
@@ -113,18 +113,18 @@ TEST_F(FsTest, LimitEndsTheListing)
 
 TEST_F(FsTest, MaskMatchesWholeCharacters)
 {
-    for (const char* name : {"a.txt", "b.TXT", "c.txt.bak", "\xC3\xA9.txt", "ab.txt"})
+    for (const char* name : { "a.txt", "b.TXT", "c.txt.bak", "\xC3\xA9.txt", "ab.txt" })
         WriteWholeFile(Path(name), "");
     struct Case {
         const char* mask;
         NameList names;
     } cases[] = {
-        {"*.txt", {"a.txt", "ab.txt", "\xC3\xA9.txt"}},
-        {"?.txt", {"a.txt", "\xC3\xA9.txt"}},
-        {"*b*", {"ab.txt", "b.TXT", "c.txt.bak"}},
-        {"*.t?t*", {"a.txt", "ab.txt", "c.txt.bak", "\xC3\xA9.txt"}},
-        {"a.txt", {"a.txt"}},
-        {"*", {"..", "a.txt", "ab.txt", "b.TXT", "c.txt.bak", "\xC3\xA9.txt"}},
+        { "*.txt", { "a.txt", "ab.txt", "\xC3\xA9.txt" } },
+        { "?.txt", { "a.txt", "\xC3\xA9.txt" } },
+        { "*b*", { "ab.txt", "b.TXT", "c.txt.bak" } },
+        { "*.t?t*", { "a.txt", "ab.txt", "c.txt.bak", "\xC3\xA9.txt" } },
+        { "a.txt", { "a.txt" } },
+        { "*", { "..", "a.txt", "ab.txt", "b.TXT", "c.txt.bak", "\xC3\xA9.txt" } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ListNames(m_dir, 0x7F, c.mask), c.names) << c.mask;
@@ -136,7 +136,7 @@ TEST_F(FsTest, ListsSizesAndTimesBeyond32Bits)
     constexpr int64_t kYear2100 = 4'102'444'800;
     int fd = open(Path("big").c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_EQ(ftruncate(fd, kSize), 0);
-    timespec times[2] = {{kYear2100 + 1, 0}, {kYear2100, 0}};
+    timespec times[2] = { { kYear2100 + 1, 0 }, { kYear2100, 0 } };
     futimens(fd, times);
     close(fd);
     FsEntry entry = Find(m_dir, "big");
@@ -150,11 +150,11 @@ TEST_F(FsTest, NamesThatAreNotUtf8ListMoveAndDelete)
     const std::string bad = "\xFF\xFE-bad";
     const std::string moved = "\xC3(-moved";
     WriteWholeFile(Path(bad), "data");
-    EXPECT_EQ(ListNames(m_dir), (NameList{"..", bad}));
+    EXPECT_EQ(ListNames(m_dir), (NameList { "..", bad }));
     EXPECT_EQ(FsMove(Path(bad).c_str(), Path(moved).c_str()), 0);
     EXPECT_EQ(ReadWholeFile(Path(moved)), "data");
     EXPECT_EQ(FsKill(Path(moved).c_str()), 0);
-    EXPECT_EQ(ListNames(m_dir), (NameList{".."}));
+    EXPECT_EQ(ListNames(m_dir), (NameList { ".." }));
 }
 
 TEST_F(FsTest, MissingDirectoryGivesNullAndTheCause)
@@ -163,8 +163,8 @@ TEST_F(FsTest, MissingDirectoryGivesNullAndTheCause)
         std::string directory;
         int error;
     } cases[] = {
-        {Path("missing"), KeErr::FileNotFound},
-        {Path("missing/deeper"), KeErr::PathNotFound},
+        { Path("missing"), KeErr::FileNotFound },
+        { Path("missing/deeper"), KeErr::PathNotFound },
     };
     for (const Case& c : cases) {
         FsFindContext* context = FsFindInit(c.directory.c_str(), "*", 0x7F);

@@ -7,10 +7,10 @@
 namespace {
 
 // File systems that hold no user files: the kernel's views of itself.
-constexpr std::string_view kPseudoTypes[] = {"autofs", "binfmt_misc", "bpf",
-    "cgroup", "cgroup2", "configfs", "debugfs", "devpts", "devtmpfs", "efivarfs", "fuse.gvfsd-fuse",
-    "fuse.portal", "fusectl", "hugetlbfs", "mqueue", "nfsd", "nsfs", "proc", "pstore",
-    "rpc_pipefs", "securityfs", "selinuxfs", "sysfs", "tracefs"};
+constexpr std::string_view kPseudoTypes[] = { "autofs", "binfmt_misc", "bpf", "cgroup", "cgroup2",
+    "configfs", "debugfs", "devpts", "devtmpfs", "efivarfs", "fuse.gvfsd-fuse", "fuse.portal",
+    "fusectl", "hugetlbfs", "mqueue", "nfsd", "nsfs", "proc", "pstore", "rpc_pipefs", "securityfs",
+    "selinuxfs", "sysfs", "tracefs" };
 
 std::vector<std::string_view> SplitBlanks(std::string_view line)
 {
@@ -92,8 +92,8 @@ std::string FsDecodeMountField(std::string_view field)
         bool escape = field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1])
             && IsOctal(field[i + 2]) && IsOctal(field[i + 3]);
         if (escape) {
-            out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3)
-                | (field[i + 3] - '0'));
+            out += static_cast<char>(
+                ((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct FsMount {
-    dev_t device = 0;       // what stat reports as st_dev for files in it
+    dev_t device = 0; // what stat reports as st_dev for files in it
     std::string mountPoint; // escapes decoded
     std::string fsType;
     std::string source;

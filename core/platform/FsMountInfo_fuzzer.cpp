@@ -1,9 +1,9 @@
 // The mount table parser on arbitrary text.
+#include "platform/FsMountInfo.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "platform/FsMountInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,5 +1,10 @@
 // The private temporary directory: one per user, mode 0700, and refused
 // when someone else could have prepared it.
+#include "platform/FsError.h"
+#include "platform/FsFd.h"
+#include "platform/KeError.h"
+#include "vantor/Fs.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -8,11 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-#include "platform/FsError.h"
-#include "platform/FsFd.h"
-#include "platform/KeError.h"
-#include "vantor/Fs.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ std::vector<std::string> Candidates()
     if (const char* runtime = EnvDirectory("XDG_RUNTIME_DIR"))
         candidates.push_back(std::string(runtime) + "/vantor");
     const char* tmp = EnvDirectory("TMPDIR");
-    candidates.push_back(std::string(tmp != nullptr ? tmp : "/tmp") + "/vantor-"
-        + std::to_string(geteuid()));
+    candidates.push_back(
+        std::string(tmp != nullptr ? tmp : "/tmp") + "/vantor-" + std::to_string(geteuid()));
     return candidates;
 }
 
@@ -42,10 +42,10 @@ int MakePrivate(const std::string& path)
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return FsErrorFromErrno(path.c_str(), errno);
     FsFd fd(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
+    struct stat info { };
     if (!fd.IsOpen())
         return errno == ELOOP || errno == ENOTDIR ? KeErr::AccessDenied
-                                                   : FsErrorFromErrno(path.c_str(), errno);
+                                                  : FsErrorFromErrno(path.c_str(), errno);
     if (fstat(fd.Get(), &info) != 0)
         return FsErrorFromErrno(path.c_str(), errno);
     if (info.st_uid != geteuid())

@@ -1,9 +1,9 @@
 // The private temporary directory: where it is, and what is refused.
-#include <sys/stat.h>
-
 #include "platform/FsError.h"
 #include "platform/FsTestSupport.h"
 #include "platform/KeError.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         FsTest::SetUp();
-        for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        for (const char* name : { "XDG_RUNTIME_DIR", "TMPDIR" }) {
             const char* value = getenv(name);
             m_saved.emplace_back(name, value != nullptr ? value : "");
             m_wasSet.push_back(value != nullptr);
@@ -47,7 +47,7 @@ private:
 
 mode_t ModeOf(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     lstat(path.c_str(), &info);
     return info.st_mode;
 }

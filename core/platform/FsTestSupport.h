@@ -3,6 +3,8 @@
 // (as an unprivileged user where a permission is tested).
 #pragma once
 
+#include "vantor/Fs.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,14 +17,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "vantor/Fs.h"
-
 inline constexpr uid_t kNobody = 65534;
 
 inline std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 inline void WriteWholeFile(const std::string& path, const std::string& text)
@@ -100,7 +100,7 @@ protected:
         FsFindContext* context = FsFindInit(directory.c_str(), "*", kFsAllAttr);
         int count = 0;
         FsEntry* entries = FsFind(context, 0, &count);
-        FsEntry found{};
+        FsEntry found {};
         for (int i = 0; i < count; ++i) {
             if (entries[i].name == name)
                 found = entries[i];

@@ -1,5 +1,10 @@
 // Running commands: the command line through the shell, documents through
 // the desktop's opener, programs with argument vectors.
+#include "platform/ChildTerminal.h"
+#include "platform/KeError.h"
+#include "platform/UserConsole.h"
+#include "vantor/Kernel.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -12,11 +17,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "platform/ChildTerminal.h"
-#include "platform/KeError.h"
-#include "platform/UserConsole.h"
-#include "vantor/Kernel.h"
 
 extern char** environ;
 
@@ -34,7 +34,9 @@ constexpr int kChildDefaultSignals[]
 // A file descriptor, closed with its owner.
 class Fd {
 public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
+    explicit Fd(int fd = -1)
+        : m_fd(fd)
+    { }
     ~Fd() { Close(); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -53,8 +55,8 @@ private:
 
 std::mutex g_shieldMutex;
 int g_shieldDepth = 0;
-struct sigaction g_savedInt {};
-struct sigaction g_savedQuit {};
+struct sigaction g_savedInt { };
+struct sigaction g_savedQuit { };
 
 // While a foreground child runs, Ctrl+C and Ctrl+\ on the terminal are meant
 // for the child alone: the program ignores them, as system() does. Nested
@@ -66,7 +68,7 @@ public:
         std::lock_guard lock(g_shieldMutex);
         if (g_shieldDepth++ > 0)
             return;
-        struct sigaction ignore {};
+        struct sigaction ignore { };
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
         sigaction(SIGINT, &ignore, &g_savedInt);
@@ -102,7 +104,7 @@ bool SplitProgram(std::string_view line, std::string* program)
 // A document: an existing regular file that is no program for its owner.
 bool IsDocument(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
         && (info.st_mode & S_IXUSR) == 0;
 }
@@ -116,8 +118,9 @@ std::string FindInPath(const char* name)
         size_t colon = dirs.find(':');
         std::string dir(dirs.substr(0, colon));
         std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        struct stat info {};
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+        struct stat info { };
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+            && access(candidate.c_str(), X_OK) == 0)
             return candidate;
         if (colon == std::string_view::npos)
             return "";
@@ -174,7 +177,7 @@ bool StartDetached(const std::string& program, const std::string& file)
         return false;
     Fd readEnd(fds[0]);
     Fd writeEnd(fds[1]);
-    const char* argv[] = {program.c_str(), file.c_str(), nullptr};
+    const char* argv[] = { program.c_str(), file.c_str(), nullptr };
     pid_t child = fork();
     if (child == 0)
         RunDetached(argv, writeEnd.Get());
@@ -235,7 +238,8 @@ int RunOnTerminal(const char* const argv[])
 
     InterruptShield shield;
     pid_t pid = 0;
-    int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, const_cast<char* const*>(argv), environ);
+    int error = posix_spawnp(
+        &pid, argv[0], nullptr, &attributes, const_cast<char* const*>(argv), environ);
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return StartFailed(error);
@@ -266,6 +270,6 @@ int KeExec(const char* commandLine)
         KeSetError(0);
         return 0;
     }
-    const char* argv[] = {kShell, "-c", commandLine, nullptr};
+    const char* argv[] = { kShell, "-c", commandLine, nullptr };
     return KeRun(argv);
 }

@@ -1,3 +1,4 @@
+#include "platform/KeError.h"
 #include "vantor/Kernel.h"
 
 #include <cerrno>
@@ -10,8 +11,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "platform/KeError.h"
 
 namespace {
 
@@ -40,7 +39,10 @@ protected:
     {
         std::string bin = m_dir + "/bin";
         if (present)
-            WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s|' \"$@\" > '" + m_dir + "/opened.tmp'\nmv '" + m_dir + "/opened.tmp' '" + m_dir + "/opened'\n", 0755);
+            WriteFile("bin/xdg-open",
+                "#!/bin/sh\nprintf '%s|' \"$@\" > '" + m_dir + "/opened.tmp'\nmv '" + m_dir
+                    + "/opened.tmp' '" + m_dir + "/opened'\n",
+                0755);
         else
             unlink((bin + "/xdg-open").c_str());
         setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
@@ -57,7 +59,10 @@ protected:
     // A script that records its arguments and ends with `status`.
     std::string WriteProgram(const std::string& name, int status)
     {
-        return WriteFile(name, "#!/bin/sh\nprintf '%s|' \"$@\" > '" + m_dir + "/ran'\nexit " + std::to_string(status) + "\n", 0755);
+        return WriteFile(name,
+            "#!/bin/sh\nprintf '%s|' \"$@\" > '" + m_dir + "/ran'\nexit " + std::to_string(status)
+                + "\n",
+            0755);
     }
 
     std::string Read(const std::string& name) const
@@ -68,7 +73,10 @@ protected:
         return text.str();
     }
 
-    bool Exists(const std::string& name) const { return access((m_dir + "/" + name).c_str(), F_OK) == 0; }
+    bool Exists(const std::string& name) const
+    {
+        return access((m_dir + "/" + name).c_str(), F_OK) == 0;
+    }
 
     // The opener runs detached: wait (within reason) until it has recorded.
     std::string WaitForOpened() const
@@ -138,12 +146,12 @@ TEST_F(KernelExec, ExitStatusPassesThrough)
         int status;
     };
     const Case cases[] = {
-        {"true", 0},
-        {"", 0},
-        {"exit 3", 3},
-        {"false || exit 200", 200},
-        {"kill -TERM $$", 128 + SIGTERM},
-        {"no-such-command-here 2>/dev/null", 127},
+        { "true", 0 },
+        { "", 0 },
+        { "exit 3", 3 },
+        { "false || exit 200", 200 },
+        { "kill -TERM $$", 128 + SIGTERM },
+        { "no-such-command-here 2>/dev/null", 127 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeExec(c.line), c.status) << c.line;
@@ -181,10 +189,10 @@ TEST_F(KernelExec, ChildrenGetIgnoredSignalsBack)
 
 TEST_F(KernelExec, RunTakesAnArgumentVector)
 {
-    const char* shell[] = {"sh", "-c", "exit 4", nullptr};
+    const char* shell[] = { "sh", "-c", "exit 4", nullptr };
     EXPECT_EQ(KeRun(shell), 4);
     std::string program = WriteProgram("tool", 0);
-    const char* quoted[] = {program.c_str(), "; exit 9", "$(x) 'y'", nullptr};
+    const char* quoted[] = { program.c_str(), "; exit 9", "$(x) 'y'", nullptr };
     EXPECT_EQ(KeRun(quoted), 0); // no shell sees the arguments
     EXPECT_EQ(Read("ran"), "; exit 9|$(x) 'y'|");
 
@@ -193,13 +201,13 @@ TEST_F(KernelExec, RunTakesAnArgumentVector)
         int error;
     };
     const Case cases[] = {
-        {m_dir + "/missing", KeErr::FileNotFound},
-        {"no-such-program-here", KeErr::FileNotFound},
-        {WriteFile("plain", "text\n", 0644), KeErr::AccessDenied},
-        {WriteFile("garbage", std::string("\x7F\x01\x02\x03", 4), 0755), 11},
+        { m_dir + "/missing", KeErr::FileNotFound },
+        { "no-such-program-here", KeErr::FileNotFound },
+        { WriteFile("plain", "text\n", 0644), KeErr::AccessDenied },
+        { WriteFile("garbage", std::string("\x7F\x01\x02\x03", 4), 0755), 11 },
     };
     for (const auto& c : cases) {
-        const char* argv[] = {c.program.c_str(), nullptr};
+        const char* argv[] = { c.program.c_str(), nullptr };
         EXPECT_EQ(KeRun(argv), -1) << c.program;
         EXPECT_EQ(KeGetError(), c.error) << c.program;
     }

@@ -1,13 +1,13 @@
 // Shared libraries: plug-ins and the resources they carry.
+#include "platform/KeError.h"
+#include "vantor/Kernel.h"
+
 #include <cerrno>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/KeError.h"
-#include "vantor/Kernel.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool ParentMissing(const std::string& path)
     size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0)
         return false;
-    struct stat info {};
+    struct stat info { };
     return stat(path.substr(0, slash).c_str(), &info) != 0;
 }
 

@@ -1,4 +1,7 @@
 // Sleeping, ticks, the bell, critical sections and events.
+#include "platform/KeError.h"
+#include "vantor/Kernel.h"
+
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -6,9 +9,6 @@
 #include <mutex>
 #include <new>
 #include <sched.h>
-
-#include "platform/KeError.h"
-#include "vantor/Kernel.h"
 
 struct KeCS {
     std::recursive_mutex mutex;
@@ -23,7 +23,7 @@ struct Event {
     bool isSet = false;
 };
 
-std::atomic<int (*)()> g_bell{nullptr};
+std::atomic<int (*)()> g_bell { nullptr };
 
 Event* ToEvent(KeHandle handle)
 {
@@ -44,17 +44,17 @@ int KeSleep(uint32_t ms)
         sched_yield();
         return 0;
     }
-    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    timespec left { static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000 };
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) { }
     return 0;
 }
 
 uint32_t KeGetTicks()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
+    uint64_t ms
+        = static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
     return static_cast<uint32_t>(ms);
 }
 

@@ -1,16 +1,16 @@
 // Threads and their identifiers.
+#include "platform/CrashReport.h"
+#include "platform/KeError.h"
+#include "vantor/Kernel.h"
+
 #include <cerrno>
 #include <memory>
 #include <new>
 #include <pthread.h>
 #include <unistd.h>
 
-#include "platform/CrashReport.h"
-#include "platform/KeError.h"
-#include "vantor/Kernel.h"
-
 struct KeThreadHandle {
-    pthread_t thread{};
+    pthread_t thread {};
 };
 
 namespace {
@@ -36,7 +36,7 @@ uint64_t KeThreadId() { return static_cast<uint64_t>(gettid()); }
 KeThreadHandle* KeThread(KeThreadFn fn, void* arg)
 {
     auto handle = std::unique_ptr<KeThreadHandle>(new (std::nothrow) KeThreadHandle);
-    auto start = std::unique_ptr<ThreadStart>(new (std::nothrow) ThreadStart{fn, arg});
+    auto start = std::unique_ptr<ThreadStart>(new (std::nothrow) ThreadStart { fn, arg });
     if (fn == nullptr || handle == nullptr || start == nullptr) {
         KeSetError(fn == nullptr ? KeErr::InvalidParameter : KeErr::NotEnoughMemory);
         return nullptr;

@@ -1,3 +1,4 @@
+#include "platform/KeError.h"
 #include "vantor/Kernel.h"
 
 #include <atomic>
@@ -6,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
-
-#include "platform/KeError.h"
 
 namespace {
 
@@ -55,7 +54,7 @@ uint32_t SetFlag(void* flag)
 
 TEST(KernelThread, WaitOnAnEndedThreadReturnsAtOnce)
 {
-    std::atomic<bool> done{false};
+    std::atomic<bool> done { false };
     KeThreadHandle* thread = KeThread(SetFlag, &done);
     ASSERT_NE(thread, nullptr);
     while (!done.load())
@@ -92,7 +91,7 @@ uint32_t CountUnderLock(void* param)
 
 TEST(KernelLock, RecursiveForTheOwnerAndExclusiveBetweenThreads)
 {
-    Counting counting{KeInitCS()};
+    Counting counting { KeInitCS() };
     ASSERT_NE(counting.cs, nullptr);
     KeThreadHandle* first = KeThread(CountUnderLock, &counting);
     KeThreadHandle* second = KeThread(CountUnderLock, &counting);
@@ -106,7 +105,7 @@ TEST(KernelLock, RecursiveForTheOwnerAndExclusiveBetweenThreads)
 
 struct Waiter {
     KeHandle event;
-    std::atomic<int> passed{0};
+    std::atomic<int> passed { 0 };
 };
 
 uint32_t WaitTwice(void* param)
@@ -195,10 +194,10 @@ TEST(KernelLibrary, FailuresSetTheErrorCode)
         int error;
     };
     const Case cases[] = {
-        {dir.Path() + "/missing.so", KeErr::FileNotFound},
-        {dir.Path() + "/no/such/dir/x.so", KeErr::PathNotFound},
-        {dir.Path() + "/text.so", 11},
-        {"libno-such-library.so", KeErr::FileNotFound},
+        { dir.Path() + "/missing.so", KeErr::FileNotFound },
+        { dir.Path() + "/no/such/dir/x.so", KeErr::PathNotFound },
+        { dir.Path() + "/text.so", 11 },
+        { "libno-such-library.so", KeErr::FileNotFound },
     };
     for (const auto& c : cases) {
         KeSetError(0);

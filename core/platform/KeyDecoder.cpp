@@ -14,6 +14,7 @@ struct Punctuation {
     char shifted;
     uint8_t code;
 };
+// clang-format off
 constexpr Punctuation kPunctuation[] = {
     {'`', '~', Key::Grave},         {'1', '!', '1'},
     {'2', '@', '2'},                {'3', '#', '3'},
@@ -27,6 +28,7 @@ constexpr Punctuation kPunctuation[] = {
     {',', '<', Key::Comma},         {'.', '>', Key::Period},
     {'/', '?', Key::Slash},
 };
+// clang-format on
 
 enum class Utf8 { Ok, Incomplete, Invalid };
 
@@ -34,7 +36,12 @@ enum class Utf8 { Ok, Incomplete, Invalid };
 Utf8 DecodeUtf8(std::string_view s, char32_t* ch, size_t* length)
 {
     unsigned char lead = s[0];
-    size_t n = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    size_t n = lead < 0x80 ? 1
+        : lead < 0xC2      ? 0
+        : lead < 0xE0      ? 2
+        : lead < 0xF0      ? 3
+        : lead < 0xF5      ? 4
+                           : 0;
     if (n == 0)
         return Utf8::Invalid;
     char32_t value = n == 1 ? lead : lead & (0x7F >> n);
@@ -65,18 +72,18 @@ bool IsUpperCase(char32_t ch)
 KeyDecoder::LayoutKey KeyDecoder::KeyOfChar(char32_t ch)
 {
     if (ch >= 'a' && ch <= 'z')
-        return {static_cast<uint8_t>(ch), false};
+        return { static_cast<uint8_t>(ch), false };
     if (ch >= 'A' && ch <= 'Z')
-        return {static_cast<uint8_t>(ch - 'A' + 'a'), true};
+        return { static_cast<uint8_t>(ch - 'A' + 'a'), true };
     if (ch == ' ')
-        return {Key::Space, false};
+        return { Key::Space, false };
     for (const Punctuation& key : kPunctuation) {
         if (ch == static_cast<char32_t>(key.plain))
-            return {key.code, false};
+            return { key.code, false };
         if (ch == static_cast<char32_t>(key.shifted))
-            return {key.code, true};
+            return { key.code, true };
     }
-    return {Key::Other, ch >= 0x80 && IsUpperCase(ch)};
+    return { Key::Other, ch >= 0x80 && IsUpperCase(ch) };
 }
 
 char32_t KeyDecoder::ControlChar(uint8_t code)
@@ -280,36 +287,36 @@ size_t KeyDecoder::DecodeSequence(std::string_view s, bool timedOut, uint32_t pr
 KeyDecoder::Scan KeyDecoder::ScanSequence(std::string_view s, bool timedOut)
 {
     if (s.size() == 2)
-        return {timedOut ? Scan::Bare : Scan::Incomplete, 2};
+        return { timedOut ? Scan::Bare : Scan::Incomplete, 2 };
     bool csi = s[1] == '[';
     // The Linux console's F1-F5: ESC [ [ A..E.
     if (csi && s[2] == '[') {
         if (s.size() == 3)
-            return {timedOut ? Scan::Malformed : Scan::Incomplete, 3};
-        return static_cast<unsigned char>(s[3]) == kEsc ? Scan{Scan::Malformed, 3}
-                                                        : Scan{Scan::Complete, 4};
+            return { timedOut ? Scan::Malformed : Scan::Incomplete, 3 };
+        return static_cast<unsigned char>(s[3]) == kEsc ? Scan { Scan::Malformed, 3 }
+                                                        : Scan { Scan::Complete, 4 };
     }
     // An X10 mouse report carries three raw bytes after ESC [ M.
     if (csi && s[2] == 'M') {
         if (s.size() < 6)
-            return {timedOut ? Scan::Malformed : Scan::Incomplete, s.size()};
-        return {Scan::Malformed, 6};
+            return { timedOut ? Scan::Malformed : Scan::Incomplete, s.size() };
+        return { Scan::Malformed, 6 };
     }
     bool marked = csi && std::string_view("<=>?").find(s[2]) != std::string_view::npos;
     for (size_t i = 2; i < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
         if (c == kEsc)
-            return {Scan::Malformed, i};
+            return { Scan::Malformed, i };
         if (c < 0x20 || c > 0x7E)
-            return {Scan::Malformed, i + 1};
+            return { Scan::Malformed, i + 1 };
         // rxvt ends Shift-modified keys with '$', which is otherwise an
         // intermediate byte.
         if (c >= 0x40 || (c == '$' && csi && !marked))
-            return {Scan::Complete, i + 1};
+            return { Scan::Complete, i + 1 };
         if (i + 1 >= kMaxSequence)
-            return {Scan::Overlong, i + 1};
+            return { Scan::Overlong, i + 1 };
     }
-    return {timedOut ? Scan::Malformed : Scan::Incomplete, s.size()};
+    return { timedOut ? Scan::Malformed : Scan::Incomplete, s.size() };
 }
 
 // Drops the rest of an over-long sequence up to its final byte.
@@ -388,7 +395,7 @@ void KeyDecoder::PushPasted(char32_t ch)
     if (ch == 0)
         return;
     bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-    LayoutKey key = control ? LayoutKey{Key::Other, false} : KeyOfChar(ch);
+    LayoutKey key = control ? LayoutKey { Key::Other, false } : KeyOfChar(ch);
     Push(key.code, ch, KeyEvent::kPasted | (key.shift ? KeyEvent::kShift : 0));
 }
 

@@ -16,14 +16,14 @@
 // BS stand for Backspace.
 #pragma once
 
+#include "platform/TerminalCaps.h"
+#include "vantor/KeyEvent.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
-
-#include "platform/TerminalCaps.h"
-#include "vantor/KeyEvent.h"
 
 class KeyDecoder {
 public:
@@ -36,7 +36,9 @@ public:
     static constexpr size_t kMaxSequence = 128;
 
     explicit KeyDecoder(TermFamily family = TermFamily::Xterm, unsigned char eraseByte = 0x7F)
-        : m_family(family), m_eraseByte(eraseByte) {}
+        : m_family(family)
+        , m_eraseByte(eraseByte)
+    { }
 
     // Decodes `bytes` that arrived at `nowMs` (any clock in milliseconds).
     void Feed(std::string_view bytes, uint64_t nowMs);

@@ -1,7 +1,7 @@
 // The key decoder's tables: what a complete CSI or SS3 sequence means.
-#include <algorithm>
-
 #include "platform/KeyDecoder.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +38,7 @@ struct NumberedKey {
 
 // Keys sent as CSI number ~ (VT220, xterm, rxvt, the Linux console, tmux,
 // screen, kitty).
+// clang-format off
 constexpr NumberedKey kTildeKeys[] = {
     {1, Key::Home},       {2, Key::Insert},     {3, Key::Delete},     {4, Key::End},
     {5, Key::PgUp},       {6, Key::PgDn},       {7, Key::Home},       {8, Key::End},
@@ -45,15 +46,17 @@ constexpr NumberedKey kTildeKeys[] = {
     {15, Key::F1 + 4},    {17, Key::F1 + 5},    {18, Key::F1 + 6},    {19, Key::F1 + 7},
     {20, Key::F1 + 8},    {21, Key::F1 + 9},    {23, Key::F1 + 10},   {24, Key::F1 + 11},
 };
+// clang-format on
 
 // Shifted function keys sent as the function keys after F12: the Linux
 // console counts them from Shift+F1, rxvt from Shift+F3 (its Shift+F1 and
 // Shift+F2 are F11 and F12).
-constexpr int kShiftedFunctionNumbers[] = {25, 26, 28, 29, 31, 32, 33, 34};
+constexpr int kShiftedFunctionNumbers[] = { 25, 26, 28, 29, 31, 32, 33, 34 };
 
 // Kitty's numbers for keys that type no character.
 constexpr int kKittyFirstPrivate = 57344;
 constexpr int kKittyKeypad0 = 57399;
+// clang-format off
 constexpr NumberedKey kKittyKeys[] = {
     {57410, Key::PadDivide}, {57411, Key::PadMultiply}, {57412, Key::PadMinus},
     {57413, Key::PadPlus},   {57414, Key::Enter},       {57417, Key::Left},
@@ -61,6 +64,7 @@ constexpr NumberedKey kKittyKeys[] = {
     {57421, Key::PgUp},      {57422, Key::PgDn},        {57423, Key::Home},
     {57424, Key::End},       {57425, Key::Insert},      {57426, Key::Delete},
 };
+// clang-format on
 
 struct ModifierKey {
     int number;
@@ -69,12 +73,12 @@ struct ModifierKey {
     unsigned group; // both sides of the same modifier
 };
 constexpr ModifierKey kModifierKeys[] = {
-    {57441, Key::Shift, kHeldLeftShift, kHeldShift},
-    {57447, Key::Shift, kHeldRightShift, kHeldShift},
-    {57442, Key::Ctrl, kHeldLeftCtrl, kHeldCtrl},
-    {57448, Key::RightCtrl, kHeldRightCtrl, kHeldCtrl},
-    {57443, Key::Alt, kHeldLeftAlt, kHeldAlt},
-    {57449, Key::RightAlt, kHeldRightAlt, kHeldAlt},
+    { 57441, Key::Shift, kHeldLeftShift, kHeldShift },
+    { 57447, Key::Shift, kHeldRightShift, kHeldShift },
+    { 57442, Key::Ctrl, kHeldLeftCtrl, kHeldCtrl },
+    { 57448, Key::RightCtrl, kHeldRightCtrl, kHeldCtrl },
+    { 57443, Key::Alt, kHeldLeftAlt, kHeldAlt },
+    { 57449, Key::RightAlt, kHeldRightAlt, kHeldAlt },
 };
 // Super, Hyper, Meta (left and right) and the ISO level shifts: keys with
 // code 0xFF.
@@ -87,11 +91,13 @@ struct KeypadKey {
     uint8_t code;
     char ch;
 };
+// clang-format off
 constexpr KeypadKey kKeypadKeys[] = {
     {'j', Key::PadMultiply, '*'}, {'k', Key::PadPlus, '+'}, {'m', Key::PadMinus, '-'},
     {'o', Key::PadDivide, '/'},   {'n', Key::Other, '.'},   {'l', Key::Other, ','},
     {'X', Key::Other, '='},       {'M', Key::Enter, '\r'},
 };
+// clang-format on
 
 // The value bits of the modifier keys in `held`.
 uint32_t HeldBits(unsigned held)
@@ -104,10 +110,10 @@ uint32_t HeldBits(unsigned held)
     return bits;
 }
 
-template<size_t N>
-uint8_t Find(const NumberedKey (&table)[N], int number)
+template<size_t N> uint8_t Find(const NumberedKey (&table)[N], int number)
 {
-    auto it = std::find_if(table, table + N, [number](const NumberedKey& key) { return key.number == number; });
+    auto it = std::find_if(
+        table, table + N, [number](const NumberedKey& key) { return key.number == number; });
     return it == table + N ? 0 : it->code;
 }
 
@@ -134,7 +140,7 @@ uint8_t LetterKey(char final)
 // rxvt's lower-case arrows: ESC [ a (Shift) and ESC O a (Ctrl).
 uint8_t RxvtArrow(char final)
 {
-    constexpr uint8_t kArrows[] = {Key::Up, Key::Down, Key::Right, Key::Left};
+    constexpr uint8_t kArrows[] = { Key::Up, Key::Down, Key::Right, Key::Left };
     return final >= 'a' && final <= 'd' ? kArrows[final - 'a'] : 0;
 }
 
@@ -260,7 +266,8 @@ void KeyDecoder::OnSs3(const Params& p, char final, uint32_t prefix)
     if (uint8_t arrow = RxvtArrow(final))
         return OnFunction(arrow, modifiers, 1, prefix | kCtrl);
     if (final >= 'p' && final <= 'y')
-        return Push(Key::Pad0 + (final - 'p'), U'0' + (final - 'p'), prefix | ModifierBits(modifiers));
+        return Push(
+            Key::Pad0 + (final - 'p'), U'0' + (final - 'p'), prefix | ModifierBits(modifiers));
     if (uint8_t code = LetterKey(final))
         return OnFunction(code, modifiers, 1, prefix);
     OnKeypad(final, prefix | ModifierBits(modifiers));
@@ -304,7 +311,8 @@ uint8_t KeyDecoder::TildeKey(int number, uint32_t* bits) const
 {
     if (uint8_t code = Find(kTildeKeys, number))
         return code;
-    auto it = std::find(std::begin(kShiftedFunctionNumbers), std::end(kShiftedFunctionNumbers), number);
+    auto it
+        = std::find(std::begin(kShiftedFunctionNumbers), std::end(kShiftedFunctionNumbers), number);
     if (it == std::end(kShiftedFunctionNumbers))
         return 0;
     *bits |= kShift;
@@ -320,13 +328,14 @@ void KeyDecoder::OnKitty(const Params& p, uint32_t prefix)
     int modifiers = p.Get(1, 0, 1);
     int eventType = p.Get(1, 1, 1);
     bool modifierKey = std::any_of(std::begin(kModifierKeys), std::end(kModifierKeys),
-                                   [key](const ModifierKey& m) { return m.number == key; });
+        [key](const ModifierKey& m) { return m.number == key; });
     if (modifierKey || (key >= kOtherModifierFirst && key <= kOtherModifierLast))
         return OnKittyModifier(key, modifiers, eventType);
     if (key < 0 || eventType == kRelease)
         return;
     ForgetReleasedSides(modifiers);
-    OnCodepoint(key, p.Get(0, 1), p.Get(0, 2), prefix | ModifierBits(modifiers), p.fields >= 3 ? &p : nullptr);
+    OnCodepoint(key, p.Get(0, 1), p.Get(0, 2), prefix | ModifierBits(modifiers),
+        p.fields >= 3 ? &p : nullptr);
 }
 
 // A modifier key pressed or released: the event carries the state after it.
@@ -334,7 +343,7 @@ void KeyDecoder::OnKittyModifier(int key, int modifiers, int eventType)
 {
     bool release = eventType == kRelease;
     auto entry = std::find_if(std::begin(kModifierKeys), std::end(kModifierKeys),
-                              [key](const ModifierKey& m) { return m.number == key; });
+        [key](const ModifierKey& m) { return m.number == key; });
     if (entry == std::end(kModifierKeys)) {
         if (!release)
             Push(Key::Other, 0, ModifierBits(modifiers));
@@ -353,8 +362,9 @@ void KeyDecoder::OnCodepoint(int key, int shifted, int base, uint32_t bits, cons
     if (uint8_t code = ControlKey(key))
         return Push(code, (bits & kCtrl) ? ControlChar(code) : FunctionChar(code), bits);
     if (key >= kKittyFirstPrivate && key < kKittyFirstPrivate + 6400) {
-        uint8_t code = key >= kKittyKeypad0 && key < kKittyKeypad0 + 10 ? Key::Pad0 + (key - kKittyKeypad0)
-                                                                         : Find(kKittyKeys, key);
+        uint8_t code = key >= kKittyKeypad0 && key < kKittyKeypad0 + 10
+            ? Key::Pad0 + (key - kKittyKeypad0)
+            : Find(kKittyKeys, key);
         code = code ? code : Key::Other;
         int typed = text ? text->Get(2) : -1;
         return Push(code, IsCharacter(typed) ? typed : FunctionChar(code), bits);
@@ -410,7 +420,8 @@ uint32_t KeyDecoder::ModifierBits(int field) const
     return bits;
 }
 
-uint32_t KeyDecoder::SideBits(unsigned left, unsigned right, uint32_t leftBit, uint32_t rightBit) const
+uint32_t KeyDecoder::SideBits(
+    unsigned left, unsigned right, uint32_t leftBit, uint32_t rightBit) const
 {
     bool l = m_held & left;
     bool r = m_held & right;

@@ -3,10 +3,10 @@
 // Checks beyond "no crash": every event is well formed, and an unknown
 // control sequence built from the input yields no event at all (its bytes
 // never come out as typed text) and leaves the decoder in step.
+#include "platform/KeyDecoder.h"
+
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
-
-#include "platform/KeyDecoder.h"
 
 namespace {
 

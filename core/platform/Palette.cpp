@@ -1,12 +1,13 @@
+#include "vantor/CodePage.h"
+
 #include <algorithm>
 #include <array>
-
-#include "vantor/CodePage.h"
 
 namespace {
 
 // The colour of every screen element by index; the index is part of the
 // stored format of colour schemes.
+// clang-format off
 constexpr std::array<uint8_t, kPaletteSize> kDefaultPalette = {
     0x3F, 0x3E, 0x37, 0x0F, 0x0E, // menu: items, hot key, dimmed, cursor, cursor hot key
     0x70, 0x70, 0x70, 0x74,       // dialog, its frame, check box text and hot key
@@ -22,6 +23,7 @@ constexpr std::array<uint8_t, kPaletteSize> kDefaultPalette = {
     0x30, 0x07,                   // key bar: labels, key numbers
     0x1B, 0x3F, 0x1E, 0x30,       // viewer: text, status line, continuation marks, found text
 };
+// clang-format on
 
 std::array<uint8_t, kPaletteSize> g_palette = kDefaultPalette;
 

@@ -12,7 +12,7 @@ constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 
 // The text-mode colours are in CGA order (blue is 1, red is 4); ANSI's
 // order has red at 1 and blue at 4.
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kAnsiColour[8] = { 0, 4, 2, 6, 1, 5, 3, 7 };
 
 void AppendUtf8(std::string& out, char32_t ch)
 {
@@ -45,7 +45,8 @@ std::string CursorPosition(int x, int y)
 
 std::string Base64(std::string_view data)
 {
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr char kDigits[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     out.reserve((data.size() + 2) / 3 * 4);
     for (size_t i = 0; i < data.size(); i += 3) {
@@ -89,8 +90,7 @@ ScreenEncoder::ScreenEncoder(const TerminalCaps& caps, int width, int height)
     : m_caps(caps)
     , m_width(width)
     , m_height(height)
-{
-}
+{ }
 
 void ScreenEncoder::Reset(int width, int height)
 {
@@ -171,7 +171,8 @@ void ScreenEncoder::SetAttr(uint8_t attr)
     int background = kAnsiColour[(attr >> 4) & 7] + (attr & 0x80 ? 100 : 40);
     // Some terminals (the Linux console) turn the bright colours into bold
     // and blink, which only a reset takes back.
-    bool dimmed = m_attr >= 0 && (((m_attr & 0x08) && !(attr & 0x08)) || ((m_attr & 0x80) && !(attr & 0x80)));
+    bool dimmed = m_attr >= 0
+        && (((m_attr & 0x08) && !(attr & 0x08)) || ((m_attr & 0x80) && !(attr & 0x80)));
     std::string codes;
     if (m_attr < 0 || dimmed)
         codes = "0;" + std::to_string(foreground) + ";" + std::to_string(background);

@@ -7,12 +7,12 @@
 // put where it was asked to be.
 #pragma once
 
+#include "platform/TerminalCaps.h"
+#include "vantor/Console.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "platform/TerminalCaps.h"
-#include "vantor/Console.h"
 
 class ScreenEncoder {
 public:

@@ -10,7 +10,7 @@ std::vector<Cell> Cells(std::u32string_view text, uint8_t attr = 0x07)
 {
     std::vector<Cell> cells;
     for (char32_t ch : text)
-        cells.push_back(Cell{ch, attr});
+        cells.push_back(Cell { ch, attr });
     return cells;
 }
 
@@ -30,7 +30,7 @@ protected:
         m_encoder.Write(x, y, cells.data(), static_cast<int>(cells.size()));
     }
 
-    ScreenEncoder m_encoder{TerminalCaps{}, 10, 3};
+    ScreenEncoder m_encoder { TerminalCaps {}, 10, 3 };
 };
 
 TEST_F(ScreenEncoderTest, FirstWriteMovesAndSetsColours)
@@ -42,15 +42,17 @@ TEST_F(ScreenEncoderTest, FirstWriteMovesAndSetsColours)
 
 TEST_F(ScreenEncoderTest, ColoursInAnsiOrderAndOnlyWhatChanged)
 {
-    std::vector<Cell> cells = {{U'a', 0x1E}, {U'b', 0x1F}, {U'c', 0x17}, {U'd', 0x71}, {U'e', 0xCF}, {U'f', 0xC7}};
+    std::vector<Cell> cells = { { U'a', 0x1E }, { U'b', 0x1F }, { U'c', 0x17 }, { U'd', 0x71 },
+        { U'e', 0xCF }, { U'f', 0xC7 } };
     Write(0, 0, cells);
-    EXPECT_EQ(m_encoder.Take(), Frame("\x1b[0;93;44ma" // yellow on blue
-                                      "\x1b[97mb"      // only the foreground changes
-                                      "\x1b[0;37;44mc" // bright to normal needs a reset
-                                      "\x1b[34;47md"
-                                      "\x1b[97;101me" // bright red background
-                                      "\x1b[0;37;101mf"
-                                      "\r"));
+    EXPECT_EQ(m_encoder.Take(),
+        Frame("\x1b[0;93;44ma" // yellow on blue
+              "\x1b[97mb" // only the foreground changes
+              "\x1b[0;37;44mc" // bright to normal needs a reset
+              "\x1b[34;47md"
+              "\x1b[97;101me" // bright red background
+              "\x1b[0;37;101mf"
+              "\r"));
 }
 
 TEST_F(ScreenEncoderTest, CheapestCursorMoves)
@@ -65,32 +67,33 @@ TEST_F(ScreenEncoderTest, CheapestCursorMoves)
     Write(4, 2, Cells(U"h"));
     m_encoder.SetCursor(5, 2);
     EXPECT_EQ(m_encoder.Take(),
-              Frame("\x1b[0;37;40ma\x1b[4Cb\r\nc\x1b[2Cd\re\x1b[1Cf\x1b[2Dg\x1b[3;5Hh"));
+        Frame("\x1b[0;37;40ma\x1b[4Cb\r\nc\x1b[2Cd\re\x1b[1Cf\x1b[2Dg\x1b[3;5Hh"));
 }
 
 TEST_F(ScreenEncoderTest, WideCharactersTakeTwoColumns)
 {
-    std::vector<Cell> cells = {{U'中', 0x07, 1}, {0, 0x07, 2}, {U'x', 0x07}};
+    std::vector<Cell> cells = { { U'中', 0x07, 1 }, { 0, 0x07, 2 }, { U'x', 0x07 } };
     Write(0, 0, cells);
     m_encoder.SetCursor(3, 0);
     EXPECT_EQ(m_encoder.Take(), Frame("\x1b[0;37;40m中x"));
     // A first half in the last column and a second half alone are blanks.
-    Write(9, 0, {{U'中', 0x07, 1}});
-    Write(4, 1, {{0, 0x07, 2}, {U'y', 0x07}});
+    Write(9, 0, { { U'中', 0x07, 1 } });
+    Write(4, 1, { { 0, 0x07, 2 }, { U'y', 0x07 } });
     m_encoder.SetCursor(6, 1);
     EXPECT_EQ(m_encoder.Take(), Frame("\x1b[6C \x1b[2;5H y"));
 }
 
 TEST_F(ScreenEncoderTest, NeverSendsControlCharacters)
 {
-    Write(0, 0, {{0x1B}, {0}, {0x9B}, {0x7F}, {0x301}, {U'z'}, {0xD800}, {0x110000}});
+    Write(0, 0,
+        { { 0x1B }, { 0 }, { 0x9B }, { 0x7F }, { 0x301 }, { U'z' }, { 0xD800 }, { 0x110000 } });
     m_encoder.SetCursor(8, 0);
     EXPECT_EQ(m_encoder.Take(), Frame("\x1b[0;37;40m? ?? z\uFFFD\uFFFD"));
 }
 
 TEST_F(ScreenEncoderTest, LongWritesGoOnInTheNextRowAndStopAtTheEnd)
 {
-    ScreenEncoder small(TerminalCaps{}, 4, 2);
+    ScreenEncoder small(TerminalCaps {}, 4, 2);
     std::vector<Cell> cells = Cells(U"abcdefghij");
     small.Write(2, 0, cells.data(), 10);
     EXPECT_EQ(small.Take(), Frame("\x1b[1;3H\x1b[0;37;40mab\r\ncdef\x1b[H"));
@@ -119,7 +122,8 @@ TEST_F(ScreenEncoderTest, CursorShapeAndVisibility)
 
 TEST_F(ScreenEncoderTest, TitleCannotCarryControlSequences)
 {
-    m_encoder.SetTitle("a\x1b]0;x\x07" "b\xff");
+    m_encoder.SetTitle("a\x1b]0;x\x07"
+                       "b\xff");
     EXPECT_EQ(m_encoder.Take(), "\x1b]2;a?]0;x?b\uFFFD\x07");
     std::string accents;
     for (int i = 0; i < 200; ++i)
@@ -133,7 +137,8 @@ TEST_F(ScreenEncoderTest, ClipboardAsBase64)
     struct {
         std::string text;
         std::string sent;
-    } cases[] = {{"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"hello\n\xff", "aGVsbG8K/w=="}};
+    } cases[] = { { "", "" }, { "a", "YQ==" }, { "ab", "YWI=" }, { "abc", "YWJj" },
+        { "hello\n\xff", "aGVsbG8K/w==" } };
     for (const auto& c : cases) {
         EXPECT_TRUE(m_encoder.SetClipboard(c.text));
         EXPECT_EQ(m_encoder.Take(), "\x1b]52;c;" + c.sent + "\x07") << c.text;
@@ -157,8 +162,8 @@ TEST(TerminalCapsTest, TerminfoAndFallbacks)
 
     EXPECT_EQ(TerminalCaps::ForTerm("rxvt-unicode").family, TermFamily::Rxvt);
     TerminalCaps unknown = TerminalCaps::ForTerm("no-such-terminal");
-    EXPECT_EQ(unknown.altScreenOn, TerminalCaps{}.altScreenOn);
-    EXPECT_EQ(TerminalCaps::ForTerm(nullptr).keypadOn, TerminalCaps{}.keypadOn);
+    EXPECT_EQ(unknown.altScreenOn, TerminalCaps {}.altScreenOn);
+    EXPECT_EQ(TerminalCaps::ForTerm(nullptr).keypadOn, TerminalCaps {}.keypadOn);
 }
 
 TEST(ScreenEncoderLinux, PrivateCursorSizesAndNoTitle)

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -13,26 +13,26 @@
 
 namespace {
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+constexpr int kEndSignals[] = { SIGTERM, SIGHUP, SIGQUIT, SIGINT };
 constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 25;
 constexpr int kMaxSide = 32767;
 
-std::atomic<bool> g_taken{false};
-std::atomic<bool> g_resized{false};
+std::atomic<bool> g_taken { false };
+std::atomic<bool> g_resized { false };
 termios g_saved;
 
 // Two restore buffers: the one in use stays intact while the other is
 // filled, so that a signal never reads a half-written string.
 char g_restore[2][Terminal::kMaxRestore];
 size_t g_restoreLength[2];
-std::atomic<int> g_restoreIndex{0};
+std::atomic<int> g_restoreIndex { 0 };
 
 struct sigaction g_oldEnd[std::size(kEndSignals)];
 struct sigaction g_oldWinch;
 
-std::atomic<int> g_wakeRead{-1};
-std::atomic<int> g_wakeWrite{-1};
+std::atomic<int> g_wakeRead { -1 };
+std::atomic<int> g_wakeWrite { -1 };
 
 // The self-pipe that wakes Wait, made by the first Take and kept for the
 // process, because ConWake may come from any thread at any time. The ends
@@ -49,7 +49,7 @@ public:
     }
     ~WakePipe()
     {
-        for (int fd : {g_wakeRead.exchange(-1), g_wakeWrite.exchange(-1)}) {
+        for (int fd : { g_wakeRead.exchange(-1), g_wakeWrite.exchange(-1) }) {
             if (fd >= 0)
                 close(fd);
         }
@@ -63,8 +63,7 @@ void MakeWakePipe() { static const WakePipe pipe; }
 void DrainWakePipe(int fd)
 {
     char bytes[64];
-    while (read(fd, bytes, sizeof bytes) > 0) {
-    }
+    while (read(fd, bytes, sizeof bytes) > 0) { }
 }
 
 bool WriteAll(const char* data, size_t size)
@@ -196,7 +195,7 @@ bool Write(std::string_view bytes) { return WriteAll(bytes.data(), bytes.size())
 
 long Read(char* buffer, size_t size)
 {
-    pollfd input = {STDIN_FILENO, POLLIN, 0};
+    pollfd input = { STDIN_FILENO, POLLIN, 0 };
     int ready = poll(&input, 1, 0);
     if (ready <= 0)
         return ready == 0 || errno == EINTR ? 0 : -1;
@@ -214,7 +213,7 @@ long Read(char* buffer, size_t size)
 bool Wait(int timeoutMs)
 {
     int wakeRead = g_wakeRead.load();
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    pollfd fds[2] = { { STDIN_FILENO, POLLIN, 0 }, { wakeRead, POLLIN, 0 } };
     int ready = poll(fds, wakeRead >= 0 ? 2 : 1, timeoutMs);
     if (ready < 0)
         return errno == EINTR;

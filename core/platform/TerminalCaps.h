@@ -9,7 +9,7 @@
 // Terminals whose key sequences disagree with xterm's.
 enum class TermFamily {
     Xterm, // xterm and its descendants, tmux, screen
-    Rxvt,  // rxvt and urxvt
+    Rxvt, // rxvt and urxvt
     Linux, // the Linux virtual console
 };
 

@@ -5,7 +5,7 @@
 namespace Text {
 namespace {
 
-constexpr Char kInvalid{kReplacement, 1, false};
+constexpr Char kInvalid { kReplacement, 1, false };
 
 bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
@@ -20,20 +20,20 @@ struct Lead {
 Lead LeadOf(uint8_t byte)
 {
     if (byte >= 0xC2 && byte <= 0xDF)
-        return {2, 0x80, 0xBF};
+        return { 2, 0x80, 0xBF };
     if (byte == 0xE0)
-        return {3, 0xA0, 0xBF};
+        return { 3, 0xA0, 0xBF };
     if (byte == 0xED)
-        return {3, 0x80, 0x9F};
+        return { 3, 0x80, 0x9F };
     if (byte >= 0xE1 && byte <= 0xEF)
-        return {3, 0x80, 0xBF};
+        return { 3, 0x80, 0xBF };
     if (byte == 0xF0)
-        return {4, 0x90, 0xBF};
+        return { 4, 0x90, 0xBF };
     if (byte >= 0xF1 && byte <= 0xF3)
-        return {4, 0x80, 0xBF};
+        return { 4, 0x80, 0xBF };
     if (byte == 0xF4)
-        return {4, 0x80, 0x8F};
-    return {0, 0, 0};
+        return { 4, 0x80, 0x8F };
+    return { 0, 0, 0 };
 }
 
 // Zero-width characters take no cell of their own.
@@ -44,11 +44,11 @@ bool IsZeroWidth(const Char& c) { return Width(c.ch) == 0; }
 int PutWide(char32_t ch, uint8_t attr, Cell* cells, int room)
 {
     if (room < 2) {
-        cells[0] = Cell{U' ', attr, 0};
+        cells[0] = Cell { U' ', attr, 0 };
         return 1;
     }
-    cells[0] = Cell{ch, attr, 1};
-    cells[1] = Cell{U' ', attr, 2};
+    cells[0] = Cell { ch, attr, 1 };
+    cells[1] = Cell { U' ', attr, 2 };
     return 2;
 }
 
@@ -82,7 +82,7 @@ Char DecodeMultiByte(std::string_view text)
             return kInvalid;
         ch = (ch << 6) | (byte(i) & 0x3F);
     }
-    return {ch, lead.size, true};
+    return { ch, lead.size, true };
 }
 
 size_t PrevStart(std::string_view text, size_t end)
@@ -118,7 +118,7 @@ int EncodedSize(char32_t ch)
 int Encode(char32_t ch, char* out)
 {
     int size = EncodedSize(ch);
-    static constexpr uint8_t kLeadBits[] = {0, 0x00, 0xC0, 0xE0, 0xF0};
+    static constexpr uint8_t kLeadBits[] = { 0, 0x00, 0xC0, 0xE0, 0xF0 };
     for (int i = size - 1; i > 0; --i) {
         out[i] = static_cast<char>(0x80 | (ch & 0x3F));
         ch >>= 6;
@@ -185,7 +185,7 @@ Fit FitEnd(std::string_view text, int columns)
             break;
         start += c.size;
     }
-    return {text.size() - start, used};
+    return { text.size() - start, used };
 }
 
 char32_t Upper(char32_t ch)
@@ -226,8 +226,8 @@ char32_t Compose(char32_t base, char32_t mark)
         length + markLength, buffer, kRoom, options);
     if (count <= 0 || count > kRoom)
         return 0;
-    count = utf8proc_normalize_utf32(buffer, count,
-        static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
+    count = utf8proc_normalize_utf32(
+        buffer, count, static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE));
     return count == 1 ? static_cast<char32_t>(buffer[0]) : 0;
 }
 
@@ -241,7 +241,7 @@ int LayCells(std::string_view text, uint8_t attr, Cell* cells, int columns)
         if (width == 0)
             FoldMark(c.ch, cells, used);
         else if (width == 1)
-            cells[used++] = Cell{c.ch, attr, 0};
+            cells[used++] = Cell { c.ch, attr, 0 };
         else
             used += PutWide(c.ch, attr, cells + used, columns - used);
     }

@@ -5,11 +5,11 @@
 // valid UTF-8 sequence is one character, shown as U+FFFD.
 #pragma once
 
+#include "vantor/Console.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "vantor/Console.h"
 
 namespace Text {
 
@@ -37,7 +37,7 @@ Char DecodeMultiByte(std::string_view text);
 inline Char Decode(std::string_view text)
 {
     if (!text.empty() && static_cast<uint8_t>(text[0]) < 0x80)
-        return {static_cast<char32_t>(text[0]), 1, true};
+        return { static_cast<char32_t>(text[0]), 1, true };
     return DecodeMultiByte(text);
 }
 

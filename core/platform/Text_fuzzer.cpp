@@ -1,11 +1,11 @@
 // Any bytes are text: decoding, fitting, upper-casing and laying out must
 // agree with one another and never leave a character split.
+#include "platform/Text.h"
+#include "vantor/CodePage.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "platform/Text.h"
-#include "vantor/CodePage.h"
 
 namespace {
 

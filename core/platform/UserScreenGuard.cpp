@@ -101,16 +101,10 @@ int UserScreenGuard::Pass(char c)
     if (m_state != State::Text && IsControl(c))
         return Byte(c);
     switch (m_state) {
-    case State::Text:
-        m_afterAscii = c >= ' ' && c < '\x7f';
-        return Byte(c);
-    case State::Escape:
-        PassInEscape(c);
-        return Byte(c);
-    case State::String:
-        return Byte(c);
-    default:
-        return PassInSequence(c);
+    case State::Text: m_afterAscii = c >= ' ' && c < '\x7f'; return Byte(c);
+    case State::Escape: PassInEscape(c); return Byte(c);
+    case State::String: return Byte(c);
+    default: return PassInSequence(c);
     }
 }
 

@@ -1,13 +1,13 @@
 #include "res/LangFileReader.h"
 
+#include "platform/KeError.h"
+#include "res/ResRegistry.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/KeError.h"
-#include "res/ResRegistry.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ class UniqueFd {
 public:
     explicit UniqueFd(int fd)
         : m_fd(fd)
-    {
-    }
+    { }
     ~UniqueFd()
     {
         if (m_fd >= 0)

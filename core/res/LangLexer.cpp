@@ -35,8 +35,8 @@ bool IsValidUtf8(std::string_view text)
 std::string ControlMessage(char c, const char* where)
 {
     char message[80];
-    std::snprintf(message, sizeof message, "control character 0x%02X %s", static_cast<unsigned char>(c),
-        where);
+    std::snprintf(message, sizeof message, "control character 0x%02X %s",
+        static_cast<unsigned char>(c), where);
     return message;
 }
 

@@ -2,10 +2,10 @@
 // "menu N") of one statement per line, each closed by "end".
 #include "res/LangParser.h"
 
-#include <cstdint>
-
 #include "res/LangLexer.h"
 #include "res/LangStatement.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -15,8 +15,8 @@ constexpr int64_t kMaxValue = UINT32_MAX;
 constexpr int kMaxSubmenuDepth = 16;
 
 // The standard class numbers of dialog templates.
-constexpr const char* kClassNames[] = { "Button", "Edit", "Static", "ListBox", "ScrollBar",
-    "ComboBox" };
+constexpr const char* kClassNames[]
+    = { "Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox" };
 constexpr int64_t kFirstClassNumber = 128;
 
 bool IsTopKeyword(const LangToken& token)
@@ -37,8 +37,7 @@ public:
     explicit LangParser(std::string_view text)
         : m_lexer(text)
         , m_line(m_error)
-    {
-    }
+    { }
 
     bool Parse(LangFile& file);
     LangParseError Error() const { return { m_errorLine ? m_errorLine : m_lexer.Line(), m_error }; }
@@ -169,7 +168,8 @@ bool LangParser::ParseDialogItem(LangDialog& dialog)
     int64_t id;
     if (!ParseClass(item) || !m_line.Flags(item.flags) || !m_line.Coord("x", kMinCoord, item.x)
         || !m_line.Coord("y", kMinCoord, item.y) || !m_line.Coord("width", 0, item.w)
-        || !m_line.Coord("height", 0, item.h) || !m_line.Number("the control id", 0, kMaxNumber, id))
+        || !m_line.Coord("height", 0, item.h)
+        || !m_line.Number("the control id", 0, kMaxNumber, id))
         return false;
     item.id = static_cast<uint32_t>(id);
     m_line.OptionalText(item.text);
@@ -232,8 +232,8 @@ bool LangParser::ParseMenuItem(LangMenu& menu, int depth)
     m_line.Skip();
     int64_t value;
     if (!m_line.Number("the item's value", 0, kMaxValue, value)
-        || !m_line.Text("the item's text", item.text) || (!m_line.AtEnd() && !m_line.Flags(item.flags))
-        || !m_line.End())
+        || !m_line.Text("the item's text", item.text)
+        || (!m_line.AtEnd() && !m_line.Flags(item.flags)) || !m_line.End())
         return false;
     item.value = static_cast<uint32_t>(value);
     if (!submenu) {

@@ -2,10 +2,10 @@
 // LangFile, or says on which line and why it cannot.
 #pragma once
 
+#include "res/LangFile.h"
+
 #include <string>
 #include <string_view>
-
-#include "res/LangFile.h"
 
 struct LangParseError {
     int line = 0;

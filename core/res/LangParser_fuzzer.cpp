@@ -4,12 +4,12 @@
 // Seeds: core/res/testdata/corpus and lang/, e.g.
 //   build-fuzz/fuzz/LangParser_fuzzer -dict=core/res/testdata/lang.dict \
 //       -max_total_time=60 /tmp/corpus core/res/testdata/corpus lang
+#include "res/ResRecords.h"
+#include "res/ResRegistry.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "res/ResRecords.h"
-#include "res/ResRegistry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

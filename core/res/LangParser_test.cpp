@@ -1,8 +1,8 @@
 // Malformed language files: each is refused, at the right line, with a
 // message that names the fault.
-#include <gtest/gtest.h>
-
 #include "res/LangParser.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -49,7 +49,8 @@ const BadFile kBadFiles[] = {
     { "DuplicateDialog", "dialog 3 0 0 1 1\nend\ndialog 3 0 0 1 1\nend\n", 3,
         "dialog 3 is defined twice (first on line 1)" },
     { "DuplicateMenu", "menu 0x10\nend\nmenu 16\nend\n", 3, "menu 16 is defined twice" },
-    { "StringZero", "strings\n  0 \"a\"\nend\n", 2, "string number 0 is out of range (1 to 65535)" },
+    { "StringZero", "strings\n  0 \"a\"\nend\n", 2,
+        "string number 0 is out of range (1 to 65535)" },
     { "StringTooLarge", "strings\n  65536 \"a\"\nend\n", 2, "out of range" },
     { "NotANumber", "strings\n  x1 \"a\"\nend\n", 2, "expected string number, found 'x1'" },
     { "SignedHex", "strings\n  -0x1 \"a\"\nend\n", 2, "expected string number, found '-0x1'" },

@@ -44,7 +44,8 @@ std::vector<LangToken>& LangStatement::Start()
 
 bool LangStatement::AtWord(const char* word) const
 {
-    return !AtEnd() && m_tokens[m_next].kind == LangToken::Kind::Word && m_tokens[m_next].value == word;
+    return !AtEnd() && m_tokens[m_next].kind == LangToken::Kind::Word
+        && m_tokens[m_next].value == word;
 }
 
 bool LangStatement::AtNumber() const
@@ -62,8 +63,8 @@ bool LangStatement::Number(const char* what, int64_t low, int64_t high, int64_t&
     if (token.kind != LangToken::Kind::Word || !ToNumber(token.value, value))
         return Fail(std::string("expected ") + what + ", found " + Shown(token));
     if (value < low || value > high)
-        return Fail(std::string(what) + " " + token.value + " is out of range (" + std::to_string(low)
-            + " to " + std::to_string(high) + ")");
+        return Fail(std::string(what) + " " + token.value + " is out of range ("
+            + std::to_string(low) + " to " + std::to_string(high) + ")");
     ++m_next;
     return true;
 }
@@ -119,7 +120,8 @@ bool LangStatement::End()
     if (AtEnd())
         return true;
     const LangToken& token = m_tokens[m_next];
-    std::string shown = token.kind == LangToken::Kind::Word ? "'" + token.value + "'" : "text in quotes";
+    std::string shown
+        = token.kind == LangToken::Kind::Word ? "'" + token.value + "'" : "text in quotes";
     return Fail("unexpected " + shown + " at the end of the line");
 }
 

@@ -3,18 +3,17 @@
 // at construction and returns false.
 #pragma once
 
+#include "res/LangLexer.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "res/LangLexer.h"
 
 class LangStatement {
 public:
     explicit LangStatement(std::string& error)
         : m_error(error)
-    {
-    }
+    { }
 
     // The line's tokens, filled by LangLexer::NextLine; reading restarts.
     std::vector<LangToken>& Start();

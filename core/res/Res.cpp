@@ -1,13 +1,14 @@
 // The Res functions: language files, the current language, and strings,
 // dialogs and menus by number from any module.
-#include <atomic>
-#include <memory>
+#include "vantor/Res.h"
 
 #include "platform/KeError.h"
 #include "res/LangFileReader.h"
 #include "res/ResRecords.h"
 #include "res/ResRegistry.h"
-#include "vantor/Res.h"
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -26,8 +27,7 @@ std::shared_ptr<const LangFile> FindModule(ResModule module)
     return file;
 }
 
-template<typename Map>
-auto FindResource(const Map& map, int id) -> const typename Map::mapped_type*
+template<typename Map> auto FindResource(const Map& map, int id) -> const typename Map::mapped_type*
 {
     auto found = map.find(id);
     if (found != map.end())
@@ -49,8 +49,7 @@ std::string_view CutUtf8(std::string_view text, size_t limit)
 }
 
 // Sets the thread's error code for a loader's result.
-template<typename T>
-T* Loaded(T* record)
+template<typename T> T* Loaded(T* record)
 {
     KeSetError(record != nullptr ? 0 : KeErr::NotEnoughMemory);
     return record;

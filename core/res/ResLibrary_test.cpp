@@ -1,13 +1,12 @@
 // Resources that a plug-in carries compiled in, read through its library
 // handle.
-#include <gtest/gtest.h>
+#include "vantor/Res.h"
 
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 #include <vector>
-
-#include "vantor/Res.h"
 
 namespace {
 
@@ -16,8 +15,7 @@ class Library {
 public:
     explicit Library(const char* path)
         : m_handle(dlopen(path, RTLD_NOW | RTLD_LOCAL))
-    {
-    }
+    { }
     ~Library()
     {
         if (m_handle == nullptr)

@@ -6,8 +6,7 @@
 namespace {
 
 // calloc: a half-built record frees cleanly, its unset pointers are null.
-template<typename T>
-T* AllocZeroed(size_t count)
+template<typename T> T* AllocZeroed(size_t count)
 {
     return static_cast<T*>(std::calloc(count, sizeof(T)));
 }

@@ -2,10 +2,10 @@
 // cross into plug-ins.
 #pragma once
 
-#include <string_view>
-
 #include "res/LangFile.h"
 #include "vantor/Res.h"
+
+#include <string_view>
 
 // Null when memory runs out; then nothing is left allocated.
 ResDlg* ResMakeDlg(const LangDialog& dialog);

@@ -1,10 +1,10 @@
 #include "res/ResRegistry.h"
 
-#include <dlfcn.h>
-#include <new>
-
 #include "platform/KeError.h"
 #include "res/LangParser.h"
+
+#include <dlfcn.h>
+#include <new>
 
 namespace {
 

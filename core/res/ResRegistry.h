@@ -7,14 +7,14 @@
 // library is forgotten.
 #pragma once
 
+#include "res/LangFile.h"
+#include "vantor/Res.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-
-#include "res/LangFile.h"
-#include "vantor/Res.h"
 
 class ResRegistry {
 public:

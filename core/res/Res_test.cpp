@@ -1,19 +1,18 @@
 // Strings, dialogs and menus loaded from language files, and the handles
 // and files the loaders are given.
-#include <gtest/gtest.h>
+#include "platform/KeError.h"
+#include "res/ResRegistry.h"
+#include "vantor/Res.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "platform/KeError.h"
-#include "res/ResRegistry.h"
-#include "vantor/Res.h"
 
 namespace {
 
@@ -61,12 +60,13 @@ const CutCase kCutCases[] = {
     { "TwoByteEndsAtLimit", std::string(1021, 'a') + "\xC3\xA9" + "b", 1023 },
     { "ThreeByteAcrossLimit", std::string(1021, 'a') + "\xE6\x96\x87", 1021 },
     { "FourByteAcrossLimit", std::string(1020, 'a') + "\xF0\x9F\x98\x80", 1020 },
-    { "AllWide", [] {
-         std::string text;
-         for (int i = 0; i < 500; ++i)
-             text += "\xE6\x96\x87";
-         return text;
-     }(),
+    { "AllWide",
+        [] {
+            std::string text;
+            for (int i = 0; i < 500; ++i)
+                text += "\xE6\x96\x87";
+            return text;
+        }(),
         1023 },
 };
 
@@ -163,8 +163,8 @@ TEST_F(LanguageText, StandardClassNumbersBecomeNames)
     DlgPtr dlg(ResLoadDlg(m_module, 1));
     ASSERT_NE(dlg, nullptr);
     ASSERT_EQ(dlg->count, 8);
-    const char* names[] = { "Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox",
-        "(null)", "(null)" };
+    const char* names[]
+        = { "Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox", "(null)", "(null)" };
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Str(dlg->items[i].className), names[i]) << i;
 }

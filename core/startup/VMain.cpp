@@ -4,12 +4,10 @@
 // plain line, flushed before the step runs, so a hang or crash shows where.
 #include "startup/VMain.h"
 
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <string>
-
+#include "app/VPrompt.h"
+#include "fsmodule/FsModule.h"
+#include "ui/UiHooks.h"
+#include "ui/VDesktop.h"
 #include "vantor/Cfg.h"
 #include "vantor/Console.h"
 #include "vantor/Fs.h"
@@ -17,10 +15,12 @@
 #include "vantor/Plugin.h"
 #include "vantor/Res.h"
 #include "vantor/Util.h"
-#include "app/VPrompt.h"
-#include "fsmodule/FsModule.h"
-#include "ui/UiHooks.h"
-#include "ui/VDesktop.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
 
 namespace {
 
@@ -210,10 +210,7 @@ int MainInit()
 // The desktop's stop function, after the user confirmed the exit: the
 // controller stores the settings, takes its windows down and unloads the
 // modules.
-int MainDone()
-{
-    return ThePrompt != nullptr ? ThePrompt->Destroy() : 0;
-}
+int MainDone() { return ThePrompt != nullptr ? ThePrompt->Destroy() : 0; }
 
 // False when the desktop could not take the terminal at all.
 bool RunDesktop()
@@ -224,7 +221,8 @@ bool RunDesktop()
     if (VDesktop::Create(MainInit, MainDone) == 0 || g_desktopStarted)
         return true;
     Say("failed\n");
-    std::fprintf(stderr, " ! Vantor needs a terminal: its standard input and output must be one.\n");
+    std::fprintf(
+        stderr, " ! Vantor needs a terminal: its standard input and output must be one.\n");
     return false;
 }
 

@@ -68,19 +68,14 @@ int VColor::Moved(int colour, uint8_t code)
 {
     switch (code) {
     case Key::Left:
-    case kPadLeft:
-        return std::max(colour - 1, 0);
+    case kPadLeft: return std::max(colour - 1, 0);
     case Key::Up:
-    case kPadUp:
-        return std::max(colour - 4, 0);
+    case kPadUp: return std::max(colour - 4, 0);
     case Key::Down:
-    case kPadDown:
-        return std::min(colour + 4, 15);
+    case kPadDown: return std::min(colour + 4, 15);
     case Key::Right:
-    case kPadRight:
-        return std::min(colour + 1, 15);
-    default:
-        return -1;
+    case kPadRight: return std::min(colour + 1, 15);
+    default: return -1;
     }
 }
 

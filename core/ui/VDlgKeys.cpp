@@ -86,29 +86,18 @@ int VDlg::OnKey(KeyEvent key)
     }
     bool shift = key.value & KeyEvent::kShift;
     switch (key.Code()) {
-    case Key::Enter:
-        PressDefault();
-        break;
-    case Key::Esc:
-        OnCommand(kCancel);
-        break;
-    case Key::Tab:
-        TabToGroup(shift);
-        break;
+    case Key::Enter: PressDefault(); break;
+    case Key::Esc: OnCommand(kCancel); break;
+    case Key::Tab: TabToGroup(shift); break;
     case Key::Left:
     case Key::Up:
     case kPadLeft:
-    case kPadUp:
-        MoveInGroup(true);
-        break;
+    case kPadUp: MoveInGroup(true); break;
     case Key::Right:
     case Key::Down:
     case kPadRight:
-    case kPadDown:
-        MoveInGroup(false);
-        break;
-    default:
-        break;
+    case kPadDown: MoveInGroup(false); break;
+    default: break;
     }
     return 0;
 }

@@ -78,28 +78,20 @@ int VEdit::OnKey(KeyEvent key)
 VEdit::Action VEdit::ActionOf(uint8_t code)
 {
     switch (code) {
-    case Key::Backspace:
-        return Action::Backspace;
+    case Key::Backspace: return Action::Backspace;
     case Key::Home:
-    case kPadHome:
-        return Action::Home;
+    case kPadHome: return Action::Home;
     case Key::End:
-    case kPadEnd:
-        return Action::End;
+    case kPadEnd: return Action::End;
     case Key::Insert:
-    case Key::Pad0:
-        return Action::Insert;
+    case Key::Pad0: return Action::Insert;
     case Key::Delete:
-    case kPadDelete:
-        return Action::Delete;
+    case kPadDelete: return Action::Delete;
     case Key::Left:
-    case kPadLeft:
-        return Action::Left;
+    case kPadLeft: return Action::Left;
     case Key::Right:
-    case kPadRight:
-        return Action::Right;
-    default:
-        return Action::None;
+    case kPadRight: return Action::Right;
+    default: return Action::None;
     }
 }
 
@@ -121,12 +113,8 @@ void VEdit::HandleAction(Action action, KeyEvent key, std::string& text)
             return;
         }
         break;
-    case Action::Home:
-        m_cursor = 0;
-        break;
-    case Action::End:
-        m_cursor = count;
-        break;
+    case Action::Home: m_cursor = 0; break;
+    case Action::End: m_cursor = count; break;
     case Action::Insert:
         if (ctrl)
             return Copy(text);
@@ -143,11 +131,8 @@ void VEdit::HandleAction(Action action, KeyEvent key, std::string& text)
             Replace(text, m_cursor, m_cursor + 1, {});
         break;
     case Action::Left:
-    case Action::Right:
-        MoveCursor(text, action == Action::Right, ctrl);
-        break;
-    case Action::None:
-        return;
+    case Action::Right: MoveCursor(text, action == Action::Right, ctrl); break;
+    case Action::None: return;
     }
     UpdateSelection(before, m_cursor, shift);
 }

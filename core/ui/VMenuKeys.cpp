@@ -65,16 +65,11 @@ void VMenu::OnVerticalKey(KeyEvent key)
 {
     uint8_t code = NavigationKey(key.Code());
     switch (code) {
-    case Key::Enter:
-        return OpenOrChoose();
-    case Key::Esc:
-        return CloseByKey();
-    case Key::Left:
-        return StepLeft(key);
-    case Key::Right:
-        return StepRight(key);
-    default:
-        return MoveTo(VerticalTarget(code));
+    case Key::Enter: return OpenOrChoose();
+    case Key::Esc: return CloseByKey();
+    case Key::Left: return StepLeft(key);
+    case Key::Right: return StepRight(key);
+    default: return MoveTo(VerticalTarget(code));
     }
 }
 
@@ -91,20 +86,13 @@ int VMenu::VerticalTarget(uint8_t code) const
         return found >= 0 ? found : Seek(target, -step, Wrap::No);
     };
     switch (code) {
-    case Key::Up:
-        return from > 0 || ends == Wrap::Yes ? Seek(from - 1, -1, ends) : -1;
-    case Key::Down:
-        return from < count - 1 || ends == Wrap::Yes ? Seek(from + 1, 1, ends) : -1;
-    case Key::PgUp:
-        return page(std::max(from - Rows(), 0), -1);
-    case Key::PgDn:
-        return page(std::min(from + Rows(), count - 1), 1);
-    case Key::Home:
-        return Seek(0, 1, Wrap::No);
-    case Key::End:
-        return Seek(count - 1, -1, Wrap::No);
-    default:
-        return -1;
+    case Key::Up: return from > 0 || ends == Wrap::Yes ? Seek(from - 1, -1, ends) : -1;
+    case Key::Down: return from < count - 1 || ends == Wrap::Yes ? Seek(from + 1, 1, ends) : -1;
+    case Key::PgUp: return page(std::max(from - Rows(), 0), -1);
+    case Key::PgDn: return page(std::min(from + Rows(), count - 1), 1);
+    case Key::Home: return Seek(0, 1, Wrap::No);
+    case Key::End: return Seek(count - 1, -1, Wrap::No);
+    default: return -1;
     }
 }
 
@@ -113,18 +101,13 @@ void VMenu::OnBarKey(KeyEvent key)
     int from = std::clamp(m_current, 0, std::max(ItemCount() - 1, 0));
     switch (NavigationKey(key.Code())) {
     case Key::Enter:
-    case Key::Down:
-        return OpenOrChoose();
-    case Key::Esc:
-        return CloseByKey();
-    case Key::Left:
-        return MoveTo(Seek(from - 1, -1, Wrap::Yes));
+    case Key::Down: return OpenOrChoose();
+    case Key::Esc: return CloseByKey();
+    case Key::Left: return MoveTo(Seek(from - 1, -1, Wrap::Yes));
     case Key::Right:
     case Key::Home:
-    case Key::End:
-        return MoveTo(Seek(from + 1, 1, Wrap::Yes));
-    default:
-        return;
+    case Key::End: return MoveTo(Seek(from + 1, 1, Wrap::Yes));
+    default: return;
     }
 }
 

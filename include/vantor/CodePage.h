@@ -23,27 +23,28 @@
 // unknown page or bad arguments).
 #pragma once
 
-#include <cstdint>
-
 #include "vantor/Export.h"
+
+#include <cstdint>
 
 inline constexpr int kPaletteSize = 37;
 
-VEXTERN_C {
-VEXPORT int UGetConCp();
-// The DOS ("OEM") and Windows ("ANSI") code pages of the user's language,
-// from LC_ALL, LC_CTYPE or LANG: 866/1251 for Russian, 850/1252 for German,
-// else 437/1252.
-VEXPORT int UGetOemCp();
-VEXPORT int UGetAnsiCp();
-VEXPORT int UCptoUc(int codePage, const char* text, char16_t* buffer, int count);
-VEXPORT int UUctoCp(int codePage, const char16_t* text, char* buffer, int count);
-// Upper-cases `length` bytes of UTF-8 in place without changing the byte
-// length: a character whose upper case has another UTF-8 length stays as it
-// is, and so do invalid bytes. Fails (-1) only when a non-empty text holds no
-// valid character at all (error 13), or for a null text (error 87).
-VEXPORT int UUpCase(char* text, int length);
+VEXTERN_C
+{
+    VEXPORT int UGetConCp();
+    // The DOS ("OEM") and Windows ("ANSI") code pages of the user's language,
+    // from LC_ALL, LC_CTYPE or LANG: 866/1251 for Russian, 850/1252 for German,
+    // else 437/1252.
+    VEXPORT int UGetOemCp();
+    VEXPORT int UGetAnsiCp();
+    VEXPORT int UCptoUc(int codePage, const char* text, char16_t* buffer, int count);
+    VEXPORT int UUctoCp(int codePage, const char16_t* text, char* buffer, int count);
+    // Upper-cases `length` bytes of UTF-8 in place without changing the byte
+    // length: a character whose upper case has another UTF-8 length stays as it
+    // is, and so do invalid bytes. Fails (-1) only when a non-empty text holds no
+    // valid character at all (error 13), or for a null text (error 87).
+    VEXPORT int UUpCase(char* text, int length);
 
-VEXPORT uint8_t* ColGetPalette();
-VEXPORT void ColDefaultPalette();
+    VEXPORT uint8_t* ColGetPalette();
+    VEXPORT void ColDefaultPalette();
 }

@@ -5,11 +5,11 @@
 // ConDone and the next ConInit).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
 #include "vantor/Export.h"
 #include "vantor/KeyEvent.h"
+
+#include <cstddef>
+#include <cstdint>
 
 // One screen cell: a Unicode character and the text-mode colour attribute
 // (bits 0-2 foreground, 3 bright foreground, 4-6 background, 7 bright
@@ -25,13 +25,14 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 8);
 
-VEXTERN_C {
-VEXPORT int ConInput(KeyEvent* event);
-VEXPORT int ConWrite(int x, int y, const Cell* cells, int count);
-VEXPORT int ConSetCursorPos(int x, int y);
-VEXPORT int ConSetCursorSize(int percent);
-VEXPORT int ConSetTitle(const char* title);
-VEXPORT int ConGetSize(int16_t* width, int16_t* height);
+VEXTERN_C
+{
+    VEXPORT int ConInput(KeyEvent * event);
+    VEXPORT int ConWrite(int x, int y, const Cell* cells, int count);
+    VEXPORT int ConSetCursorPos(int x, int y);
+    VEXPORT int ConSetCursorSize(int percent);
+    VEXPORT int ConSetTitle(const char* title);
+    VEXPORT int ConGetSize(int16_t * width, int16_t * height);
 }
 
 // Inside vcore only.

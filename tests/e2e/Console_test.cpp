@@ -1,9 +1,9 @@
 // The console through a real terminal: keyview shows every key event the
 // console decodes, and every way out gives the terminal back.
+#include "TermSession.h"
+
 #include <csignal>
 #include <gtest/gtest.h>
-
-#include "TermSession.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ struct KeyCase {
     const char* shown; // what keyview prints for it
 };
 
-class ConsoleKeys : public ::testing::TestWithParam<KeyCase> {};
+class ConsoleKeys : public ::testing::TestWithParam<KeyCase> { };
 
 TEST_P(ConsoleKeys, ArriveAsTheirEvent)
 {
-    TermSession s({.cols = 80, .rows = 12});
+    TermSession s({ .cols = 80, .rows = 12 });
     ASSERT_TRUE(s.StartProgram(KEYVIEW_PATH));
     ASSERT_TRUE(s.WaitForText("keyview:"));
     s.Press(GetParam().key);
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Xterm, ConsoleKeys,
 
 TEST(ConsoleKeysKitty, ModifierPressAndReleaseArrive)
 {
-    TermSession s({.cols = 80, .rows = 12, .keyboard = Keyboard::Kitty});
+    TermSession s({ .cols = 80, .rows = 12, .keyboard = Keyboard::Kitty });
     ASSERT_TRUE(s.StartProgram(KEYVIEW_PATH));
     ASSERT_TRUE(s.WaitUntil([&] { return s.KittyFlags() != 0; }, "kitty flags pushed"));
     s.KeyDown("RCtrl");
@@ -49,7 +49,7 @@ TEST(ConsoleKeysKitty, ModifierPressAndReleaseArrive)
 
 TEST(ConsoleKeysPaste, PastedLineBreaksAreTextNotEnter)
 {
-    TermSession s({.cols = 80, .rows = 12});
+    TermSession s({ .cols = 80, .rows = 12 });
     ASSERT_TRUE(s.StartProgram(KEYVIEW_PATH));
     ASSERT_TRUE(s.WaitForText("keyview:"));
     s.Paste("a\nb");
@@ -60,12 +60,12 @@ TEST(ConsoleKeysPaste, PastedLineBreaksAreTextNotEnter)
 
 enum class Ending { Key, Term, Hangup, Crash };
 
-class ConsoleGivesBack : public ::testing::TestWithParam<Ending> {};
+class ConsoleGivesBack : public ::testing::TestWithParam<Ending> { };
 
 TEST_P(ConsoleGivesBack, TheTerminal)
 {
-    TermSession s({.cols = 80, .rows = 12});
-    ASSERT_TRUE(s.StartProgram(KEYVIEW_PATH, {"--crash-key"}));
+    TermSession s({ .cols = 80, .rows = 12 });
+    ASSERT_TRUE(s.StartProgram(KEYVIEW_PATH, { "--crash-key" }));
     ASSERT_TRUE(s.WaitForText("keyview:"));
     ASSERT_TRUE(s.AltScreen());
     switch (GetParam()) {
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(AllEndings, ConsoleGivesBack,
 TEST(ConsoleNotATerminal, EndsWithAClearMessage)
 {
     TermSession s;
-    ASSERT_TRUE(s.StartProgram("/bin/sh", {"-c", std::string(KEYVIEW_PATH) + " </dev/null"}));
+    ASSERT_TRUE(s.StartProgram("/bin/sh", { "-c", std::string(KEYVIEW_PATH) + " </dev/null" }));
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.ExitCode(), 1);
     EXPECT_NE(s.OutputText().find("must be a terminal"), std::string::npos) << s.OutputText();

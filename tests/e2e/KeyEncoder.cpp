@@ -7,10 +7,8 @@
 #include <array>
 #include <cctype>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 constexpr std::string_view kCsi = "\x1b[";
 
@@ -203,24 +201,16 @@ char32_t Control(char32_t ch)
         return ch & 0x1F;
     switch (ch) {
     case ' ':
-    case '2':
-        return 0x00;
-    case '3':
-        return 0x1B;
-    case '4':
-        return 0x1C;
-    case '5':
-        return 0x1D;
-    case '6':
-        return 0x1E;
+    case '2': return 0x00;
+    case '3': return 0x1B;
+    case '4': return 0x1C;
+    case '5': return 0x1D;
+    case '6': return 0x1E;
     case '7':
-    case '/':
-        return 0x1F;
+    case '/': return 0x1F;
     case '8':
-    case '?':
-        return 0x7F;
-    default:
-        return ch;
+    case '?': return 0x7F;
+    default: return ch;
     }
 }
 
@@ -291,25 +281,16 @@ std::string XtermPlainKey(const TermKey& key)
 {
     std::string bytes;
     switch (key.id) {
-    case KeyId::Enter:
-        bytes = "\r";
-        break;
-    case KeyId::Tab:
-        bytes = (key.mods & kShift) ? "\x1b[Z" : "\t";
-        break;
-    case KeyId::Backspace:
-        bytes = (key.mods & kCtrl) ? "\x08" : "\x7f";
-        break;
-    case KeyId::Esc:
-        bytes = "\x1b";
-        break;
+    case KeyId::Enter: bytes = "\r"; break;
+    case KeyId::Tab: bytes = (key.mods & kShift) ? "\x1b[Z" : "\t"; break;
+    case KeyId::Backspace: bytes = (key.mods & kCtrl) ? "\x08" : "\x7f"; break;
+    case KeyId::Esc: bytes = "\x1b"; break;
     case KeyId::Char: {
         char32_t typed = (key.mods & kShift) ? Shifted(key.ch) : key.ch;
         bytes = EncodeUtf8((key.mods & kCtrl) ? Control(typed) : typed);
         break;
     }
-    default:
-        return "";
+    default: return "";
     }
     return (key.mods & kAlt) ? "\x1b" + bytes : bytes;
 }
@@ -318,16 +299,12 @@ unsigned OwnModifier(KeyId id)
 {
     switch (id) {
     case KeyId::LeftShift:
-    case KeyId::RightShift:
-        return kShift;
+    case KeyId::RightShift: return kShift;
     case KeyId::LeftCtrl:
-    case KeyId::RightCtrl:
-        return kCtrl;
+    case KeyId::RightCtrl: return kCtrl;
     case KeyId::LeftAlt:
-    case KeyId::RightAlt:
-        return kAlt;
-    default:
-        return 0;
+    case KeyId::RightAlt: return kAlt;
+    default: return 0;
     }
 }
 
@@ -347,28 +324,17 @@ char32_t TextOf(const TermKey& key)
 std::pair<unsigned, char> KittyCode(const TermKey& key)
 {
     switch (key.id) {
-    case KeyId::Char:
-        return { static_cast<unsigned>(key.ch), 'u' };
-    case KeyId::Esc:
-        return { 27, 'u' };
-    case KeyId::Enter:
-        return { 13, 'u' };
-    case KeyId::Tab:
-        return { 9, 'u' };
-    case KeyId::Backspace:
-        return { 127, 'u' };
-    case KeyId::LeftShift:
-        return { 57441, 'u' };
-    case KeyId::LeftCtrl:
-        return { 57442, 'u' };
-    case KeyId::LeftAlt:
-        return { 57443, 'u' };
-    case KeyId::RightShift:
-        return { 57447, 'u' };
-    case KeyId::RightCtrl:
-        return { 57448, 'u' };
-    case KeyId::RightAlt:
-        return { 57449, 'u' };
+    case KeyId::Char: return { static_cast<unsigned>(key.ch), 'u' };
+    case KeyId::Esc: return { 27, 'u' };
+    case KeyId::Enter: return { 13, 'u' };
+    case KeyId::Tab: return { 9, 'u' };
+    case KeyId::Backspace: return { 127, 'u' };
+    case KeyId::LeftShift: return { 57441, 'u' };
+    case KeyId::LeftCtrl: return { 57442, 'u' };
+    case KeyId::LeftAlt: return { 57443, 'u' };
+    case KeyId::RightShift: return { 57447, 'u' };
+    case KeyId::RightCtrl: return { 57448, 'u' };
+    case KeyId::RightAlt: return { 57449, 'u' };
     default: {
         if (const KeypadKey* pad = FindKeypadKey(key.id))
             return { pad->kittyNumber, 'u' };
@@ -450,16 +416,11 @@ TermKey KeyForChar(char32_t ch)
 {
     switch (ch) {
     case '\n':
-    case '\r':
-        return TermKey { KeyId::Enter };
-    case '\t':
-        return TermKey { KeyId::Tab };
-    case 0x1B:
-        return TermKey { KeyId::Esc };
-    case 0x7F:
-        return TermKey { KeyId::Backspace };
-    default:
-        break;
+    case '\r': return TermKey { KeyId::Enter };
+    case '\t': return TermKey { KeyId::Tab };
+    case 0x1B: return TermKey { KeyId::Esc };
+    case 0x7F: return TermKey { KeyId::Backspace };
+    default: break;
     }
     if (ch < 0x20)
         return CharKey(ch | 0x40, kCtrl); // 0x01 is Ctrl+A, 0x1F Ctrl+_

@@ -13,8 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace e2e
-{
+namespace e2e {
 
 // Modifier bits as the kitty protocol numbers them; xterm uses the same.
 enum Modifier : unsigned { kShift = 1, kAlt = 2, kCtrl = 4 };

@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 std::string Xterm(std::string_view name, CursorKeys cursorKeys = CursorKeys::Normal)
 {

@@ -329,6 +329,7 @@ TEST_F(Operations, ASecondCopyAsksBeforeReplacingAndEachAnswerCounts)
         std::vector<const char*> answers;
         std::vector<bool> replaced; // tree/c.txt, a.txt, b.txt: the order asked in
     };
+    // clang-format off
     const Case cases[] = {
         { "yes, no, yes", { "y", "n", "y" }, { true, false, true } },
         { "no, yes, no", { "n", "y", "n" }, { false, true, false } },
@@ -336,6 +337,7 @@ TEST_F(Operations, ASecondCopyAsksBeforeReplacingAndEachAnswerCounts)
         { "skip all", { "l" }, { false, false, false } },
         { "yes, then cancel", { "y", "c" }, { true, false, false } },
     };
+    // clang-format on
     const char* files[] = { "tree/c.txt", "a.txt", "b.txt" };
     VantorSession v;
     for (const char* file : files)

@@ -14,10 +14,8 @@
 
 extern char** environ;
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 // What the child was doing when it failed; told to the parent through a pipe
 // that exec closes.
@@ -82,10 +80,7 @@ std::string Describe(const ChildFailure& failure, const SpawnRequest& request)
 
 } // namespace
 
-PtyProcess::~PtyProcess()
-{
-    HangUp(std::chrono::seconds(2));
-}
+PtyProcess::~PtyProcess() { HangUp(std::chrono::seconds(2)); }
 
 std::string PtyProcess::Spawn(const SpawnRequest& request)
 {

@@ -14,8 +14,7 @@
 #include <termios.h>
 #include <vector>
 
-namespace e2e
-{
+namespace e2e {
 
 struct SpawnRequest {
     std::string program; // a path, or a name looked up in the PATH of `env`
@@ -27,8 +26,7 @@ struct SpawnRequest {
     std::optional<uid_t> user; // run as this user and the group of the same number
 };
 
-class PtyProcess
-{
+class PtyProcess {
 public:
     PtyProcess() = default;
     ~PtyProcess();

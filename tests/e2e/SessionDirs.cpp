@@ -6,10 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 struct SubDir {
     std::string_view name;

@@ -9,11 +9,9 @@
 #include <string_view>
 #include <sys/types.h>
 
-namespace e2e
-{
+namespace e2e {
 
-class SessionDirs
-{
+class SessionDirs {
 public:
     SessionDirs();
     ~SessionDirs();

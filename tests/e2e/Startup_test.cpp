@@ -8,10 +8,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -27,10 +25,7 @@ const std::string kGivingUp = " ! Can't because. Exiting...\n";
 const std::string kFarewell = " * Thank you for using Vantor\n";
 const std::string kLanguageFile = "LangEnglish.lng";
 
-std::string BuildDir()
-{
-    return fs::canonical(VANTOR_PROGRAM_DIR).string();
-}
+std::string BuildDir() { return fs::canonical(VANTOR_PROGRAM_DIR).string(); }
 
 std::string LoadingLine(
     const std::string& programDir, const std::string& file, const std::string& result)

@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 constexpr size_t kMaxParams = 64;
 // kitty limits each stack; pushing onto a full one drops the oldest entry.
@@ -78,9 +76,7 @@ std::string TermModes::Feed(char byte)
         else if (byte == '\x1b')
             m_state = State::StringEscape;
         return "";
-    case State::StringEscape:
-        m_state = byte == '\\' ? State::Ground : State::String;
-        return "";
+    case State::StringEscape: m_state = byte == '\\' ? State::Ground : State::String; return "";
     }
     return "";
 }
@@ -121,8 +117,7 @@ std::string TermModes::KittySequence()
     std::vector<unsigned> numbers = Numbers(m_params);
     std::vector<unsigned>& stack = Stack();
     switch (m_params[0]) {
-    case '?':
-        return "\x1b[?" + std::to_string(KittyFlags()) + "u";
+    case '?': return "\x1b[?" + std::to_string(KittyFlags()) + "u";
     case '>':
         if (stack.size() == kMaxStack)
             stack.erase(stack.begin());
@@ -144,8 +139,7 @@ std::string TermModes::KittySequence()
             stack.back() &= ~flags;
         return "";
     }
-    default:
-        return "";
+    default: return "";
     }
 }
 

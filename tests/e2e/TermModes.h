@@ -14,18 +14,15 @@
 #include <string>
 #include <vector>
 
-namespace e2e
-{
+namespace e2e {
 
-class TermModes
-{
+class TermModes {
 public:
     enum class Kitty { Off, Emulated };
 
     explicit TermModes(Kitty kitty)
         : m_kitty(kitty)
-    {
-    }
+    { }
 
     // Takes one output byte; returns the reply the terminal owes for the
     // sequence it completes, usually empty.

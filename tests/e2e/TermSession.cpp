@@ -9,10 +9,8 @@
 #include <poll.h>
 #include <thread>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 constexpr uid_t kNobody = 65534;
 
@@ -61,8 +59,7 @@ TermSession::TermSession(TermOptions options)
     , m_screen(options.rows, options.cols)
     , m_modes(
           options.keyboard == Keyboard::Kitty ? TermModes::Kitty::Emulated : TermModes::Kitty::Off)
-{
-}
+{ }
 
 TermSession::~TermSession()
 {
@@ -72,15 +69,9 @@ TermSession::~TermSession()
     }
 }
 
-bool TermSession::CanRunAsNobody()
-{
-    return geteuid() == 0;
-}
+bool TermSession::CanRunAsNobody() { return geteuid() == 0; }
 
-std::string TermSession::VantorPath()
-{
-    return VANTOR_PROGRAM_DIR "/vantor";
-}
+std::string TermSession::VantorPath() { return VANTOR_PROGRAM_DIR "/vantor"; }
 
 ::testing::AssertionResult TermSession::Start(std::vector<std::string> args)
 {
@@ -336,10 +327,7 @@ void TermSession::Resize(int cols, int rows)
     m_process.Resize(cols, rows);
 }
 
-void TermSession::Signal(int sig)
-{
-    m_process.Signal(sig);
-}
+void TermSession::Signal(int sig) { m_process.Signal(sig); }
 
 TerminalState TermSession::Terminal()
 {

@@ -63,8 +63,7 @@
 #include <string_view>
 #include <vector>
 
-namespace e2e
-{
+namespace e2e {
 
 enum class User { Current, Nobody };
 enum class Keyboard { Xterm, Kitty };
@@ -89,8 +88,7 @@ struct TerminalState {
 using Millis = std::chrono::milliseconds;
 inline constexpr Millis kDefaultWait { 5000 };
 
-class TermSession
-{
+class TermSession {
 public:
     explicit TermSession(TermOptions options = {});
     ~TermSession();

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <poll.h>
 
-namespace e2e
-{
+namespace e2e {
 
 bool TermSession::FlushInput(Millis timeout)
 {
@@ -80,25 +79,13 @@ void TermSession::SendKey(std::string_view name, std::optional<KeyAction> action
         SendBytes(XtermBytes(*key, cursorKeys, keypad));
 }
 
-void TermSession::Press(std::string_view key)
-{
-    SendKey(key, std::nullopt);
-}
+void TermSession::Press(std::string_view key) { SendKey(key, std::nullopt); }
 
-void TermSession::KeyDown(std::string_view key)
-{
-    SendKey(key, KeyAction::Press);
-}
+void TermSession::KeyDown(std::string_view key) { SendKey(key, KeyAction::Press); }
 
-void TermSession::KeyRepeat(std::string_view key)
-{
-    SendKey(key, KeyAction::Repeat);
-}
+void TermSession::KeyRepeat(std::string_view key) { SendKey(key, KeyAction::Repeat); }
 
-void TermSession::KeyUp(std::string_view key)
-{
-    SendKey(key, KeyAction::Release);
-}
+void TermSession::KeyUp(std::string_view key) { SendKey(key, KeyAction::Release); }
 
 void TermSession::Type(std::string_view text)
 {

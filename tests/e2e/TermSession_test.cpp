@@ -9,10 +9,8 @@
 #include <gtest/gtest-spi.h>
 #include <sys/stat.h>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 std::string Hex(std::string_view bytes)
 {
@@ -26,13 +24,11 @@ std::string Hex(std::string_view bytes)
 }
 
 // keyprobe in a session: each Line() is what the terminal sent since the last.
-class Probe
-{
+class Probe {
 public:
     explicit Probe(TermSession& session)
         : m_session(session)
-    {
-    }
+    { }
 
     // `setup` is written to the terminal first: modes, queries.
     ::testing::AssertionResult Start(const std::string& setup = "")
@@ -277,8 +273,7 @@ TEST(TermSessionTest, ProgramRunsInTheSessionsOwnEnvironment)
     EXPECT_EQ(s.OutputText(),
         s.HomeDir() + "\n" + s.ConfigDir() + "\n" + s.RuntimeDir() + "\n" + s.TempDir()
             + "\nxterm-256color\nunset\nyes\nunset\n" + s.TempDir() + "\n");
-    struct stat runtime {
-    };
+    struct stat runtime { };
     ASSERT_EQ(stat(s.RuntimeDir().c_str(), &runtime), 0);
     EXPECT_EQ(runtime.st_mode & 0777, 0700u);
 }

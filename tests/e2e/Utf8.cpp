@@ -1,8 +1,7 @@
 // Encoding and decoding UTF-8 without a locale.
 #include "Utf8.h"
 
-namespace e2e
-{
+namespace e2e {
 
 std::string EncodeUtf8(char32_t ch)
 {

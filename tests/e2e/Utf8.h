@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace e2e
-{
+namespace e2e {
 
 struct Utf8Char {
     char32_t ch = 0;

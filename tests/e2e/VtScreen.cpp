@@ -8,10 +8,8 @@
 #include <utility>
 #include <vterm.h>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 // libvterm marks the right half of a wide character with this value.
 constexpr uint32_t kWideTail = static_cast<uint32_t>(-1);
@@ -64,10 +62,7 @@ struct VtCallbacks {
     }
 };
 
-void VtScreen::Deleter::operator()(VTerm* vt) const
-{
-    vterm_free(vt);
-}
+void VtScreen::Deleter::operator()(VTerm* vt) const { vterm_free(vt); }
 
 VtScreen::VtScreen(int rows, int cols)
     : m_vt(vterm_new(rows, cols))
@@ -89,10 +84,7 @@ void VtScreen::Feed(std::string_view bytes)
     vterm_input_write(m_vt.get(), bytes.data(), bytes.size());
 }
 
-std::string VtScreen::TakeReplies()
-{
-    return std::exchange(m_replies, {});
-}
+std::string VtScreen::TakeReplies() { return std::exchange(m_replies, {}); }
 
 void VtScreen::Resize(int rows, int cols)
 {

@@ -12,8 +12,7 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace e2e
-{
+namespace e2e {
 
 struct ScreenCell {
     static constexpr int kDefaultColour = -1; // the terminal's own colour (SGR 39/49)
@@ -37,8 +36,7 @@ struct CursorPos {
     bool operator==(const CursorPos&) const = default;
 };
 
-class VtScreen
-{
+class VtScreen {
 public:
     VtScreen(int rows, int cols);
     ~VtScreen();

@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace e2e
-{
-namespace
-{
+namespace e2e {
+namespace {
 
 struct ColourCase {
     const char* sgr;

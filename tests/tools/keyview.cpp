@@ -5,13 +5,13 @@
 //
 // End-to-end tests run it in a pseudo-terminal to check the whole path from
 // terminal bytes to key events.
+#include "vantor/Console.h"
+#include "vantor/Kernel.h"
+
 #include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
-
-#include "vantor/Console.h"
-#include "vantor/Kernel.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ struct KeyName {
     uint8_t code;
     const char* name;
 };
+// clang-format off
 constexpr KeyName kNames[] = {
     {Key::Backspace, "Backspace"}, {Key::Tab, "Tab"},        {Key::Enter, "Enter"},     {Key::Esc, "Esc"},
     {Key::Space, "Space"},         {Key::Apostrophe, "'"},   {Key::Comma, ","},         {Key::Minus, "-"},
@@ -35,6 +36,7 @@ constexpr KeyName kNames[] = {
     {Key::Up, "Up"},               {Key::Down, "Down"},      {Key::Right, "Right"},     {Key::PadMultiply, "Pad*"},
     {Key::PadPlus, "Pad+"},        {Key::PadMinus, "Pad-"},  {Key::PadDivide, "Pad/"},  {Key::Other, "Char"},
 };
+// clang-format on
 
 std::string CodeName(uint8_t code)
 {
@@ -60,13 +62,18 @@ std::string CodeName(uint8_t code)
 std::string Describe(const KeyEvent& event)
 {
     char head[48];
-    std::snprintf(head, sizeof head, "value=0x%08X ch=U+%04X ", event.value, static_cast<unsigned>(event.ch));
+    std::snprintf(
+        head, sizeof head, "value=0x%08X ch=U+%04X ", event.value, static_cast<unsigned>(event.ch));
     std::string text = head;
     uint8_t code = event.Code();
     bool modifierKey = code >= Key::Shift && code <= Key::RightAlt;
     if (!modifierKey) {
-        text += event.value & KeyEvent::kRightCtrl ? "RCtrl+" : event.value & KeyEvent::kLeftCtrl ? "Ctrl+" : "";
-        text += event.value & KeyEvent::kRightAlt ? "RAlt+" : event.value & KeyEvent::kLeftAlt ? "Alt+" : "";
+        text += event.value & KeyEvent::kRightCtrl ? "RCtrl+"
+            : event.value & KeyEvent::kLeftCtrl    ? "Ctrl+"
+                                                   : "";
+        text += event.value & KeyEvent::kRightAlt ? "RAlt+"
+            : event.value & KeyEvent::kLeftAlt    ? "Alt+"
+                                                  : "";
         text += event.value & KeyEvent::kShift ? "Shift+" : "";
     }
     text += CodeName(code);
@@ -110,7 +117,7 @@ public:
 private:
     void DrawLine(int y, const std::string& text, uint8_t attr) const
     {
-        std::vector<Cell> cells(static_cast<size_t>(m_width), Cell{U' ', attr});
+        std::vector<Cell> cells(static_cast<size_t>(m_width), Cell { U' ', attr });
         for (size_t i = 0; i < text.size() && i < cells.size(); ++i)
             cells[i].ch = static_cast<unsigned char>(text[i]);
         ConWrite(0, y, cells.data(), m_width);

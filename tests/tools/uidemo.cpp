@@ -8,12 +8,6 @@
 // (each after a "demo>command" line, as the command line prints), Ctrl+O
 // shows the desktop's background (what they printed) until a key, F9 opens
 // the menu bar, F10 asks whether to quit.
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/Text.h"
 #include "ui/UiHooks.h"
 #include "ui/VCheckbox.h"
@@ -27,6 +21,12 @@
 #include "vantor/Console.h"
 #include "vantor/Kernel.h"
 #include "vantor/Res.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -166,17 +166,17 @@ private:
         }
         int result = dialog.DoModal();
         auto* remember = static_cast<VCheckbox*>(dialog.GetDlgItem(kRememberId));
-        Report("dialog " + std::to_string(result) + " name=" + dialog.GetItemText(kNameId) +
-            " city=" + dialog.GetItemText(kCityId) +
-            " remember=" + std::to_string(remember->GetState()));
+        Report("dialog " + std::to_string(result) + " name=" + dialog.GetItemText(kNameId)
+            + " city=" + dialog.GetItemText(kCityId)
+            + " remember=" + std::to_string(remember->GetState()));
         dialog.Destroy();
     }
 
     void AskQuestion()
     {
         // 0x800: like the program's own questions, the box blocks window switching.
-        int answer = VMessageBox(nullptr, VRec(-1, -1, 40, 6), "Question", "Keep going?", 0x40 | 0x80,
-            0x40, 0x800);
+        int answer = VMessageBox(
+            nullptr, VRec(-1, -1, 40, 6), "Question", "Keep going?", 0x40 | 0x80, 0x40, 0x800);
         Report("message box " + std::to_string(answer));
     }
 
@@ -246,7 +246,8 @@ int Start()
     VKeyBar& keyBar = VKeyBar::Global();
     keyBar.Create("", VRec(-1, desk.h - 1, desk.w + 1, 1), nullptr, 0, 0);
     keyBar.Show(1);
-    KeyBarSetLabels(kLabels[0], kLabels[1], kLabels[2], kLabels[3], kLabels[4], kLabels[5], kLabels[6]);
+    KeyBarSetLabels(
+        kLabels[0], kLabels[1], kLabels[2], kLabels[3], kLabels[4], kLabels[5], kLabels[6]);
     g_main.Build(desk.w, desk.h);
     VDesktop::Hooks().layout = [](int width, int height) { g_main.Layout(width, height); };
     return 0;

@@ -22,7 +22,8 @@ menu 1
 end
 )lng";
 #elif defined(TEST_PLUGIN_Broken)
-VEXTERN_C VEXPORT const char VResources[] = "strings\n    1 \"Broken\"\n    2 \"unterminated\nend\n";
+VEXTERN_C VEXPORT const char VResources[]
+    = "strings\n    1 \"Broken\"\n    2 \"unterminated\nend\n";
 #endif
 
 // Every variant exports something, so each is a real library.
