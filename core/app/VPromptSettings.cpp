@@ -3,8 +3,8 @@
 #include "app/Associations.h"
 #include "app/Highlights.h"
 #include "app/VPrompt.h"
-#include "res/ResIds.h"
 #include "panels/VFilePanel.h"
+#include "res/ResIds.h"
 #include "ui/VDesktop.h"
 #include "vantor/Fs.h"
 
