@@ -6,7 +6,10 @@
 
 #include "app/AppTestSupport.h"
 #include "app/VPrompt.h"
+#include "fsmodule/FsModule.h"
 #include "panels/VFilePanel.h"
+#include "res/ResCore.h"
+#include "ui/Desktop.h"
 #include "ui/UiHooks.h"
 #include "ui/UiTestKit.h"
 #include "vantor/Fs.h"
@@ -23,8 +26,8 @@ protected:
     void SetUp() override
     {
         ConfigTest::SetUp();
-        VDesktop::Hooks() = {};
-        VDesktop::Settings() = {};
+        desktop::Hooks() = {};
+        desktop::Settings() = {};
         UiInstallHooks();
         m_language = ResLoadLanguage(VANTOR_SOURCE_DIR "/lang/LangEnglish.lng");
         ASSERT_NE(m_language, 0) << ResLoadError();
@@ -58,6 +61,7 @@ protected:
         m_check = std::move(check);
         uitest::RunLoop(
             [this, afterCreate] {
+                FsModuleRegister();
                 PluginsLoad((m_dir + "/plugins").c_str(), 1);
                 prompt.Create();
                 if (afterCreate)

@@ -5,11 +5,11 @@
 #include "panels/VFilePanel.h"
 #include "res/Commands.h"
 #include "res/ResText.h"
-#include "ui/VDesktop.h"
-#include "ui/VMsgBox.h"
 #include "vantor/CodePage.h"
 #include "vantor/Plugin.h"
 #include "vantor/Res.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <memory>

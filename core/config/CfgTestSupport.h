@@ -2,6 +2,7 @@
 // directory per test, file helpers, and running a step in a child process.
 #pragma once
 
+#include "config/CfgCore.h"
 #include "vantor/Cfg.h"
 
 #include <csignal>

@@ -8,12 +8,13 @@
 #include "fsmodule/FsModule.h"
 #include "fsmodule/FsPath.h"
 #include "fsmodule/VCopyDlg.h"
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/KeError.h"
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
+#include "vantor/VMsgBox.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -179,17 +180,17 @@ int FsCopyJob::RunCopy(
     FsCopyProgress progress;
     KeThreadHandle* thread = FsCopy(source.c_str(), copy.c_str(), &progress, copyFlags);
     if (thread == nullptr)
-        return progress.status;
+        return FsCopyStatus(progress);
     while (FsWaitCopy(&progress, kLookEveryMs) == 0) {
         if (size > 0 && Stopped()) {
             int32_t running = -1;
-            progress.status.compare_exchange_strong(running, KeErr::GeneralFailure);
+            FsCopyStatus(progress).compare_exchange_strong(running, KeErr::GeneralFailure);
             break;
         }
-        ShowProgress(progress.bytesCopied, size, false);
+        ShowProgress(FsCopyBytes(progress), size, false);
     }
     KeWaitThread(thread);
-    return progress.status;
+    return FsCopyStatus(progress);
 }
 
 // Only once the copy took the target's place, and not when the job was

@@ -7,7 +7,7 @@
 #include "fsmodule/FsCopyJob.h"
 #include "fsmodule/FsModuleTestKit.h"
 #include "fsmodule/VCopyDlg.h"
-#include "ui/VDesktop.h"
+#include "vantor/VDesktop.h"
 
 #include <filesystem>
 #include <sys/stat.h>

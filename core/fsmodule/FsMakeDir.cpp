@@ -5,8 +5,8 @@
 #include "fsmodule/FsModule.h"
 #include "fsmodule/FsPath.h"
 #include "platform/KeError.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
+#include "vantor/VMsgBox.h"
 
 #include <string>
 #include <sys/stat.h>

@@ -4,6 +4,7 @@
 #include "fsmodule/FsModule.h"
 #include "fsmodule/FsSaver.h"
 #include "host/Plugins.h"
+#include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
 
 #include <gtest/gtest.h>
@@ -257,9 +258,10 @@ TEST(FsSaverTest, TheDesktopRunsModuleZerosSaver)
 {
     char pattern[] = "/tmp/vantor-saver-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
+    FsModuleRegister();
     ASSERT_EQ(PluginsLoad(pattern, 1), 0);
     FsModuleInstallHooks();
-    ScreenSaverEntries found = VDesktop::Hooks().findSaver();
+    ScreenSaverEntries found = desktop::Hooks().findSaver();
     EXPECT_EQ(found.step, FsModuleRecord()->VSaverStep);
     EXPECT_EQ(found.load, FsModuleRecord()->VSaverLoad);
     EXPECT_EQ(found.unload, FsModuleRecord()->VSaverUnload);
@@ -289,7 +291,7 @@ TEST(FsSaverTest, TheDesktopRunsModuleZerosSaver)
     for (int y = 0; y < 10; ++y)
         windows += std::string(20, 'w') + "\n";
     EXPECT_EQ(console.Text(), windows);
-    VDesktop::Hooks().findSaver = nullptr;
+    desktop::Hooks().findSaver = nullptr;
     PluginsFree();
     rmdir(pattern);
 }

@@ -1,3 +1,4 @@
+#include "platform/ConsoleCore.h"
 #include "platform/KeError.h"
 #include "vantor/Console.h"
 #include "vantor/Util.h"

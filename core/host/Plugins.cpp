@@ -3,6 +3,7 @@
 // bound by the names of its entry points into the module table.
 #include "host/Plugins.h"
 
+#include "res/ResCore.h"
 #include "vantor/Fs.h"
 #include "vantor/Res.h"
 
@@ -10,10 +11,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// Programs that link the registry without the file-system module (the
-// tests of other modules) still link; they have no module 0 to start.
-const PluginRecord* FsModuleRecord() __attribute__((weak));
 
 namespace {
 
@@ -24,6 +21,7 @@ constexpr uint32_t kScanFilter
     = kFileArchive | kFileCompressed | kFileDirectory | kFileReadOnly | kFileEncrypted;
 
 std::vector<PluginRecord> g_modules;
+const PluginRecord* g_internal = nullptr;
 
 // The start-up lines, shown before the desktop takes the terminal.
 __attribute__((format(printf, 2, 3))) void Say(int quiet, const char* format, ...)
@@ -88,7 +86,7 @@ void Unload(KeHandle library)
 int StartInternalModule(int quiet)
 {
     Say(quiet, " * Initializing internal modules: ");
-    const PluginRecord* internal = FsModuleRecord != nullptr ? FsModuleRecord() : nullptr;
+    const PluginRecord* internal = g_internal;
     PluginInitRecord init { sizeof(PluginInitRecord), kInternalName, 0, 0 };
     int result = internal == nullptr       ? -1
         : internal->VInitialize != nullptr ? internal->VInitialize(&init, 0)
@@ -153,6 +151,8 @@ void Scan(const std::string& directory, int quiet)
 }
 
 } // namespace
+
+void PluginsRegisterInternal(const PluginRecord* record) { g_internal = record; }
 
 int PluginsLoad(const char* directory, int quiet)
 {

@@ -83,6 +83,13 @@ protected:
     void SetUp() override
     {
         g_internal = InternalModule {};
+        static PluginRecord record = [] {
+            PluginRecord internal {};
+            internal.VInitialize = InternalInitialize;
+            internal.VTerminate = InternalTerminate;
+            return internal;
+        }();
+        PluginsRegisterInternal(&record);
         setenv("VANTOR_TEST_TERMINATED", "", 1);
         unsetenv("VANTOR_TEST_REFUSED_INDEX");
         char pattern[] = "/tmp/vantor-plugins-test-XXXXXX";
@@ -309,14 +316,3 @@ TEST_F(PluginsTest, FreeTerminatesTheLastFirstAndEmptiesTheTable)
 }
 
 } // namespace
-
-const PluginRecord* FsModuleRecord()
-{
-    static PluginRecord record = [] {
-        PluginRecord internal {};
-        internal.VInitialize = InternalInitialize;
-        internal.VTerminate = InternalTerminate;
-        return internal;
-    }();
-    return &record;
-}

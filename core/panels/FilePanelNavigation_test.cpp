@@ -1,6 +1,7 @@
 // VFilePanel: moving through directories: Enter, "..", Backspace,
 // Ctrl+PgUp/PgDn, Ctrl+\, listing again, failed listings, and the levels
 // of modules entered from a file.
+#include "fsmodule/FsModule.h"
 #include "panels/PanelTestKit.h"
 
 #include <filesystem>
@@ -222,6 +223,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_temporary = pattern;
         // Module 0 removes temporary copies.
+        FsModuleRegister();
         ASSERT_EQ(PluginsLoad("/nonexistent", 1), 0);
     }
     void TearDown() override

@@ -3,7 +3,9 @@
 // answers their dialogs.
 #pragma once
 
+#include "fsmodule/FsModule.h"
 #include "panels/PanelTestKit.h"
+#include "ui/Desktop.h"
 #include "ui/V3State.h"
 
 #include <fcntl.h>
@@ -20,7 +22,7 @@ class LocalPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VDesktop::Hooks() = {};
+        desktop::Hooks() = {};
         char pattern[] = "/tmp/vantor-panel-ops-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
@@ -31,6 +33,7 @@ protected:
         setenv("XDG_RUNTIME_DIR", Path("run").c_str(), 1);
         ASSERT_EQ(CfgInit("vantor.ini"), 0);
         host.section = CfgOpen("Panels");
+        FsModuleRegister();
         ASSERT_EQ(PluginsLoad(PluginsDirectory(), 1), 0);
         m_cwd = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     }

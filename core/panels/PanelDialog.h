@@ -3,8 +3,8 @@
 
 #include "panels/PanelText.h"
 #include "res/ResIds.h"
-#include "ui/VDlg.h"
 #include "ui/VEdit.h"
+#include "vantor/VDlg.h"
 
 #include <string>
 

@@ -1,11 +1,12 @@
 #include "panels/SizeCounter.h"
 
 #include "fsmodule/FsMessages.h"
-#include "host/FormatNumber.h"
 #include "panels/EntryText.h"
+#include "platform/KernelCore.h"
 #include "res/ResText.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
+#include "vantor/Util.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,5 @@
 // VFilePanel: the information area: the selection and totals lines, the
 // sort letter and the description of the cursor's entry.
-#include "host/FormatNumber.h"
 #include "panels/EntryText.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"
@@ -8,6 +7,7 @@
 #include "platform/Text.h"
 #include "res/ResText.h"
 #include "vantor/CodePage.h"
+#include "vantor/Util.h"
 
 #include <algorithm>
 

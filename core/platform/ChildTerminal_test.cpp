@@ -2,6 +2,7 @@
 // platform layer: each test runs a "program process" whose terminal is the
 // slave of a pseudo-terminal, and plays the terminal emulator on the master
 // side, with a user screen as the emulator's picture.
+#include "platform/ConsoleCore.h"
 #include "platform/KeError.h"
 #include "platform/Terminal.h"
 #include "platform/Text.h"

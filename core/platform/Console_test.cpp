@@ -1,6 +1,7 @@
 // The console on a real pseudo-terminal: each test runs the console in a
 // child process whose standard input and output are the terminal, and plays
 // the terminal emulator on the master side.
+#include "platform/ConsoleCore.h"
 #include "vantor/Console.h"
 
 #include <chrono>

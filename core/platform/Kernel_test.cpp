@@ -1,4 +1,5 @@
 #include "platform/KeError.h"
+#include "platform/KernelCore.h"
 #include "vantor/Kernel.h"
 
 #include <atomic>

@@ -4,6 +4,7 @@
 // Seeds: core/res/testdata/corpus and lang/, e.g.
 //   build-fuzz/fuzz/LangParser_fuzzer -dict=core/res/testdata/lang.dict \
 //       -max_total_time=60 /tmp/corpus core/res/testdata/corpus lang
+#include "res/ResCore.h"
 #include "res/ResRecords.h"
 #include "res/ResRegistry.h"
 

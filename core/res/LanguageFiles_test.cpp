@@ -2,6 +2,7 @@
 // strings, dialogs and menus it names, and the menu bar's command numbers
 // and structure.
 #include "res/Commands.h"
+#include "res/ResCore.h"
 #include "res/ResIds.h"
 #include "vantor/Res.h"
 

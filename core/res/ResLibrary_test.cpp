@@ -1,5 +1,6 @@
 // Resources that a plug-in carries compiled in, read through its library
 // handle.
+#include "res/ResCore.h"
 #include "vantor/Res.h"
 
 #include <dlfcn.h>

@@ -1,6 +1,7 @@
 // Strings, dialogs and menus loaded from language files, and the handles
 // and files the loaders are given.
 #include "platform/KeError.h"
+#include "res/ResCore.h"
 #include "res/ResRegistry.h"
 #include "vantor/Res.h"
 

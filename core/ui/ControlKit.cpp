@@ -2,7 +2,7 @@
 #include "ui/ControlKit.h"
 
 #include "platform/Text.h"
-#include "ui/VWnd.h"
+#include "vantor/VWnd.h"
 
 #include <algorithm>
 #include <utf8proc.h>

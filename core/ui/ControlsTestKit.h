@@ -2,7 +2,9 @@
 // current for the length of a test, and a host window to put controls in.
 #pragma once
 
+#include "res/ResCore.h"
 #include "res/ResRegistry.h"
+#include "ui/Desktop.h"
 #include "ui/OverwriteMode.h"
 #include "ui/UiTestKit.h"
 #include "vantor/CodePage.h"
@@ -124,7 +126,7 @@ class ControlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VDesktop::Hooks() = {};
+        desktop::Hooks() = {};
         ColDefaultPalette();
         SetOverwriteMode(false);
     }

@@ -11,7 +11,6 @@
 
 #include "vantor/Export.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -58,13 +57,14 @@ struct FsDiskInfo {
     uint32_t freeClusters; // available to the caller
 };
 
-// Written by the copy thread, read by whoever watches it.
+// Written by the copy thread, read by whoever watches it: both sides use
+// atomic loads and stores on the fields (std::atomic_ref, __atomic_load_n).
 struct FsCopyProgress {
-    std::atomic<uint64_t> bytesCopied;
-    std::atomic<int32_t> status; // -1 while running, then 0 or an error number
+    uint64_t bytesCopied;
+    int32_t status; // -1 while running, then 0 or an error number
     uint32_t reserved;
 };
-static_assert(sizeof(FsCopyProgress) == 16);
+static_assert(sizeof(FsCopyProgress) == 16 && alignof(FsCopyProgress) == 8);
 
 struct KeThreadHandle;
 
@@ -170,29 +170,3 @@ VEXTERN_C
     // path and its zero byte do not fit in `size` bytes (error 111).
     VEXPORT int FsGetTempPath(char* buffer, int size);
 }
-
-// Inside vcore only.
-
-// Sets kFsReadOnly (clears every write bit) or not (sets the owner's), and
-// the access and modification times in seconds; creation times cannot be
-// set and are ignored, and a time of 0 leaves that time as it is. The times
-// of a symbolic link are its own and its permissions are left alone.
-int FsSetAttrTime(const char* path, uint32_t attributes, int64_t creationTime,
-    int64_t modificationTime, int64_t accessTime);
-// The same with nanosecond times (null: leave that time as it is).
-int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modificationTime,
-    const timespec* accessTime);
-// Gives `target` the permission bits (not set-user or set-group) and the
-// nanosecond access and modification times of `source`, reading neither
-// through a final symbolic link.
-int FsCopyAttrTime(const char* source, const char* target);
-// Waits until the copy that writes `progress` has ended, at most `ms`
-// milliseconds: 1 when it has (its status is no longer -1), else 0.
-int FsWaitCopy(FsCopyProgress* progress, uint32_t ms);
-// Renames within one file system like FsMove, but replaces what has the new
-// name unless that is a directory (183): the new name never stops naming a
-// file on the way. 17 on another file system.
-int FsReplace(const char* oldName, const char* newName);
-// 1 when `path` itself is a symbolic link, 0 when it is something else, -1
-// when it cannot be looked at.
-int FsIsLink(const char* path);

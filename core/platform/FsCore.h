@@ -1,0 +1,41 @@
+// The file services only the core itself calls: attributes and times,
+// waiting for a copy, replacing renames and telling links.
+#pragma once
+
+#include "vantor/Fs.h"
+
+#include <atomic>
+
+// The progress fields as the copy thread and its watcher share them.
+inline std::atomic_ref<int32_t> FsCopyStatus(FsCopyProgress& progress)
+{
+    return std::atomic_ref<int32_t>(progress.status);
+}
+inline std::atomic_ref<uint64_t> FsCopyBytes(FsCopyProgress& progress)
+{
+    return std::atomic_ref<uint64_t>(progress.bytesCopied);
+}
+
+// Sets kFsReadOnly (clears every write bit) or not (sets the owner's), and
+// the access and modification times in seconds; creation times cannot be
+// set and are ignored, and a time of 0 leaves that time as it is. The times
+// of a symbolic link are its own and its permissions are left alone.
+int FsSetAttrTime(const char* path, uint32_t attributes, int64_t creationTime,
+    int64_t modificationTime, int64_t accessTime);
+// The same with nanosecond times (null: leave that time as it is).
+int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modificationTime,
+    const timespec* accessTime);
+// Gives `target` the permission bits (not set-user or set-group) and the
+// nanosecond access and modification times of `source`, reading neither
+// through a final symbolic link.
+int FsCopyAttrTime(const char* source, const char* target);
+// Waits until the copy that writes `progress` has ended, at most `ms`
+// milliseconds: 1 when it has (its status is no longer -1), else 0.
+int FsWaitCopy(FsCopyProgress* progress, uint32_t ms);
+// Renames within one file system like FsMove, but replaces what has the new
+// name unless that is a directory (183): the new name never stops naming a
+// file on the way. 17 on another file system.
+int FsReplace(const char* oldName, const char* newName);
+// 1 when `path` itself is a symbolic link, 0 when it is something else, -1
+// when it cannot be looked at.
+int FsIsLink(const char* path);
