@@ -1,5 +1,6 @@
 // The English language file's share of the controller: the menu bar's
 // structure and its command numbers, and the controller's strings.
+#include "kit/Paths.h"
 #include "vantor/Res.h"
 
 #include <functional>
@@ -12,7 +13,7 @@ class EnglishFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_module = ResLoadLanguage(VANTOR_SOURCE_DIR "/lang/LangEnglish.lng");
+        m_module = ResLoadLanguage(testkit::SourcePath("lang/LangEnglish.lng").c_str());
         ASSERT_NE(m_module, 0) << ResLoadError();
         m_menu = ResLoadMenu(m_module, 1);
         ASSERT_NE(m_menu, nullptr);
