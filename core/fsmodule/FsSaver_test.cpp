@@ -291,7 +291,6 @@ TEST(FsSaverTest, TheDesktopRunsModuleZerosSaver)
     EXPECT_EQ(console.Text(), windows);
     VDesktop::Hooks().findSaver = nullptr;
     PluginsFree();
-    rmdir(pattern);
 }
 
 } // namespace
