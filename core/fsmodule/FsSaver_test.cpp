@@ -4,6 +4,7 @@
 #include "fsmodule/FsModule.h"
 #include "fsmodule/FsSaver.h"
 #include "host/Plugins.h"
+#include "kit/TempDir.h"
 #include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
 
@@ -256,10 +257,9 @@ TEST(FsSaverTest, AResizedTerminalGetsAWholeNewPicture)
 // back.
 TEST(FsSaverTest, TheDesktopRunsModuleZerosSaver)
 {
-    char pattern[] = "/tmp/vantor-saver-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    testkit::TempDir plugins("saver-test");
     FsModuleRegister();
-    ASSERT_EQ(PluginsLoad(pattern, 1), 0);
+    ASSERT_EQ(PluginsLoad(plugins.Path().c_str(), 1), 0);
     FsModuleInstallHooks();
     ScreenSaverEntries found = desktop::Hooks().findSaver();
     EXPECT_EQ(found.step, FsModuleRecord()->VSaverStep);
@@ -293,7 +293,6 @@ TEST(FsSaverTest, TheDesktopRunsModuleZerosSaver)
     EXPECT_EQ(console.Text(), windows);
     desktop::Hooks().findSaver = nullptr;
     PluginsFree();
-    rmdir(pattern);
 }
 
 } // namespace

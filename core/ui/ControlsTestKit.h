@@ -2,6 +2,7 @@
 // current for the length of a test, and a host window to put controls in.
 #pragma once
 
+#include "kit/Paths.h"
 #include "res/ResCore.h"
 #include "res/ResRegistry.h"
 #include "ui/Desktop.h"
@@ -79,7 +80,7 @@ public:
     // The English language file of the source tree.
     static ResModule English()
     {
-        return ResLoadLanguage(VANTOR_SOURCE_DIR "/lang/LangEnglish.lng");
+        return ResLoadLanguage(testkit::SourcePath("lang/LangEnglish.lng").c_str());
     }
     static ResModule FromText(std::string_view text)
     {

@@ -3,6 +3,8 @@
 // resources showing the panel, a program run on the user screen, and a
 // message box.
 #include "TermSession.h"
+#include "kit/Paths.h"
+#include "kit/ProgramCopy.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -15,11 +17,11 @@ namespace fs = std::filesystem;
 // A program directory of its own with the probe in Plugins/.
 std::string ProgramWithProbe(const std::string& dir)
 {
-    fs::create_directories(dir + "/Plugins");
-    for (const char* name : { "vantor", "libvcore.so", "LangEnglish.lng" })
-        fs::copy_file(std::string(VANTOR_PROGRAM_DIR) + "/" + name, dir + "/" + name);
-    fs::copy_file(PROBE_PLUGIN_PATH, dir + "/Plugins/probe.so");
-    return fs::canonical(dir).string();
+    std::string program = testkit::CopyProgram(dir, testkit::ProgramParts::WithoutLanguages);
+    fs::copy_file(testkit::BuildPath("LangEnglish.lng"), program + "/LangEnglish.lng");
+    fs::create_directories(program + "/Plugins");
+    fs::copy_file(testkit::BuildPath(PROBE_PLUGIN_PATH), program + "/Plugins/probe.so");
+    return program;
 }
 
 TEST(PluginInterface, APluginBuiltOnThePublicHeadersLoadsAndWorks)
