@@ -1,5 +1,6 @@
 #include "viewer/SearchRunner.h"
 
+#include "res/ResIds.h"
 #include "ui/VDlg.h"
 #include "ui/VProgressBar.h"
 #include "vantor/Kernel.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kDialog = 133;
 constexpr uint32_t kTextControl = 203;
 constexpr uint32_t kBarControl = 1091;
 constexpr int kFinished = 1;
@@ -105,7 +105,7 @@ private:
 void Watch(VWnd* owner, const std::string& text, Job& job, KeThreadHandle* worker)
 {
     VDlg window;
-    if (window.Create(kDialog, owner, 0) == 0) {
+    if (window.Create(kDlgSearchProgress, owner, 0) == 0) {
         window.SetItemText(kTextControl, text.c_str());
         bool running = false;
         {

@@ -107,7 +107,7 @@ int VViewFile(const char* path, int x, int y, int width, int height, int)
 
     if (viewer.Create(full.c_str(), rect, nullptr, VWnd::kListed, 0) != 0)
         return -1;
-    viewer.SetCursor(0, 0, 0);
+    viewer.SetCursor(0, 0, VWnd::kCursorHidden);
     viewer.DoModal();
     viewer.Destroy();
     history.Store(full, state);

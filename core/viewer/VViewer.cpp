@@ -1,19 +1,15 @@
 #include "viewer/VViewer.h"
 
+#include "res/ResText.h"
 #include "ui/VDesktop.h"
 #include "ui/VKeyBar.h"
-#include "vantor/Res.h"
 #include "viewer/ViewMoves.h"
 #include "viewer/ViewPainter.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
-constexpr int kPlainLabels = 1027;
-constexpr int kShiftLabels = 1029;
-constexpr int kAltLabels = 1030;
 constexpr int kSideStep = 8;
 constexpr int kCtrlSideStep = 32;
 
@@ -29,12 +25,6 @@ Labels& KeyLabels()
 {
     static Labels labels;
     return labels;
-}
-
-std::string LanguageString(int id)
-{
-    std::unique_ptr<char, int (*)(char*)> text(ResLoadString(ResGetLanguage(), id), ResFreeString);
-    return text ? std::string(text.get()) : std::string();
 }
 
 int FunctionKey(uint8_t code)
@@ -115,8 +105,8 @@ int VViewer::SetFocus(int activate)
     }
     VDesktop::SetTitle(GetText());
     Labels& labels = KeyLabels();
-    labels = { LanguageString(kPlainLabels), LanguageString(kShiftLabels),
-        LanguageString(kAltLabels) };
+    labels = { ResText(kStrViewerKeyBarPlain), ResText(kStrViewerKeyBarShift),
+        ResText(kStrViewerKeyBarAlt) };
     KeyBarSetLabels(labels.plain.c_str(), labels.shift.c_str(), labels.alt.c_str(), nullptr,
         nullptr, nullptr, nullptr);
     return VWnd::SetFocus(1);

@@ -5,6 +5,7 @@
 // keeps the position history.
 #pragma once
 
+#include "res/ResIds.h"
 #include "ui/VWnd.h"
 #include "vantor/Export.h"
 #include "viewer/FileWindow.h"
@@ -64,7 +65,7 @@ private:
     int WrapWidth() const { return m_state.mode == ViewState::Wrap ? Width() : 0; }
     // Brings the found text into view as the searches leave it.
     void ShowMatch();
-    void ShowMessage(int text, int width);
+    void ShowMessage(StringId text, int width);
 
     FileWindow m_file;
     TextCodec m_codec;

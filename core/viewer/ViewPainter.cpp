@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr int kTextColour = 33;
-constexpr int kStatusColour = 34;
-constexpr int kMarkerColour = 35;
-constexpr int kFoundColour = 36;
-
 // The hex layout: the offset, two blanks, sixteen bytes in groups of four
 // with a bar between groups, a blank, then a cell per byte.
 constexpr int kOffsetDigits = 8;
@@ -47,8 +42,8 @@ std::string Hex(uint64_t value, int digits)
 ViewColours ViewColours::FromPalette()
 {
     const uint8_t* palette = ColGetPalette();
-    return { palette[kTextColour], palette[kStatusColour], palette[kMarkerColour],
-        palette[kFoundColour] };
+    return { palette[kPalViewerText], palette[kPalViewerStatus], palette[kPalViewerMarker],
+        palette[kPalViewerFound] };
 }
 
 void ViewPainter::Put(Cell* row, int x, char32_t ch, int width, uint8_t attr)

@@ -2,6 +2,7 @@
 // is built on the viewer, filled, run, and read when it ended with OK.
 #pragma once
 
+#include "res/ResIds.h"
 #include "ui/VDlg.h"
 
 #include <string>
@@ -14,7 +15,7 @@ inline constexpr uint32_t kField = 202;
 
 // True when the dialog ended with OK, after `read` saw it.
 template<typename Prepare, typename Read>
-bool Run(int number, VWnd* parent, Prepare prepare, Read read)
+bool Run(DialogId number, VWnd* parent, Prepare prepare, Read read)
 {
     VDlg dialog;
     if (dialog.Create(number, parent, 0) != 0)

@@ -1,21 +1,17 @@
 // VViewer: the go-to and code-page dialogs, and the helpers all three of
 // its dialogs use.
+#include "res/ResText.h"
 #include "ui/V3State.h"
 #include "ui/VEdit.h"
 #include "ui/VMsgBox.h"
-#include "vantor/Res.h"
 #include "viewer/GoToText.h"
 #include "viewer/VViewer.h"
 #include "viewer/ViewerDialog.h"
 
 #include <climits>
-#include <memory>
 
 namespace {
 
-constexpr int kCodePageDialog = 101;
-constexpr int kGoToDialog = 102;
-constexpr int kUnknownCodePage = 114;
 constexpr int kUnknownCodePageWidth = 35;
 
 } // namespace
@@ -45,12 +41,10 @@ void SetCheckState(VDlg& dialog, uint32_t id, int state)
 
 } // namespace viewer_dialog
 
-void VViewer::ShowMessage(int text, int width)
+void VViewer::ShowMessage(StringId text, int width)
 {
-    std::unique_ptr<char, int (*)(char*)> message(
-        ResLoadString(ResGetLanguage(), text), ResFreeString);
-    VMessageBox(this, VRec(-1, -1, width, 5), "", message ? message.get() : "", VMsgBox::kOk,
-        VMsgBox::kOk, VMsgBox::kAlert);
+    VMessageBox(this, VRec(-1, -1, width, 5), "", ResText(text).c_str(), VMsgBox::kOk, VMsgBox::kOk,
+        VMsgBox::kAlert);
 }
 
 // The top goes to the start of the file, then down the lines asked for, or
@@ -59,7 +53,7 @@ void VViewer::GoToDialog()
 {
     std::string text;
     if (!viewer_dialog::Run(
-            kGoToDialog, this, [](VDlg&) {},
+            kDlgGoTo, this, [](VDlg&) {},
             [&](VDlg& dialog) { text = dialog.GetItemText(viewer_dialog::kField); }))
         return;
     GoToTarget target = GoToTarget::Parse(text);
@@ -81,14 +75,14 @@ void VViewer::CodePageDialog()
     int shown
         = m_state.codePage == TextCodec::kUnicode ? TextCodec::kUnicodeAlias : m_state.codePage;
     if (!viewer_dialog::Run(
-            kCodePageDialog, this,
+            kDlgCodePage, this,
             [&](VDlg& dialog) { viewer_dialog::Propose(dialog, std::to_string(shown)); },
             [&](VDlg& dialog) { text = dialog.GetItemText(viewer_dialog::kField); }))
         return;
     ParsedNumber number = ParsedNumber::Read(text, 10);
     if (!number.ok || number.value < 0 || number.value > INT_MAX
         || !TextCodec::IsKnown(static_cast<int>(number.value))) {
-        ShowMessage(kUnknownCodePage, kUnknownCodePageWidth);
+        ShowMessage(kStrCodePageUnknown, kUnknownCodePageWidth);
         return;
     }
     m_state.codePage = TextCodec(static_cast<int>(number.value)).CodePage();

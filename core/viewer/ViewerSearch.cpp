@@ -10,10 +10,8 @@
 
 namespace {
 
-constexpr int kSearchDialog = 100;
 constexpr uint32_t kCaseSensitiveBox = 200;
 constexpr uint32_t kBackwardBox = 201;
-constexpr int kNotFound = 112;
 constexpr int kNotFoundWidth = 25;
 // The found text stands this many columns before the right edge, and this
 // many lines below the top.
@@ -25,7 +23,7 @@ constexpr int kLinesAboveMatch = 3;
 void VViewer::SearchDialog()
 {
     bool ok = viewer_dialog::Run(
-        kSearchDialog, this,
+        kDlgSearch, this,
         [&](VDlg& dialog) {
             viewer_dialog::Propose(dialog, m_search.text);
             viewer_dialog::SetCheckState(dialog, kCaseSensitiveBox, m_search.caseSensitive);
@@ -66,7 +64,7 @@ void VViewer::SearchAgain(bool backward)
     if (result == TextSearch::kCancelled)
         return;
     if (result < 0) {
-        ShowMessage(kNotFound, kNotFoundWidth);
+        ShowMessage(kStrTextNotFound, kNotFoundWidth);
         m_state.ClearMark();
         return;
     }
