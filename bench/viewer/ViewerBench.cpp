@@ -14,6 +14,7 @@
 // The files are made in VANTOR_BENCH_DIR (default /tmp) and removed at
 // exit; the 1 GiB file is read once before the runs, so both sides find it
 // in the page cache.
+#include "TimeKeepingReporter.h"
 #include "vantor/Fs.h"
 #include "viewer/FileWindow.h"
 #include "viewer/TextSearch.h"
@@ -25,7 +26,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -222,40 +222,19 @@ void Grep(benchmark::State& state, bool caseSensitive)
     state.SetBytesProcessed(state.iterations() * kTextSize);
 }
 
-// Keeps each benchmark's time, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratios of the searches beside grep.
+class RatioReporter : public TimeKeepingReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void PrintRatios() const
     {
         std::printf("\nSearch time / grep -F -c time (goal: at most 2)\n");
         for (const char* kind : { "Case", "NoCase" }) {
-            double ours = Find(std::string("Search/") + kind);
-            double grep = Find(std::string("Grep/") + kind);
+            double ours = Time(std::string("Search/") + kind);
+            double grep = Time(std::string("Grep/") + kind);
             if (ours > 0 && grep > 0)
                 std::printf("  %-7s %6.2f\n", kind, ours / grep);
         }
     }
-
-private:
-    double Find(const std::string& prefix) const
-    {
-        for (const auto& [name, seconds] : m_seconds) {
-            if (name.rfind(prefix, 0) == 0)
-                return seconds;
-        }
-        return 0;
-    }
-
-    std::map<std::string, double> m_seconds;
 };
 
 } // namespace

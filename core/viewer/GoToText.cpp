@@ -1,21 +1,7 @@
 #include "viewer/GoToText.h"
 
+#include <charconv>
 #include <limits>
-
-namespace {
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
-}
-
-} // namespace
 
 ParsedNumber ParsedNumber::Read(std::string_view text, int base)
 {
@@ -25,18 +11,17 @@ ParsedNumber ParsedNumber::Read(std::string_view text, int base)
     bool negative = text[at] == '-';
     if (text[at] == '-' || text[at] == '+')
         ++at;
-    if (base == 16 && text.substr(at, 2).size() == 2 && text[at] == '0'
-        && (text[at + 1] == 'x' || text[at + 1] == 'X') && at + 2 < text.size()
-        && DigitValue(text[at + 2]) < 16)
-        at += 2;
+    std::string_view digits = text.substr(at);
+    if (base == 16 && digits.size() > 2 && digits[0] == '0'
+        && (digits[1] == 'x' || digits[1] == 'X'))
+        digits.remove_prefix(2);
     ParsedNumber number;
-    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-    for (; at < text.size() && DigitValue(text[at]) < base; ++at) {
-        number.ok = true;
-        int digit = DigitValue(text[at]);
-        // A number too large for the file is as good as the largest.
-        number.value = number.value > (kMax - digit) / base ? kMax : number.value * base + digit;
-    }
+    auto [end, error]
+        = std::from_chars(digits.data(), digits.data() + digits.size(), number.value, base);
+    number.ok = end != digits.data();
+    // A number too large for any file is as good as the largest.
+    if (error == std::errc::result_out_of_range)
+        number.value = std::numeric_limits<int64_t>::max();
     if (negative)
         number.value = -number.value;
     return number;

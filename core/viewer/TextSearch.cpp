@@ -133,12 +133,19 @@ size_t TextSearch::Find(std::string_view chunk, size_t from) const
                  : std::string_view::npos;
 }
 
+// Room for a chunk and the text; null when there is nothing to look for or
+// no memory, which ends the search as not found.
+std::unique_ptr<char[]> TextSearch::ChunkBuffer() const
+{
+    if (m_pattern.empty())
+        return nullptr;
+    return std::unique_ptr<char[]>(new (std::nothrow) char[kChunk + m_pattern.size()]);
+}
+
 int64_t TextSearch::Forward(int handle, int64_t from, Progress& progress) const
 {
     int64_t n = Length();
-    if (n == 0)
-        return kNotFound;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kChunk + n]);
+    std::unique_ptr<char[]> buffer = ChunkBuffer();
     if (!buffer)
         return kNotFound;
     for (int64_t pos = std::max<int64_t>(from, 0);;) {
@@ -162,9 +169,7 @@ int64_t TextSearch::Forward(int handle, int64_t from, Progress& progress) const
 int64_t TextSearch::Backward(int handle, int64_t end, Progress& progress) const
 {
     int64_t n = Length();
-    if (n == 0)
-        return kNotFound;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kChunk + n]);
+    std::unique_ptr<char[]> buffer = ChunkBuffer();
     if (!buffer)
         return kNotFound;
     while (end >= n) {

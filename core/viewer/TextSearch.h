@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,7 @@ private:
     enum class Fold { None, Ascii, Utf8, Table, Utf16 };
 
     void Prepare(std::string_view text, int codePage);
+    std::unique_ptr<char[]> ChunkBuffer() const;
     // Folds `length` bytes read from file offset `offset`.
     void FoldChunk(char* bytes, size_t length, int64_t offset) const;
     // The first match in a folded buffer from `from`, or npos.

@@ -1,21 +1,18 @@
 // The viewer's history in the configuration: a record per file, a ring of
 // 50 that replaces record "NextRec" once full, and the search text.
 #include "viewer/ViewHistory.h"
+#include "viewer/ViewerTestKit.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <gtest/gtest.h>
 
 namespace {
 
-class ViewHistoryTest : public testing::Test {
+class ViewHistoryTest : public viewertest::FileTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vantor-history-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_home = pattern;
-        setenv("XDG_CONFIG_HOME", m_home.c_str(), 1);
+        FileTest::SetUp();
+        setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
         ASSERT_EQ(CfgInit("vantor.ini"), 0);
         m_section = CfgOpen(ViewHistory::kSection);
     }
@@ -23,7 +20,7 @@ protected:
     {
         CfgClose(m_section);
         CfgShutdown();
-        std::filesystem::remove_all(m_home);
+        FileTest::TearDown();
     }
 
     // Views `path` once, leaving it at `top`; returns where it started.
@@ -50,7 +47,6 @@ protected:
         return name;
     }
 
-    std::string m_home;
     CfgHandle m_section = nullptr;
 };
 

@@ -2,7 +2,6 @@
 // its dialogs use.
 #include "res/ResText.h"
 #include "ui/V3State.h"
-#include "ui/VEdit.h"
 #include "ui/VMsgBox.h"
 #include "viewer/GoToText.h"
 #include "viewer/VViewer.h"
@@ -17,15 +16,6 @@ constexpr int kUnknownCodePageWidth = 35;
 } // namespace
 
 namespace viewer_dialog {
-
-void Propose(VDlg& dialog, const std::string& text)
-{
-    dialog.SetItemText(kField, text.c_str());
-    if (auto* field = dynamic_cast<VEdit*>(dialog.GetDlgItem(kField))) {
-        field->SetCursorIndex(INT_MAX);
-        field->SetSelection(0, -1);
-    }
-}
 
 int CheckState(VDlg& dialog, uint32_t id)
 {
@@ -52,7 +42,7 @@ void VViewer::ShowMessage(StringId text, int width)
 void VViewer::GoToDialog()
 {
     std::string text;
-    if (!viewer_dialog::Run(
+    if (!dialog_run::Run(
             kDlgGoTo, this, [](VDlg&) {},
             [&](VDlg& dialog) { text = dialog.GetItemText(viewer_dialog::kField); }))
         return;
@@ -74,9 +64,11 @@ void VViewer::CodePageDialog()
     std::string text;
     int shown
         = m_state.codePage == TextCodec::kUnicode ? TextCodec::kUnicodeAlias : m_state.codePage;
-    if (!viewer_dialog::Run(
+    if (!dialog_run::Run(
             kDlgCodePage, this,
-            [&](VDlg& dialog) { viewer_dialog::Propose(dialog, std::to_string(shown)); },
+            [&](VDlg& dialog) {
+                dialog_run::Propose(dialog, viewer_dialog::kField, std::to_string(shown));
+            },
             [&](VDlg& dialog) { text = dialog.GetItemText(viewer_dialog::kField); }))
         return;
     ParsedNumber number = ParsedNumber::Read(text, 10);

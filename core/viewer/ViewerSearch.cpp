@@ -22,10 +22,10 @@ constexpr int kLinesAboveMatch = 3;
 
 void VViewer::SearchDialog()
 {
-    bool ok = viewer_dialog::Run(
+    bool ok = dialog_run::Run(
         kDlgSearch, this,
         [&](VDlg& dialog) {
-            viewer_dialog::Propose(dialog, m_search.text);
+            dialog_run::Propose(dialog, viewer_dialog::kField, m_search.text);
             viewer_dialog::SetCheckState(dialog, kCaseSensitiveBox, m_search.caseSensitive);
             viewer_dialog::SetCheckState(dialog, kBackwardBox, m_search.backward);
         },
