@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace e2e {
 namespace {
@@ -184,6 +185,31 @@ TEST_F(Viewer, SearchesForwardsAndBackwards)
     v.S().Press("Enter");
     ASSERT_TRUE(v.S().WaitForText("Text not found.")) << "NEEDLE in capitals is nowhere";
     v.S().Press("Enter");
+    ASSERT_TRUE(Close(v));
+    EXPECT_TRUE(v.Quit());
+}
+
+// A search through a large file shows how far it got after a moment, and
+// Esc stops it with the view where it was.
+TEST_F(Viewer, ALongSearchShowsItsProgressAndStopsAtEsc)
+{
+    VantorSession v;
+    v.MakeFile("huge.bin", "first\nsecond\n");
+    ASSERT_EQ(truncate(v.Path("huge.bin").c_str(), int64_t { 256 } << 30), 0);
+    ASSERT_TRUE(v.Start());
+    ASSERT_TRUE(View(v, "huge.bin"));
+    v.S().Press("Down");
+    ASSERT_TRUE(WaitForTop(v, "second"));
+    v.S().Press("F7");
+    ASSERT_TRUE(Answer(v, "Search for", "absent"));
+    ASSERT_TRUE(v.S().WaitForText("Searching for"));
+    EXPECT_NE(v.S().ScreenText().find("absent"), std::string::npos);
+    v.S().Press("Esc");
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] { return v.S().ScreenText().find("Searching for") == std::string::npos; },
+        "the progress gone"));
+    EXPECT_EQ(v.S().Row(1), "second");
+    EXPECT_EQ(v.S().ScreenText().find("Text not found."), std::string::npos);
     ASSERT_TRUE(Close(v));
     EXPECT_TRUE(v.Quit());
 }
