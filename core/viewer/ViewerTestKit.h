@@ -2,12 +2,12 @@
 // of a file painted into a grid and read back as text.
 #pragma once
 
+#include "kit/TempDir.h"
 #include "platform/Text.h"
 #include "vantor/Fs.h"
 #include "viewer/FileWindow.h"
 #include "viewer/ViewPainter.h"
 
-#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -18,21 +18,13 @@ namespace viewertest {
 // A directory of its own for each test, and files written into it.
 class FileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vantor-viewer-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
     void TearDown() override
     {
         for (int handle : m_handles)
             FsClose(handle);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
     }
 
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string Path(const std::string& name) const { return m_dir.Path(name); }
     void Write(const std::string& name, const std::string& bytes)
     {
         std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
@@ -48,7 +40,7 @@ protected:
     }
 
 private:
-    std::string m_dir;
+    testkit::TempDir m_dir { "viewer-test" };
     std::vector<int> m_handles;
 };
 
