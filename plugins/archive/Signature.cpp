@@ -1,0 +1,20 @@
+#include "Signature.h"
+
+#include <algorithm>
+
+std::vector<uint8_t> ReadPrefix(ByteSource& source, size_t limit)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::min<uint64_t>(limit, source.Size())));
+    bytes.resize(source.ReadAt(0, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+std::optional<uint64_t> FindFirst(const std::vector<uint8_t>& bytes, size_t end,
+    const std::function<bool(const uint8_t*, size_t)>& match)
+{
+    for (size_t i = 0; i < end && i < bytes.size(); ++i) {
+        if (match(bytes.data() + i, bytes.size() - i))
+            return i;
+    }
+    return std::nullopt;
+}
