@@ -82,7 +82,7 @@ std::optional<Recognition> AceFormat::Recognise(ByteSource& source) const
     if (bytes.size() < 14)
         return std::nullopt;
     std::optional<uint64_t> found = FindFirst(
-        bytes, bytes.size(), [](const uint8_t* at, size_t left) {
+        bytes, bytes.size(), "*", [](const uint8_t* at, size_t left) {
             return left >= sizeof kSignature && std::memcmp(at, kSignature, sizeof kSignature) == 0;
         });
     if (!found || *found < kSignatureAt)

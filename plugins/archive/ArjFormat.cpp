@@ -123,7 +123,7 @@ std::optional<Recognition> ArjFormat::Recognise(ByteSource& source) const
     std::vector<uint8_t> bytes = ReadPrefix(source, kSearch);
     if (bytes.size() < 11)
         return std::nullopt;
-    std::optional<uint64_t> found = FindFirst(bytes, bytes.size() - 10, LooksLikeMain);
+    std::optional<uint64_t> found = FindFirst(bytes, bytes.size() - 10, "\x60", LooksLikeMain);
     if (!found)
         return std::nullopt;
     return Recognition { *found, 0 };

@@ -27,7 +27,7 @@ std::optional<Recognition> RarFormat::Recognise(ByteSource& source) const
     if (bytes.size() < sizeof kMarker15)
         return std::nullopt;
     std::optional<uint64_t> found
-        = FindFirst(bytes, bytes.size(), [](const uint8_t* at, size_t left) {
+        = FindFirst(bytes, bytes.size(), "R", [](const uint8_t* at, size_t left) {
               return Starts(at, left, kMarker5, sizeof kMarker5)
                   || Starts(at, left, kMarker15, sizeof kMarker15)
                   || Starts(at, left, kOldMarker, sizeof kOldMarker);

@@ -10,10 +10,13 @@ std::vector<uint8_t> ReadPrefix(ByteSource& source, size_t limit)
 }
 
 std::optional<uint64_t> FindFirst(const std::vector<uint8_t>& bytes, size_t end,
-    const std::function<bool(const uint8_t*, size_t)>& match)
+    std::string_view firstBytes, const std::function<bool(const uint8_t*, size_t)>& match)
 {
-    for (size_t i = 0; i < end && i < bytes.size(); ++i) {
-        if (match(bytes.data() + i, bytes.size() - i))
+    end = std::min(end, bytes.size());
+    for (size_t i = 0; i < end; ++i) {
+        // Only offsets that start like a signature are tried.
+        if (firstBytes.find(static_cast<char>(bytes[i])) != std::string_view::npos
+            && match(bytes.data() + i, bytes.size() - i))
             return i;
     }
     return std::nullopt;

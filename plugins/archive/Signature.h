@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The first `limit` bytes of the source (fewer when it is shorter).
 std::vector<uint8_t> ReadPrefix(ByteSource& source, size_t limit);
-// The first offset below `end` at which `match` holds; `match` gets the
-// bytes from that offset to the end of `bytes`.
+// The first offset below `end` that holds one of `firstBytes` and at which
+// `match` holds; `match` gets the bytes from that offset to the end of
+// `bytes`.
 std::optional<uint64_t> FindFirst(const std::vector<uint8_t>& bytes, size_t end,
-    const std::function<bool(const uint8_t*, size_t)>& match);
+    std::string_view firstBytes, const std::function<bool(const uint8_t*, size_t)>& match);

@@ -6,8 +6,8 @@
 #include <vector>
 
 // clang-format off
-const CompressedFormat kGzipFormat = { "GZIP:", "gzip", "gzip", { "tgz", "taz", nullptr } };
-const CompressedFormat kBzip2Format = { "BZIP:", "bzip2", "bzip2", { "tbz", "tbz2", "taz" } };
+const CompressedFormat kGzipFormat = { "GZIP:", "gzip", "gzip", ".gz", { "tgz", "taz", nullptr } };
+const CompressedFormat kBzip2Format = { "BZIP:", "bzip2", "bzip2", ".bz2", { "tbz", "tbz2", "taz" } };
 // clang-format on
 
 namespace {

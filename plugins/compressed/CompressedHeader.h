@@ -14,6 +14,7 @@ struct CompressedFormat {
     const char* title; // the panel title's prefix
     const char* program; // the compressor that unpacks and packs
     const char* package; // the Debian package that provides it
+    const char* suffix; // what the program adds to a name it packs
     const char* tarExtensions[3]; // short names of "tar" files in this format, or null
 };
 
