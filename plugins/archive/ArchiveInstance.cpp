@@ -317,11 +317,15 @@ int ArchiveInstance::PutFiles(FileEntry* entries, int count, uint32_t flags)
     if (!ChooseProgram(ArchiverJob::kAdd, program))
         return -1;
     std::string source = ParentOf(entries[0].name);
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back(LastPart(entries[i].name));
+    std::vector<ArchiveItem> names;
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        names.push_back(
+            { LastPart(entries[i].name), (entries[i].attributes & kFileDirectory) != 0 });
+        lines.push_back(names.back().path);
+    }
     ListFile list;
-    if (AddsFromListFile(program) && !list.Write(names))
+    if (AddsFromListFile(program) && !list.Write(lines))
         return -1;
     ArchiverCommand command = AddCommand(
         program, m_path, names, list.Path(), source, m_current, (flags & kOpMove) != 0);

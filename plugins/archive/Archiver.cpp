@@ -123,7 +123,7 @@ ArchiverCommand DeleteCommand(const ArchiverProgram& program, const std::string&
 bool AddsFromListFile(const ArchiverProgram& program) { return Is(program, kRar); }
 
 ArchiverCommand AddCommand(const ArchiverProgram& program, const std::string& archive,
-    const std::vector<std::string>& names, const std::string& listFile,
+    const std::vector<ArchiveItem>& names, const std::string& listFile,
     const std::string& sourceDirectory, const std::string& into, bool move)
 {
     ArchiverCommand command;
@@ -133,11 +133,13 @@ ArchiverCommand AddCommand(const ArchiverProgram& program, const std::string& ar
     if (Is(program, kZip)) {
         // Names as they are, never patterns; directories with all they hold.
         argv.insert(argv.end(), { move ? "-rm" : "-r", "-nw", archive, "--" });
-        argv.insert(argv.end(), names.begin(), names.end());
+        for (const ArchiveItem& name : names)
+            argv.push_back(name.path);
     } else if (Is(program, kArj)) {
-        // arj reads a directory named in a list file as nothing at all.
-        argv.insert(argv.end(), { move ? "m" : "a", "-r", "-y", "--", archive });
-        argv.insert(argv.end(), names.begin(), names.end());
+        // arj takes a directory only as "dir/*", and neither from a list
+        // file; "--" must come after the archive here.
+        argv.insert(argv.end(), { move ? "m" : "a", "-r", "-y", archive, "--" });
+        AppendItems(argv, names, false);
     } else {
         argv.insert(argv.end(), { move ? "m" : "a", "-r" });
         if (!into.empty())

@@ -45,7 +45,7 @@ ArchiverCommand DeleteCommand(const ArchiverProgram& program, const std::string&
 // into directory `into` of the archive; `listFile` lists the names one a
 // line for the programs that read such a list.
 ArchiverCommand AddCommand(const ArchiverProgram& program, const std::string& archive,
-    const std::vector<std::string>& names, const std::string& listFile,
+    const std::vector<ArchiveItem>& names, const std::string& listFile,
     const std::string& sourceDirectory, const std::string& into, bool move);
 // Whether the program reads the names to add from a list file.
 bool AddsFromListFile(const ArchiverProgram& program);

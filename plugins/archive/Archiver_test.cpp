@@ -55,11 +55,15 @@ TEST(ArchiverTest, DeletesAndAdds)
     EXPECT_EQ(
         DeleteCommand(Find(ArchiveKind::kArj, ArchiverJob::kDelete, "arj"), "/a", kItems).argv,
         (Args { "arj", "d", "-y", "--", "/a", "-x [1]*.txt", "dir/*" }));
-    Args names = { "-x y", "dir" };
+    std::vector<ArchiveItem> names = { { "-x y", false }, { "dir", true } };
     ArchiverCommand zip = AddCommand(
         Find(ArchiveKind::kZip, ArchiverJob::kAdd, "zip"), "/a", names, "/l", "/src", "", true);
     EXPECT_EQ(zip.argv, (Args { "zip", "-rm", "-nw", "/a", "--", "-x y", "dir" }));
     EXPECT_EQ(zip.workingDirectory, "/src");
+    EXPECT_EQ(AddCommand(Find(ArchiveKind::kArj, ArchiverJob::kAdd, "arj"), "/a", names, "/l",
+                  "/src", "", false)
+                  .argv,
+        (Args { "arj", "a", "-r", "-y", "/a", "--", "-x y", "dir/*" }));
     EXPECT_EQ(AddCommand(Find(ArchiveKind::kRar, ArchiverJob::kAdd, "rar"), "/a", names, "/l",
                   "/src", "in/sub", false)
                   .argv,

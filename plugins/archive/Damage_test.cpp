@@ -60,8 +60,9 @@ TEST_F(DamageTest, ACutArchiveListsWhatCameBeforeTheCut)
             EXPECT_TRUE(IsPrefix(part, whole)) << c.file << " cut at " << length;
             listedSomewhere = std::max(listedSomewhere, part.members.size());
         }
-        if (&c.format != &kZip)
+        if (&c.format != &kZip) {
             EXPECT_GT(listedSomewhere, 0u) << c.file;
+        }
     }
 }
 

@@ -86,8 +86,8 @@ TEST_F(RarFormatTest, RecognisesEachVariantAndTheArchivesStart)
         ASSERT_TRUE(RarFormat().Recognise(plain)) << c.file;
         EXPECT_EQ(RarFormat().Recognise(plain)->variant, c.variant) << c.file;
         // A self-extracting program in front of the archive.
-        std::vector<uint8_t> withProgram(5000, 'M');
-        withProgram.insert(withProgram.end(), bytes.begin(), bytes.end());
+        std::vector<uint8_t> withProgram(5000 + bytes.size(), 'M');
+        std::copy(bytes.begin(), bytes.end(), withProgram.begin() + 5000);
         MemorySource sfx(withProgram);
         ASSERT_TRUE(RarFormat().Recognise(sfx)) << c.file;
         EXPECT_EQ(RarFormat().Recognise(sfx)->offset, 5000u);

@@ -73,8 +73,10 @@ bool RunIn(const std::string& directory, std::vector<std::string> argv)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The helpers are public: the round trip shared by several formats uses
+// them from outside a test body.
 class Archives : public ::testing::Test {
-protected:
+public:
     // The program in work/src with the right panel active; the left one
     // shows work/dst.
     static ::testing::AssertionResult Open(VantorSession& v)
@@ -147,7 +149,8 @@ protected:
         return WaitForNames(v, listed);
     }
 
-    // F5 or F6, the destination proposed, and the copy left to finish.
+    // F5 or F6, the destination proposed, and the copy left to finish: the
+    // file is there and the local module's progress window gone.
     static ::testing::AssertionResult CopyOut(
         VantorSession& v, const std::string& key, const std::string& file)
     {
@@ -156,7 +159,12 @@ protected:
             return asked;
         v.S().Press("Enter");
         return v.S().WaitUntil(
-            [&] { return fs::exists(file); }, file + " extracted\n" + v.S().Describe());
+            [&] {
+                std::string screen = v.S().ScreenText();
+                return fs::exists(file) && screen.find("Moving") == std::string::npos
+                    && screen.find("item(s) to:") == std::string::npos;
+            },
+            file + " extracted\n" + v.S().Describe());
     }
 
     static ::testing::AssertionResult Message(VantorSession& v, const std::string& text)
@@ -250,7 +258,7 @@ TEST_F(Archives, ArjRoundTrip)
 {
     if (!Installed("arj"))
         GTEST_SKIP() << "arj is not installed";
-    RoundTrip({ "arj", "arj", "pack.arj", { "a", "", "-r", "-y", "--", "d", kAwkward } });
+    RoundTrip({ "arj", "arj", "pack.arj", { "a", "-r", "-y", "", "--", "d/*", kAwkward } });
 }
 
 // A compressed file lists its one file; F5 unpacks it, a file put into the
@@ -273,6 +281,7 @@ TEST_F(Archives, CompressedFilesHoldOneFile)
             [&] { return Contents(v.Path("dst/n.txt")) == "some notes"; }, "notes"));
         EXPECT_TRUE(fs::exists(v.Path("src/n.txt" + suffix))) << "the compressed file stays";
         v.S().Press("Tab");
+        ASSERT_TRUE(WaitForNames(v, { "/..", "n.txt", "other.txt" }, kLeftPanel));
         ASSERT_TRUE(Seek(v, "other.txt", kLeftPanel));
         v.S().Press("F5");
         ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
@@ -348,7 +357,7 @@ TEST_F(Archives, NamesThatLeadOutOfTheDestinationAreRefused)
     v.S().Press("F5");
     ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
     v.S().Press("Enter");
-    EXPECT_TRUE(Message(v, "lead out of the destination"));
+    EXPECT_TRUE(Message(v, "These members were not extracted"));
     ASSERT_TRUE(Seek(v, "lnk"));
     v.S().Press("F5");
     ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
@@ -400,7 +409,7 @@ TEST_F(Archives, ADamagedArchiveListsWhatItCan)
     EXPECT_TRUE(Message(v, "This archive is damaged"));
     EXPECT_TRUE(WaitForNames(v, { "/..", "/sub" }));
     EXPECT_TRUE(Enter(v, "/sub",
-        { "/..", "/dir2", "/with space",
+        { "/..", "/dir1", "/dir2", "/with space",
             "/\xC3\xBC\xC8\xB5\xC4\xA9\xC3\xB6\xE1\xB8\x8B\xC3\xA8" }));
     EXPECT_TRUE(v.Quit());
 }
