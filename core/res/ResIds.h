@@ -71,7 +71,9 @@
     X(kStrHistoryTitle,              1042,     1)                               \
     X(kStrCommandsTitle,             1045,     1)                               \
     X(kStrStoreQuestion,             1157,     1)                               \
-    X(kStrNotAvailable,              1162,     1)
+    X(kStrNotAvailable,              1162,     1)                               \
+    /* Archive plug-ins. */                                                     \
+    X(kStrArchiveAddOnlyAtRoot,      1037,     1)
 
 // Strings a language may leave out: a missing one leaves its place empty.
 #define VANTOR_OPTIONAL_STRINGS(X)                                              \
