@@ -25,7 +25,7 @@ std::string Field(const std::string& line, const std::string& key, bool toEnd = 
 // name, the unpacked and packed sizes, the date and a "D" for a directory.
 Lines DumpedMembers(const std::string& name)
 {
-    std::ifstream in(std::string(PLUGIN_TESTDATA) + "/exp/" + name + ".exp");
+    std::ifstream in(testkit::SourcePath(std::string(PLUGIN_TESTDATA "/exp/") + name + ".exp"));
     Lines lines;
     std::string line, member, dec, cmp, date;
     bool directory = false;

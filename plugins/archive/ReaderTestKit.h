@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ArchiveFormat.h"
+#include "kit/Paths.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -17,7 +18,8 @@ namespace readertest {
 
 inline std::vector<uint8_t> Load(const std::string& name)
 {
-    std::ifstream in(std::string(PLUGIN_TESTDATA) + "/corpus/" + name, std::ios::binary);
+    std::ifstream in(
+        testkit::SourcePath(std::string(PLUGIN_TESTDATA "/corpus/") + name), std::ios::binary);
     EXPECT_TRUE(in) << name;
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }

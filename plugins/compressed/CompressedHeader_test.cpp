@@ -1,6 +1,7 @@
 // Recognising gzip and bzip2 files, reading the gzip header, and the name
 // the single member is shown under.
 #include "CompressedHeader.h"
+#include "kit/Paths.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@ namespace {
 
 std::vector<uint8_t> Load(const std::string& name)
 {
-    std::ifstream in(std::string(PLUGIN_TESTDATA) + "/corpus/" + name, std::ios::binary);
+    std::ifstream in(
+        testkit::SourcePath(std::string(PLUGIN_TESTDATA "/corpus/") + name), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 

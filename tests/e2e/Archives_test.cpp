@@ -5,6 +5,7 @@
 // made on the spot by Debian's archivers; a test whose archiver is not
 // installed says so and is skipped.
 #include "VantorSession.h"
+#include "kit/Paths.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -306,8 +307,7 @@ TEST_F(Archives, RarArchivesListAndExtract)
 {
     VantorSession v;
     fs::create_directories(v.Path("src"));
-    fs::copy_file(
-        std::string(VANTOR_SOURCE_DIR) + "/plugins/archive/testdata/corpus/rar5-subdirs.rar",
+    fs::copy_file(testkit::SourcePath("plugins/archive/testdata/corpus/rar5-subdirs.rar"),
         v.Path("src/r5.rar"));
     ASSERT_TRUE(Open(v));
     ASSERT_TRUE(Enter(v, "r5.rar", { "/..", "/sub" }));
@@ -400,8 +400,8 @@ TEST_F(Archives, ADamagedArchiveListsWhatItCan)
 {
     VantorSession v;
     fs::create_directories(v.Path("src"));
-    std::string bytes = Contents(
-        std::string(VANTOR_SOURCE_DIR) + "/plugins/archive/testdata/corpus/rar3-subdirs.rar");
+    std::string bytes
+        = Contents(testkit::SourcePath("plugins/archive/testdata/corpus/rar3-subdirs.rar"));
     Write(v.Path("src/cut.rar"), bytes.substr(0, 300));
     ASSERT_TRUE(Open(v));
     ASSERT_TRUE(Seek(v, "cut.rar"));
