@@ -72,6 +72,12 @@
     X(kStrCommandsTitle,             1045,     1)                               \
     X(kStrStoreQuestion,             1157,     1)                               \
     X(kStrNotAvailable,              1162,     1)                               \
+    /* Viewer (the search texts also for the editor). */                        \
+    X(kStrTextNotFound,               112,     1)                               \
+    X(kStrCodePageUnknown,            114,     1)                               \
+    X(kStrViewerKeyBarPlain,         1027,     1)                               \
+    X(kStrViewerKeyBarShift,         1029,     1)                               \
+    X(kStrViewerKeyBarAlt,           1030,     1)                               \
     /* Archive plug-ins. */                                                     \
     X(kStrArchiveAddOnlyAtRoot,      1037,     1)
 
@@ -99,7 +105,12 @@
     /* Local files, copy and move (module 0). */                                \
     X(kDlgDeleteProgress,             107)                                      \
     X(kDlgCopyProgress,               116)                                      \
-    X(kDlgMoveProgress,               118)
+    X(kDlgMoveProgress,               118)                                      \
+    /* Viewer (the search dialog also for the editor). */                       \
+    X(kDlgSearch,                     100)                                      \
+    X(kDlgCodePage,                   101)                                      \
+    X(kDlgGoTo,                       102)                                      \
+    X(kDlgSearchProgress,             133)
 
 #define VANTOR_MENUS(X)                                                         \
     X(kMenuBar,                         1)
