@@ -3,6 +3,7 @@
 // settings commands are handled here; commands of parts still to be built
 // say so.
 #include "app/VPrompt.h"
+#include "editor/VEditor.h"
 #include "panels/VFilePanel.h"
 #include "ui/VDesktop.h"
 #include "ui/VMsgBox.h"
@@ -318,6 +319,9 @@ void VPrompt::StoreNow()
     SaveSettings();
     CfgFlush();
 }
+
+// The built-in editor over the desktop above the key bar.
+int VPrompt::EditFile(const char* path) { return VEditFile(path, 0, 0, -1, -1, 0); }
 
 void VPrompt::NotAvailable()
 {
