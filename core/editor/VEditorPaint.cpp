@@ -103,8 +103,9 @@ void VEditor::PaintStatus()
     int length = std::snprintf(
         number, sizeof number, "L:%5zu/%zu", m_model.Cursor().line + 1, m_model.Text().LineCount());
     PutText(width - 25, 0, number);
-    // Long line numbers push the column on rather than being cut.
-    int columnAt = std::max(width - 11, width - 25 + length + 1);
+    // Long line numbers push the column on rather than being cut; the clock
+    // keeps the last five columns.
+    int columnAt = std::max(width - 12, width - 25 + length + 1);
     std::snprintf(number, sizeof number, "C:%4d", m_model.CursorColumn() + 1);
     PutText(columnAt, 0, number);
 }
