@@ -89,12 +89,31 @@ int SaveEditText(const EditText& text, const char* path)
     FsSafeWrite save;
     if (save.Begin(path, text.ByteSize()) != 0)
         return -1;
+    // Lines not edited still lie in the bytes read, each followed by its
+    // line end: a run of them goes out in one write, straight from there.
+    const char* run = nullptr;
+    size_t runSize = 0;
     bool written = true;
+    auto flushRun = [&] {
+        written = runSize == 0 || save.Write(run, runSize) == 0;
+        runSize = 0;
+    };
     text.Lines().ForEach(0, [&](const EditLine& line) {
         std::string_view end = text.EndBytes(line.End());
-        written = save.Write(line.Text().data(), line.Size()) == 0
-            && save.Write(end.data(), end.size()) == 0;
+        if (!line.IsOwned()) {
+            if (runSize > 0 && line.Text().data() != run + runSize)
+                flushRun();
+            if (runSize == 0)
+                run = line.Text().data();
+            runSize += line.Size() + end.size();
+        } else {
+            flushRun();
+            written = written && save.Write(line.Text().data(), line.Size()) == 0
+                && save.Write(end.data(), end.size()) == 0;
+        }
         return written;
     });
+    if (written)
+        flushRun();
     return written ? save.Commit() : -1;
 }

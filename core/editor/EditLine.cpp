@@ -39,13 +39,13 @@ EditLine EditLine::Owned(std::string_view text, LineEnd end)
 {
     EditLine line;
     line.m_end = end;
+    line.m_owned = true;
     if (text.empty())
         return line;
     line.m_size = CheckedSize(text);
     char* data = new char[text.size()];
     std::memcpy(data, text.data(), text.size());
     line.m_data = data;
-    line.m_owned = true;
     return line;
 }
 
@@ -67,11 +67,6 @@ EditLine& EditLine::operator=(EditLine&& other) noexcept
 
 EditLine::~EditLine()
 {
-    if (m_owned)
+    if (m_owned && m_size > 0)
         delete[] m_data;
-}
-
-EditLine EditLine::Clone() const
-{
-    return m_owned ? Owned(Text(), m_end) : Borrowed(Text(), m_end);
 }

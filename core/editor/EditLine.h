@@ -1,8 +1,9 @@
 // One line of an edited text: its bytes and the line end that follows them.
 //
 // A line that was not edited points into the bytes read from the file,
-// which the text keeps for as long as any line may point there; an edited
-// line owns a copy of its bytes. Either way a line is 16 bytes, so a file
+// which the text keeps for as long as any line may point there, and its
+// line end follows its bytes there; an edited line owns a copy of its
+// bytes. Either way a line is 16 bytes, so a file
 // of a million lines costs little more than its own size.
 #pragma once
 
@@ -33,9 +34,8 @@ public:
     std::string_view Text() const { return { m_data, m_size }; }
     uint32_t Size() const { return m_size; }
     LineEnd End() const { return m_end; }
-    void SetEnd(LineEnd end) { m_end = end; }
-    // A line with the same bytes and end; borrowed bytes stay borrowed.
-    EditLine Clone() const;
+    // False for a line that still lies in the bytes read.
+    bool IsOwned() const { return m_owned; }
 
     // The longest line a text holds.
     static constexpr uint32_t kMaxSize = UINT32_MAX - 1;

@@ -199,8 +199,10 @@ void EditModel::ExtendBlock(EditPos before)
 void EditModel::ScrollToCursor()
 {
     int column = CursorColumn();
+    // A cursor that went left of the window brings it back to the line's
+    // start when it fits the first screen, so no text is left hidden there.
     if (column < m_offset)
-        m_offset = column;
+        m_offset = column < m_width ? 0 : column;
     else if (column >= m_offset + m_width)
         m_offset = column - m_width + 1;
     size_t last = m_top + static_cast<size_t>(m_rows) - 1;

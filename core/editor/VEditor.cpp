@@ -151,7 +151,9 @@ int VEditor::OnIdle()
     if (m_followDesktop && (desk.w != Width() || desk.h - rows != Height())) {
         Move(VRec(0, 0, desk.w, static_cast<int16_t>(desk.h - rows)));
         m_model.SetView(Width(), Height() - 1);
-        Redraw();
+        m_dirty = true;
     }
+    if (m_dirty)
+        Redraw();
     return VWnd::OnIdle();
 }

@@ -13,6 +13,7 @@
 #include "ui/VWnd.h"
 #include "vantor/Export.h"
 
+#include <chrono>
 #include <string>
 
 class VEditor : public VWnd {
@@ -103,6 +104,10 @@ private:
     bool m_typing = false;
     bool m_pasting = false;
     bool m_pastedCr = false;
+    // A paste arrives as one key per character: the window is drawn at most
+    // every few milliseconds meanwhile, and once more when the keys stop.
+    bool m_dirty = false;
+    std::chrono::steady_clock::time_point m_lastPaint;
     std::string m_labels[3];
 };
 

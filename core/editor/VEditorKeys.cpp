@@ -2,10 +2,9 @@
 // looked up in small tables by kind: commands, block and clipboard keys,
 // edits and cursor moves.
 #include "editor/VEditor.h"
+#include "ui/ControlKit.h"
 #include "ui/OverwriteMode.h"
 #include "vantor/Util.h"
-
-#include <cstring>
 
 namespace {
 
@@ -23,6 +22,9 @@ constexpr uint8_t kPadHome = Key::Pad0 + 7;
 constexpr uint8_t kPadUp = Key::Pad0 + 8;
 constexpr uint8_t kPadPgUp = Key::Pad0 + 9;
 constexpr uint8_t kPadDelete = 0x9D;
+
+// How often a paste in progress is drawn.
+constexpr std::chrono::milliseconds kPastePaintGap { 40 };
 
 constexpr uint8_t Letter(char c) { return static_cast<uint8_t>(Key::LetterA + (c - 'a')); }
 
@@ -46,23 +48,6 @@ uint8_t Plain(uint8_t code)
     case Key::Pad0: return Key::Insert;
     default: return code;
     }
-}
-
-// The text on the clipboard, or nothing when it holds none.
-std::string ClipboardText()
-{
-    std::string text;
-    for (;;) {
-        int size = ClipBrdGet(nullptr, 0);
-        if (size <= 1)
-            return {};
-        text.assign(static_cast<size_t>(size), '\0');
-        // Another thread may have put a longer text meanwhile: read again.
-        if (ClipBrdGet(text.data(), size) <= size)
-            break;
-    }
-    text.resize(std::strlen(text.c_str()));
-    return text;
 }
 
 } // namespace
@@ -112,7 +97,9 @@ void VEditor::TypeCharacter(KeyEvent key)
     m_pasting = pasted;
     m_model.FollowUp(before, column, false,
         key.CharByte() < 32 ? EditModel::BlockRule::Unmark : EditModel::BlockRule::Keep);
-    Redraw();
+    m_dirty = true;
+    if (!pasted || std::chrono::steady_clock::now() - m_lastPaint > kPastePaintGap)
+        Redraw();
 }
 
 bool VEditor::CommandKey(KeyEvent key)
@@ -281,7 +268,7 @@ void VEditor::Copy()
 
 void VEditor::Paste()
 {
-    std::string text = ClipboardText();
+    std::string text = ControlKit::ClipboardText();
     if (text.empty())
         return;
     EditPos before = m_model.Cursor();

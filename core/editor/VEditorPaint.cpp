@@ -25,6 +25,8 @@ uint8_t Colour(int entry) { return ColGetPalette()[entry]; }
 
 int VEditor::Paint()
 {
+    m_dirty = false;
+    m_lastPaint = std::chrono::steady_clock::now();
     int column = m_model.CursorColumn() - m_model.ColumnOffset();
     int row = static_cast<int>(m_model.Cursor().line - m_model.Top()) + 1;
     PlaceCursor(column, row, OverwriteMode() ? kOverwriteCursor : kInsertCursor);

@@ -254,6 +254,22 @@ TEST_F(EditorTest, CopyCutPasteAndUndo)
     });
 }
 
+// A paste arrives as one key per character: CR, LF and CR LF each break
+// the line once, and the whole paste is one step for undo.
+TEST_F(EditorTest, APasteBreaksLinesAndIsOneUndoStep)
+{
+    WriteWholeFile(Path("f"), "[]");
+    Edit("f", {}, [&](VEditor& editor) {
+        Keys(editor, { Press(Key::Right) });
+        for (char32_t ch : std::u32string(U"a\r\nb\nc\rd\te"))
+            editor.OnKey(Pasted(ch));
+        EXPECT_EQ(editor.Model().Text().Bytes(), "[a\nb\nc\nd\te]");
+        EXPECT_EQ(editor.Model().Cursor(), (EditPos { 3, 3 }));
+        Keys(editor, { Ctrl('z') });
+        EXPECT_EQ(editor.Model().Text().Bytes(), "[]");
+    });
+}
+
 TEST_F(EditorTest, SearchFindsMarksAndSaysWhenThereIsNoMore)
 {
     WriteWholeFile(Path("f"), "a needle\nNEEDLE\n");

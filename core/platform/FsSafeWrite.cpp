@@ -100,6 +100,14 @@ int FsSafeWrite::Write(const void* data, size_t size)
         return FailWith(m_failed ? KeGetError() : KeErr::InvalidParameter);
     m_written += size;
     const char* bytes = static_cast<const char*>(data);
+    // A large piece goes out as it is, without a copy.
+    if (size >= kBufferSize) {
+        if (Flush() != 0)
+            return -1;
+        if (!WriteAll(m_fd.Get(), bytes, size))
+            return Fail(m_method == Method::Rename ? m_temporary : m_target, errno);
+        return FsSucceed();
+    }
     while (size > 0) {
         size_t room = kBufferSize - m_buffered;
         size_t part = size < room ? size : room;

@@ -60,8 +60,7 @@ protected:
     // F2, then the modified mark goes.
     static ::testing::AssertionResult Save(VantorSession& v)
     {
-        if (auto changed = v.S().WaitUntil([&] { return Modified(v); }, "a changed text");
-            !changed)
+        if (auto changed = v.S().WaitUntil([&] { return Modified(v); }, "a changed text"); !changed)
             return changed;
         v.S().Press("F2");
         return v.S().WaitUntil([&] { return !Modified(v); }, "the text saved");
@@ -162,8 +161,8 @@ TEST_F(Editor, F4EditsTheFileUnderTheCursorWithEveryKindOfKey)
     ASSERT_TRUE(Keys(v, { "Ctrl+V" }, 3, "delta"));
     ASSERT_TRUE(Keys(v, { "Ctrl+V" }, 5, "delta"));
     // A word copied with Ctrl+C and pasted at the start.
-    ASSERT_TRUE(Keys(v, { "Ctrl+PgUp", "Ctrl+Shift+Right", "Ctrl+C", "Home", "Ctrl+V" }, 1,
-        "alphalph"));
+    ASSERT_TRUE(
+        Keys(v, { "Ctrl+PgUp", "Ctrl+Shift+Right", "Ctrl+C", "Home", "Ctrl+V" }, 1, "alphalph"));
     ASSERT_TRUE(Save(v));
     EXPECT_EQ(Contents(v.Path("text.txt")), "alphalph\ngamma\ndelta\ngamma\ndelta\n");
     // Undo goes back step by step, past the save, to the text as opened.
@@ -174,6 +173,76 @@ TEST_F(Editor, F4EditsTheFileUnderTheCursorWithEveryKindOfKey)
     EXPECT_TRUE(Modified(v));
     ASSERT_TRUE(Save(v));
     EXPECT_EQ(Contents(v.Path("text.txt")), "alpha\nbeta\ngamma\ndelta\n");
+    ASSERT_TRUE(Close(v));
+    EXPECT_TRUE(v.Quit());
+}
+
+// An edit association runs its command instead of the editor; a name it
+// does not match opens the editor.
+TEST_F(Editor, AnEditAssociationRunsInsteadOfTheEditor)
+{
+    VantorSession v;
+    fs::create_directories(v.S().ConfigDir() + "/vantor");
+    std::ofstream(v.S().ConfigDir() + "/vantor/vantor.ini")
+        << "VantorConfig 1\n[Associations]\nnumEditAssoc = dw:1\n"
+           "EditMask0 = sz:\"*.TXT\"\nEditCmd0 = sz:\"touch associated\"\n";
+    v.MakeFile("a.txt", "text\n");
+    v.MakeFile("b.dat", "data\n");
+    ASSERT_TRUE(v.Start());
+    v.S().Press("Home");
+    v.S().Press("Down");
+    v.S().Press("F4");
+    ASSERT_TRUE(v.S().WaitUntil([&] { return fs::exists(v.Path("associated")); }, "the command"));
+    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    ASSERT_TRUE(OpenByName(v, "b.dat"));
+    ASSERT_TRUE(Close(v));
+    EXPECT_TRUE(v.Quit());
+}
+
+// Text pasted through the terminal (bracketed paste; the terminal sends
+// its line ends as CR) breaks lines; the paste is one undo step.
+TEST_F(Editor, APasteBreaksLinesAndIsTakenBackAtOnce)
+{
+    VantorSession v;
+    v.MakeFile("f", "[]\n");
+    ASSERT_TRUE(v.Start());
+    ASSERT_TRUE(OpenByName(v, "f"));
+    v.S().Press("Right");
+    std::string many(2000, 'z');
+    v.S().Paste("one\ntwo\nthree\n" + many);
+    ASSERT_TRUE(WaitForStatus(v, "L:    4/5"));
+    ASSERT_TRUE(WaitForStatus(v, "C:2001"));
+    ASSERT_TRUE(Save(v));
+    EXPECT_EQ(Contents(v.Path("f")), "[one\ntwo\nthree\n" + many + "]\n");
+    v.S().Press("Ctrl+Z");
+    ASSERT_TRUE(v.S().WaitForRow(1, "[]"));
+    ASSERT_TRUE(WaitForStatus(v, "L:    1/2"));
+    ASSERT_TRUE(Save(v));
+    ASSERT_TRUE(Close(v));
+    EXPECT_TRUE(v.Quit());
+}
+
+// In UTF-8 the cursor, deletions and overwrite work on whole characters
+// and columns count display width; an invalid byte on another line stays.
+TEST_F(Editor, Utf8TextEditsByWholeCharacters)
+{
+    VantorSession v;
+    v.MakeFile("f", "日本語 café\n\xff bad\n");
+    ASSERT_TRUE(v.Start());
+    ASSERT_TRUE(OpenByName(v, "f"));
+    ASSERT_TRUE(Keys(v, { "Right" }, 1, "日本語 café"));
+    ASSERT_TRUE(WaitForStatus(v, "C:   3"));
+    ASSERT_TRUE(Keys(v, { "Delete" }, 1, "日語 café"));
+    ASSERT_TRUE(Keys(v, { "End", "Backspace" }, 1, "日語 caf"));
+    ASSERT_TRUE(WaitForStatus(v, "C:   9"));
+    ASSERT_TRUE(Keys(v, { "Ctrl+Left", "Ctrl+Left" }, 1, "日語 caf"));
+    ASSERT_TRUE(WaitForStatus(v, "C:   1"));
+    v.S().Press("Insert");
+    v.S().Type("xé");
+    ASSERT_TRUE(v.S().WaitForRow(1, "xé caf"));
+    v.S().Press("Insert");
+    ASSERT_TRUE(Save(v));
+    EXPECT_EQ(Contents(v.Path("f")), "xé caf\n\xff bad\n");
     ASSERT_TRUE(Close(v));
     EXPECT_TRUE(v.Quit());
 }
