@@ -4,18 +4,13 @@
 #include "editor/EditFile.h"
 #include "fsmodule/FsMessages.h"
 #include "platform/KeError.h"
+#include "res/ResText.h"
 #include "ui/VDesktop.h"
 #include "ui/VKeyBar.h"
 #include "ui/VMsgBox.h"
 #include "vantor/CodePage.h"
 
 namespace {
-
-// Language strings.
-constexpr int kPlainLabels = 1031;
-constexpr int kShiftLabels = 1033;
-constexpr int kAltLabels = 1034;
-constexpr int kSaveQuestion = 1035;
 
 constexpr int kSaved = 2;
 
@@ -91,7 +86,7 @@ void VEditor::CloseUnasked()
 // throw the changes away.
 int VEditor::AskToSave()
 {
-    std::string question = FsLoadString(kSaveQuestion);
+    std::string question = ResText(kStrEditorSaveQuestion);
     int answer = VMessageBox(this, kQuestionRect, "", question.c_str(),
         VMsgBox::kYes | VMsgBox::kNo | kBackToText, VMsgBox::kYes, VMsgBox::kAlert);
     if (answer == static_cast<int>(VMsgBox::kYes))
@@ -135,9 +130,9 @@ int VEditor::SetFocus(int activate)
 
 void VEditor::ShowLabels()
 {
-    m_labels[0] = FsLoadString(kPlainLabels);
-    m_labels[1] = FsLoadString(kShiftLabels);
-    m_labels[2] = FsLoadString(kAltLabels);
+    m_labels[0] = ResText(kStrEditorKeyBarPlain);
+    m_labels[1] = ResText(kStrEditorKeyBarShift);
+    m_labels[2] = ResText(kStrEditorKeyBarAlt);
     KeyBarSetLabels(m_labels[0].c_str(), m_labels[1].c_str(), m_labels[2].c_str(), nullptr, nullptr,
         nullptr, nullptr);
 }

@@ -45,16 +45,6 @@ public:
     // left to answer.
     void CloseUnasked();
 
-    // Commands.
-    static constexpr int kClose = 1014;
-    static constexpr int kSave = 1096;
-    static constexpr int kSaveAs = 1097;
-    static constexpr int kCodePage = 1098;
-    static constexpr int kSearch = 1099;
-    static constexpr int kSearchBack = 1100;
-    static constexpr int kSearchNext = 1101;
-    static constexpr int kReplace = 1102;
-
 private:
     // Keys.
     bool TypeKey(KeyEvent key);

@@ -1,7 +1,8 @@
 // VEditor: the commands and their dialogs: save as, code page, go to line,
 // search and replace.
 #include "editor/VEditor.h"
-#include "fsmodule/FsMessages.h"
+#include "res/Commands.h"
+#include "res/ResText.h"
 #include "ui/ControlKit.h"
 #include "ui/V3State.h"
 #include "ui/VDlg.h"
@@ -13,23 +14,21 @@
 
 namespace {
 
-// Dialogs and their controls.
+// The viewer's dialogs and texts, which the editor shares.
+// TODO(viewer): its names in res/ResIds.h once they land.
 constexpr int kSearchDialog = 100;
 constexpr int kCodePageDialog = 101;
 constexpr int kGoToDialog = 102;
-constexpr int kSaveAsDialog = 119;
-constexpr int kReplaceDialog = 120;
+constexpr auto kNotFound = static_cast<StringId>(112);
+constexpr auto kUnknownCodePage = static_cast<StringId>(114);
+
+// Controls of the dialogs.
 constexpr uint32_t kCaseBox = 200;
 constexpr uint32_t kBackwardBox = 201;
 constexpr uint32_t kValueField = 202;
 constexpr uint32_t kPathField = 1007;
 constexpr uint32_t kReplaceField = 1102;
 constexpr int kOk = 1;
-
-// Language strings.
-constexpr int kNotFound = 112;
-constexpr int kUnknownCodePage = 114;
-constexpr int kReplaceQuestion = 1036;
 
 constexpr int kYes = static_cast<int>(VMsgBox::kYes);
 constexpr int kAll = static_cast<int>(VMsgBox::kAll);
@@ -38,7 +37,7 @@ constexpr int kCancel = static_cast<int>(VMsgBox::kCancel);
 
 constexpr VRec kNotFoundRect(-1, -1, 25, 5);
 constexpr VRec kUnknownCodePageRect(-1, -1, 35, 5);
-constexpr VRec kReplaceQuestionRect(-1, -1, 50, 5);
+constexpr VRec kStrEditorReplaceQuestionRect(-1, -1, 50, 5);
 
 // Builds dialog `number` on `parent`, lets `prepare` fill it, runs it and
 // hands it to `read` when it ended with OK. True for OK.
@@ -78,10 +77,10 @@ bool Checked(VDlg& dialog, uint32_t id)
     return box != nullptr && box->GetState() == 1;
 }
 
-int Message(VWnd* parent, VRec rect, int text, uint32_t buttons, uint32_t defaultButton,
+int Message(VWnd* parent, VRec rect, StringId text, uint32_t buttons, uint32_t defaultButton,
     uint32_t flags = VMsgBox::kAlert)
 {
-    std::string message = FsLoadString(text);
+    std::string message = ResText(text);
     return VMessageBox(parent, rect, "", message.c_str(), buttons, defaultButton, flags);
 }
 
@@ -99,14 +98,14 @@ std::string BesideFile(const std::string& name, const std::string& file)
 int VEditor::OnCommand(int code)
 {
     switch (code) {
-    case kClose: Destroy(); break;
-    case kSave: Save(GetText()); break;
-    case kSaveAs: SaveAs(); break;
-    case kCodePage: ChooseCodePage(); break;
-    case kSearch: SearchDialog(); break;
-    case kSearchBack:
-    case kSearchNext: SearchAgain(code == kSearchBack); break;
-    case kReplace: ReplaceDialog(); break;
+    case kCmdExit: Destroy(); break;
+    case kCmdEditorSave: Save(GetText()); break;
+    case kCmdEditorSaveAs: SaveAs(); break;
+    case kCmdEditorCodePage: ChooseCodePage(); break;
+    case kCmdEditorSearch: SearchDialog(); break;
+    case kCmdEditorSearchBack:
+    case kCmdEditorSearchNext: SearchAgain(code == kCmdEditorSearchBack); break;
+    case kCmdEditorReplace: ReplaceDialog(); break;
     default: return VWnd::OnCommand(code);
     }
     return 0;
@@ -116,7 +115,7 @@ int VEditor::SaveAs()
 {
     std::string path;
     if (!RunDialog(
-            this, kSaveAsDialog, [&](VDlg& d) { Propose(d, kPathField, GetText()); },
+            this, kDlgSaveAs, [&](VDlg& d) { Propose(d, kPathField, GetText()); },
             [&](VDlg& d) { path = d.GetItemText(kPathField); })
         || path.empty())
         return -1;
@@ -192,7 +191,7 @@ void VEditor::NotFound() { Message(this, kNotFoundRect, kNotFound, VMsgBox::kOk,
 void VEditor::ReplaceDialog()
 {
     if (!RunDialog(
-            this, kReplaceDialog,
+            this, kDlgReplace,
             [&](VDlg& d) {
                 Propose(d, kPathField, m_search);
                 Propose(d, kReplaceField, m_replace);
@@ -227,7 +226,7 @@ void VEditor::ReplaceMatches()
         EditPos start = m_model.Cursor();
         EditModel::From from { start.line, static_cast<long long>(start.pos) - 1 };
         int answer = all ? kYes
-                         : Message(this, kReplaceQuestionRect, kReplaceQuestion,
+                         : Message(this, kStrEditorReplaceQuestionRect, kStrEditorReplaceQuestion,
                              VMsgBox::kSkip | VMsgBox::kAll | VMsgBox::kYes | VMsgBox::kCancel,
                              VMsgBox::kYes, 0);
         if (answer == kCancel || answer < 0)

@@ -2,6 +2,7 @@
 // looked up in small tables by kind: commands, block and clipboard keys,
 // edits and cursor moves.
 #include "editor/VEditor.h"
+#include "res/Commands.h"
 #include "ui/ControlKit.h"
 #include "ui/OverwriteMode.h"
 #include "vantor/Util.h"
@@ -114,18 +115,20 @@ bool VEditor::CommandKey(KeyEvent key)
             Redraw();
             return true;
         }
-        OnCommand(kClose);
+        OnCommand(kCmdExit);
         return true;
-    case Key::F1 + 9: OnCommand(kClose); return true;
-    case Key::F1 + 1: OnCommand(kSave); return true;
-    case Key::F1 + 2: OnCommand(kSaveAs); return true;
+    case Key::F1 + 9: OnCommand(kCmdExit); return true;
+    case Key::F1 + 1: OnCommand(kCmdEditorSave); return true;
+    case Key::F1 + 2: OnCommand(kCmdEditorSaveAs); return true;
     case Key::F1 + 4: GoToLine(); return true;
     case Key::F1 + 5:
         if (!alt && !ctrl && !shift)
-            OnCommand(kReplace);
+            OnCommand(kCmdEditorReplace);
         return true;
-    case Key::F1 + 6: OnCommand(shift ? kSearchNext : alt ? kSearchBack : kSearch); return true;
-    case Key::F1 + 7: OnCommand(kCodePage); return true;
+    case Key::F1 + 6:
+        OnCommand(shift ? kCmdEditorSearchNext : alt ? kCmdEditorSearchBack : kCmdEditorSearch);
+        return true;
+    case Key::F1 + 7: OnCommand(kCmdEditorCodePage); return true;
     default: break;
     }
     if (alt && key.Code() == Letter('l')) {
@@ -133,7 +136,7 @@ bool VEditor::CommandKey(KeyEvent key)
         return true;
     }
     if (alt && key.Code() == Letter('c')) {
-        OnCommand(kCodePage);
+        OnCommand(kCmdEditorCodePage);
         return true;
     }
     return false;

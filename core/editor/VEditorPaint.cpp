@@ -9,17 +9,8 @@
 
 namespace {
 
-// Palette entries.
-constexpr int kStatusColour = 28;
-constexpr int kTextColour = 29;
-constexpr int kBlockColour = 30;
-
-constexpr int kInsertCursor = 10;
-constexpr int kOverwriteCursor = 100;
 // Narrower windows show no status but the blank row.
 constexpr int kStatusMinWidth = 50;
-
-uint8_t Colour(int entry) { return ColGetPalette()[entry]; }
 
 } // namespace
 
@@ -29,8 +20,8 @@ int VEditor::Paint()
     m_lastPaint = std::chrono::steady_clock::now();
     int column = m_model.CursorColumn() - m_model.ColumnOffset();
     int row = static_cast<int>(m_model.Cursor().line - m_model.Top()) + 1;
-    PlaceCursor(column, row, OverwriteMode() ? kOverwriteCursor : kInsertCursor);
-    Fill(U' ', Colour(kTextColour));
+    PlaceCursor(column, row, OverwriteMode() ? kCursorOverwrite : kCursorInsert);
+    Fill(U' ', ColGet(kPalEditorText));
     size_t line = m_model.Top();
     for (int k = 1; k < Height() && line < m_model.Text().LineCount(); ++k, ++line)
         PaintLine(k, line);
@@ -46,8 +37,8 @@ void VEditor::PaintLine(int row, size_t line)
     const EditCodec& codec = m_model.Codec();
     int offset = m_model.ColumnOffset();
     int width = Width();
-    uint8_t textAttr = Colour(kTextColour);
-    uint8_t blockAttr = Colour(kBlockColour);
+    uint8_t textAttr = ColGet(kPalEditorText);
+    uint8_t blockAttr = ColGet(kPalEditorBlock);
     EditPos begin = m_model.BlockBegin();
     EditPos end = m_model.BlockEnd();
     bool marked = m_model.HasBlock() && line >= begin.line && line <= end.line;
@@ -79,7 +70,7 @@ void VEditor::PaintLine(int row, size_t line)
 void VEditor::PaintStatus()
 {
     int width = Width();
-    uint8_t attr = Colour(kStatusColour);
+    uint8_t attr = ColGet(kPalEditorStatus);
     for (int c = 0; c < width; ++c)
         *CellAt(c, 0) = Cell { U' ', attr, 0, 0 };
     if (width < kStatusMinWidth)

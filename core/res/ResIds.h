@@ -71,7 +71,13 @@
     X(kStrHistoryTitle,              1042,     1)                               \
     X(kStrCommandsTitle,             1045,     1)                               \
     X(kStrStoreQuestion,             1157,     1)                               \
-    X(kStrNotAvailable,              1162,     1)
+    X(kStrNotAvailable,              1162,     1)                               \
+    /* Editor. */                                                               \
+    X(kStrEditorKeyBarPlain,         1031,     1)                               \
+    X(kStrEditorKeyBarShift,         1033,     1)                               \
+    X(kStrEditorKeyBarAlt,           1034,     1)                               \
+    X(kStrEditorSaveQuestion,        1035,     1)                               \
+    X(kStrEditorReplaceQuestion,     1036,     1)
 
 // Strings a language may leave out: a missing one leaves its place empty.
 #define VANTOR_OPTIONAL_STRINGS(X)                                              \
@@ -97,7 +103,10 @@
     /* Local files, copy and move (module 0). */                                \
     X(kDlgDeleteProgress,             107)                                      \
     X(kDlgCopyProgress,               116)                                      \
-    X(kDlgMoveProgress,               118)
+    X(kDlgMoveProgress,               118)                                      \
+    /* Editor. */                                                               \
+    X(kDlgSaveAs,                     119)                                      \
+    X(kDlgReplace,                    120)
 
 #define VANTOR_MENUS(X)                                                         \
     X(kMenuBar,                         1)
