@@ -1,6 +1,7 @@
 // Every language file in lang/ against what the program loads from it: the
 // strings, dialogs and menus it names, and the menu bar's command numbers
 // and structure.
+#include "kit/Paths.h"
 #include "res/Commands.h"
 #include "res/ResIds.h"
 #include "vantor/Res.h"
@@ -17,7 +18,7 @@ constexpr uint32_t kSeparator = 0x800;
 std::vector<std::string> LanguageFiles()
 {
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(VANTOR_SOURCE_DIR "/lang")) {
+    for (const auto& entry : std::filesystem::directory_iterator(testkit::SourcePath("lang"))) {
         std::string name = entry.path().filename().string();
         if (name.starts_with("Lang") && name.ends_with(".lng"))
             files.push_back(entry.path().string());
