@@ -2,6 +2,8 @@
 // the dialogs of search, replace, go to line and code page, saving and the
 // question before unsaved changes are lost.
 #include "editor/VEditor.h"
+#include "kit/Paths.h"
+#include "kit/TempDir.h"
 #include "platform/FsTestSupport.h"
 #include "res/ResRegistry.h"
 #include "ui/ControlsTestKit.h"
@@ -41,7 +43,7 @@ end
 
 ResModule EnglishWithSharedDialogs()
 {
-    std::ifstream in(VANTOR_SOURCE_DIR "/lang/LangEnglish.lng", std::ios::binary);
+    std::ifstream in(testkit::SourcePath("lang/LangEnglish.lng"), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     ResModule english = LanguageScope::FromText(text.str());
@@ -64,16 +66,7 @@ KeyEvent Shifted(uint8_t code) { return Press(code, KeyEvent::kShift); }
 
 class EditorTest : public ControlTest {
 protected:
-    void SetUp() override
-    {
-        ControlTest::SetUp();
-        char pattern[] = "/tmp/vantor-edit-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string Path(const std::string& name) const { return m_dir + "/" + name; }
+    std::string Path(const std::string& name) const { return m_dir.Path(name); }
 
     // Opens the editor on `name` over the whole terminal, queues `answers`
     // for the dialogs it will ask, runs `body` and closes it unasked.
@@ -125,7 +118,7 @@ protected:
 
     RecordingConsole screen { kWidth, kHeight };
     LanguageScope language { EnglishWithSharedDialogs() };
-    std::string m_dir;
+    testkit::TempDir m_dir { "edit-test" };
 };
 
 TEST_F(EditorTest, PaintsTheTextTheStatusAndTheBlock)
