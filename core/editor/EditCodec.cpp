@@ -11,6 +11,11 @@ namespace {
 // A combining mark with no character before it stands on this circle.
 constexpr char32_t kMarkBase = U'\u25CC';
 
+bool IsMark(const Text::Char& c)
+{
+    return c.valid && Text::Width(c.ch) == 0 && !ControlKit::IsControl(c.ch);
+}
+
 bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
@@ -121,41 +126,48 @@ size_t EditCodec::Next(std::string_view line, size_t at) const
 size_t EditCodec::Prev(std::string_view line, size_t at) const
 {
     at = std::min(at, line.size());
-    if (at == 0)
-        return 0;
-    if (m_codePage == kUtf16)
-        return Align(line, at - 1);
-    if (m_codePage != kUtf8)
-        return at - 1;
-    size_t start = Text::PrevStart(line, at);
-    // Back over combining marks to the character they belong to, as
-    // forward decoding groups them.
-    while (start > 0) {
-        Text::Char c = Text::Decode(line.substr(start));
-        bool mark = c.valid && Text::Width(c.ch) == 0 && !ControlKit::IsControl(c.ch);
-        if (!mark)
-            break;
-        start = Text::PrevStart(line, start);
-    }
-    return ControlKit::CharEnd(line, start) >= at ? start : Align(line, at - 1);
+    return at == 0 ? 0 : Align(line, at - 1);
 }
 
 size_t EditCodec::Align(std::string_view line, size_t at) const
 {
-    if (m_codePage != kUtf8 && m_codePage != kUtf16)
-        return std::min(at, line.size());
-    // Characters are found from a point that surely starts one: the line's
-    // start in UTF-16, else a few bytes back where a character begins.
-    size_t from = 0;
-    if (m_codePage == kUtf8 && at > 64) {
-        from = at - 64;
-        while (from > 0 && (static_cast<uint8_t>(line[from]) & 0xC0) == 0x80)
-            --from;
-    }
-    size_t start = from;
-    for (size_t pos = from; pos < line.size() && pos <= at; pos = Next(line, pos))
+    if (at >= line.size())
+        return line.size();
+    if (m_codePage == kUtf16)
+        return AlignUtf16(line, at);
+    if (m_codePage != kUtf8)
+        return at;
+    size_t start = SafeStart(line, at);
+    for (size_t pos = start; pos <= at; pos = Next(line, pos))
         start = pos;
-    return at >= line.size() ? line.size() : start;
+    return start;
+}
+
+// Units start at even offsets; a low surrogate after a high one belongs to
+// it.
+size_t EditCodec::AlignUtf16(std::string_view line, size_t at) const
+{
+    size_t start = at & ~size_t { 1 };
+    if (start >= 2 && start + 2 <= line.size() && IsLowSurrogate(Unit16(line, start))
+        && IsHighSurrogate(Unit16(line, start - 2)))
+        start -= 2;
+    return start;
+}
+
+// A place not far before `at` where a character surely starts: a byte that
+// continues no sequence and is not a combining mark, which would belong to
+// the character before it.
+size_t EditCodec::SafeStart(std::string_view line, size_t at)
+{
+    constexpr size_t kBack = 64;
+    if (at <= kBack)
+        return 0;
+    size_t from = at - kBack;
+    while (from > 0 && (static_cast<uint8_t>(line[from]) & 0xC0) == 0x80)
+        --from;
+    while (from > 0 && IsMark(Text::Decode(line.substr(from))))
+        from = Text::PrevStart(line, from);
+    return from;
 }
 
 int EditCodec::ColumnOf(std::string_view line, size_t at) const

@@ -75,6 +75,8 @@ private:
     Glyph DecodeUtf8(std::string_view line, size_t at) const;
     Glyph DecodeUtf16(std::string_view line, size_t at) const;
     Glyph DecodeByte(uint8_t byte) const;
+    size_t AlignUtf16(std::string_view line, size_t at) const;
+    static size_t SafeStart(std::string_view line, size_t at);
     // The character of `size` bytes at `at`, in a page other than UTF-8.
     char32_t UnicodeAt(std::string_view bytes, size_t at, size_t size) const;
     static void AppendUtf8(char32_t ch, std::string* out);
