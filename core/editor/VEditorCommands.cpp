@@ -3,24 +3,14 @@
 #include "editor/VEditor.h"
 #include "res/Commands.h"
 #include "res/ResText.h"
-#include "ui/ControlKit.h"
-#include "ui/V3State.h"
-#include "ui/VDlg.h"
-#include "ui/VEdit.h"
+#include "ui/DialogRun.h"
 #include "ui/VMsgBox.h"
+#include "viewer/GoToText.h"
 
-#include <cstdlib>
+#include <climits>
 #include <string>
 
 namespace {
-
-// The viewer's dialogs and texts, which the editor shares.
-// TODO(viewer): its names in res/ResIds.h once they land.
-constexpr int kSearchDialog = 100;
-constexpr int kCodePageDialog = 101;
-constexpr int kGoToDialog = 102;
-constexpr auto kNotFound = static_cast<StringId>(112);
-constexpr auto kUnknownCodePage = static_cast<StringId>(114);
 
 // Controls of the dialogs.
 constexpr uint32_t kCaseBox = 200;
@@ -28,7 +18,6 @@ constexpr uint32_t kBackwardBox = 201;
 constexpr uint32_t kValueField = 202;
 constexpr uint32_t kPathField = 1007;
 constexpr uint32_t kReplaceField = 1102;
-constexpr int kOk = 1;
 
 constexpr int kYes = static_cast<int>(VMsgBox::kYes);
 constexpr int kAll = static_cast<int>(VMsgBox::kAll);
@@ -37,45 +26,7 @@ constexpr int kCancel = static_cast<int>(VMsgBox::kCancel);
 
 constexpr VRec kNotFoundRect(-1, -1, 25, 5);
 constexpr VRec kUnknownCodePageRect(-1, -1, 35, 5);
-constexpr VRec kStrEditorReplaceQuestionRect(-1, -1, 50, 5);
-
-// Builds dialog `number` on `parent`, lets `prepare` fill it, runs it and
-// hands it to `read` when it ended with OK. True for OK.
-template<typename Prepare, typename Read>
-bool RunDialog(VWnd* parent, int number, Prepare prepare, Read read)
-{
-    VDlg dialog;
-    if (dialog.Create(number, parent, 0) != 0)
-        return false;
-    prepare(dialog);
-    bool ok = dialog.DoModal() == kOk;
-    if (ok)
-        read(dialog);
-    dialog.Destroy();
-    return ok;
-}
-
-// Fills a field with `text`, all of it marked, so that typing replaces it.
-void Propose(VDlg& dialog, uint32_t id, const std::string& text)
-{
-    dialog.SetItemText(id, text.c_str());
-    if (auto* field = dynamic_cast<VEdit*>(dialog.GetDlgItem(id))) {
-        field->SetCursorIndex(ControlKit::CharIndex(text).Count());
-        field->SetSelection(0, -1);
-    }
-}
-
-void SetCheck(VDlg& dialog, uint32_t id, bool checked)
-{
-    if (auto* box = dynamic_cast<V3State*>(dialog.GetDlgItem(id)))
-        box->SetState(checked ? 1 : 0);
-}
-
-bool Checked(VDlg& dialog, uint32_t id)
-{
-    auto* box = dynamic_cast<V3State*>(dialog.GetDlgItem(id));
-    return box != nullptr && box->GetState() == 1;
-}
+constexpr VRec kReplaceQuestionRect(-1, -1, 50, 5);
 
 int Message(VWnd* parent, VRec rect, StringId text, uint32_t buttons, uint32_t defaultButton,
     uint32_t flags = VMsgBox::kAlert)
@@ -91,6 +42,15 @@ std::string BesideFile(const std::string& name, const std::string& file)
     if (name.empty() || name[0] == '/' || slash == std::string::npos)
         return name;
     return file.substr(0, slash + 1) + name;
+}
+
+// The line the go-to dialog asks for, counted from 1: a line number, in
+// decimal or hexadecimal, or a percentage of the text.
+long long LineNumber(const GoToTarget& target, size_t lines)
+{
+    if (target.kind == GoToTarget::Line)
+        return target.value;
+    return static_cast<long long>(lines - 1) * target.value / 100 + 1;
 }
 
 } // namespace
@@ -114,8 +74,8 @@ int VEditor::OnCommand(int code)
 int VEditor::SaveAs()
 {
     std::string path;
-    if (!RunDialog(
-            this, kDlgSaveAs, [&](VDlg& d) { Propose(d, kPathField, GetText()); },
+    if (!dialog_run::Run(
+            kDlgSaveAs, this, [&](VDlg& d) { dialog_run::Propose(d, kPathField, GetText()); },
             [&](VDlg& d) { path = d.GetItemText(kPathField); })
         || path.empty())
         return -1;
@@ -125,14 +85,19 @@ int VEditor::SaveAs()
 void VEditor::ChooseCodePage()
 {
     std::string value;
-    if (!RunDialog(
-            this, kCodePageDialog,
-            [&](VDlg& d) { Propose(d, kValueField, std::to_string(m_model.Codec().CodePage())); },
+    if (!dialog_run::Run(
+            kDlgCodePage, this,
+            [&](VDlg& d) {
+                dialog_run::Propose(d, kValueField, std::to_string(m_model.Codec().CodePage()));
+            },
             [&](VDlg& d) { value = d.GetItemText(kValueField); }))
         return;
-    int codePage = std::atoi(value.c_str());
+    ParsedNumber number = ParsedNumber::Read(value, 10);
+    int codePage = number.ok && number.value > 0 && number.value <= INT_MAX
+        ? static_cast<int>(number.value)
+        : 0;
     if (!EditCodePageKnown(codePage))
-        Message(this, kUnknownCodePageRect, kUnknownCodePage, VMsgBox::kOk, VMsgBox::kOk);
+        Message(this, kUnknownCodePageRect, kStrCodePageUnknown, VMsgBox::kOk, VMsgBox::kOk);
     else
         m_model.SetCodePage(codePage);
     Redraw();
@@ -141,29 +106,29 @@ void VEditor::ChooseCodePage()
 void VEditor::GoToLine()
 {
     std::string value;
-    if (!RunDialog(
-            this, kGoToDialog, [](VDlg&) {}, [&](VDlg& d) { value = d.GetItemText(kValueField); }))
+    if (!dialog_run::Run(
+            kDlgGoTo, this, [](VDlg&) {}, [&](VDlg& d) { value = d.GetItemText(kValueField); }))
         return;
     EditPos before = m_model.Cursor();
     int column = m_model.CursorColumn();
-    m_model.GoToLine(std::atoll(value.c_str()));
+    m_model.GoToLine(LineNumber(GoToTarget::Parse(value), m_model.Text().LineCount()));
     m_model.FollowUp(before, column, true, EditModel::BlockRule::Unmark);
     Redraw();
 }
 
 void VEditor::SearchDialog()
 {
-    if (!RunDialog(
-            this, kSearchDialog,
+    if (!dialog_run::Run(
+            kDlgSearch, this,
             [&](VDlg& d) {
-                Propose(d, kValueField, m_search);
-                SetCheck(d, kCaseBox, m_caseSensitive);
-                SetCheck(d, kBackwardBox, m_backward);
+                dialog_run::Propose(d, kValueField, m_search);
+                dialog_run::SetCheckState(d, kCaseBox, m_caseSensitive);
+                dialog_run::SetCheckState(d, kBackwardBox, m_backward);
             },
             [&](VDlg& d) {
                 m_search = d.GetItemText(kValueField);
-                m_caseSensitive = Checked(d, kCaseBox);
-                m_backward = Checked(d, kBackwardBox);
+                m_caseSensitive = dialog_run::CheckState(d, kCaseBox) != 0;
+                m_backward = dialog_run::CheckState(d, kBackwardBox) != 0;
             }))
         return;
     SearchAgain(m_backward);
@@ -186,23 +151,26 @@ bool VEditor::Search(bool backward, EditModel::From from)
     return true;
 }
 
-void VEditor::NotFound() { Message(this, kNotFoundRect, kNotFound, VMsgBox::kOk, VMsgBox::kOk); }
+void VEditor::NotFound()
+{
+    Message(this, kNotFoundRect, kStrTextNotFound, VMsgBox::kOk, VMsgBox::kOk);
+}
 
 void VEditor::ReplaceDialog()
 {
-    if (!RunDialog(
-            this, kDlgReplace,
+    if (!dialog_run::Run(
+            kDlgReplace, this,
             [&](VDlg& d) {
-                Propose(d, kPathField, m_search);
-                Propose(d, kReplaceField, m_replace);
-                SetCheck(d, kCaseBox, m_caseSensitive);
-                SetCheck(d, kBackwardBox, m_backward);
+                dialog_run::Propose(d, kPathField, m_search);
+                dialog_run::Propose(d, kReplaceField, m_replace);
+                dialog_run::SetCheckState(d, kCaseBox, m_caseSensitive);
+                dialog_run::SetCheckState(d, kBackwardBox, m_backward);
             },
             [&](VDlg& d) {
                 m_search = d.GetItemText(kPathField);
                 m_replace = d.GetItemText(kReplaceField);
-                m_caseSensitive = Checked(d, kCaseBox);
-                m_backward = Checked(d, kBackwardBox);
+                m_caseSensitive = dialog_run::CheckState(d, kCaseBox) != 0;
+                m_backward = dialog_run::CheckState(d, kBackwardBox) != 0;
             }))
         return;
     ReplaceMatches();

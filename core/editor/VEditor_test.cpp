@@ -2,14 +2,9 @@
 // the dialogs of search, replace, go to line and code page, saving and the
 // question before unsaved changes are lost.
 #include "editor/VEditor.h"
-#include "kit/Paths.h"
 #include "kit/TempDir.h"
 #include "platform/FsTestSupport.h"
-#include "res/ResRegistry.h"
 #include "ui/ControlsTestKit.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -17,42 +12,6 @@ using namespace uitest;
 
 constexpr int kWidth = 60;
 constexpr int kHeight = 12;
-
-// The viewer's dialogs and texts the editor shares, for a language file
-// that lacks them.
-constexpr char kSharedResources[] = R"(
-strings
-    112     "Not found."
-    114     "Unknown code page."
-end
-dialog 100  -1 -1 50 8  "Search"
-    Edit       0x83     2  2 46 1   202
-    Checkbox   0x83     2  4 20 1   200    "~Case"
-    Checkbox   0x83    24  4 20 1   201    "~Backward"
-    Button     0x87    10  6 10 1   1      "~OK"
-end
-dialog 101  -1 -1 40 6  "Code page"
-    Edit       0x83     2  2 36 1   202
-    Button     0x87    10  4 10 1   1      "~OK"
-end
-dialog 102  -1 -1 40 6  "Go to line"
-    Edit       0x83     2  2 36 1   202
-    Button     0x87    10  4 10 1   1      "~OK"
-end
-)";
-
-ResModule EnglishWithSharedDialogs()
-{
-    std::ifstream in(testkit::SourcePath("lang/LangEnglish.lng"), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    ResModule english = LanguageScope::FromText(text.str());
-    bool complete = ResLoadDlg(english, 100) != nullptr;
-    if (complete)
-        return english;
-    ResFreeLanguage(english);
-    return LanguageScope::FromText(text.str() + kSharedResources);
-}
 
 KeyEvent Ctrl(char letter)
 {
@@ -117,7 +76,7 @@ protected:
     }
 
     RecordingConsole screen { kWidth, kHeight };
-    LanguageScope language { EnglishWithSharedDialogs() };
+    LanguageScope language { LanguageScope::English() };
     testkit::TempDir m_dir { "edit-test" };
 };
 
@@ -280,7 +239,7 @@ TEST_F(EditorTest, SearchFindsMarksAndSaysWhenThereIsNoMore)
         screen.onWait = nullptr;
         EXPECT_EQ(editor.Model().Cursor(), (EditPos { 1, 0 }));
     });
-    EXPECT_NE(notFound.find("Not found"), std::string::npos) << notFound;
+    EXPECT_NE(notFound.find("Text not found."), std::string::npos) << notFound;
 }
 
 struct ReplaceCase {

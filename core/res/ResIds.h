@@ -72,6 +72,12 @@
     X(kStrCommandsTitle,             1045,     1)                               \
     X(kStrStoreQuestion,             1157,     1)                               \
     X(kStrNotAvailable,              1162,     1)                               \
+    /* Viewer (the search texts also for the editor). */                        \
+    X(kStrTextNotFound,               112,     1)                               \
+    X(kStrCodePageUnknown,            114,     1)                               \
+    X(kStrViewerKeyBarPlain,         1027,     1)                               \
+    X(kStrViewerKeyBarShift,         1029,     1)                               \
+    X(kStrViewerKeyBarAlt,           1030,     1)                               \
     /* Editor. */                                                               \
     X(kStrEditorKeyBarPlain,         1031,     1)                               \
     X(kStrEditorKeyBarShift,         1033,     1)                               \
@@ -104,6 +110,11 @@
     X(kDlgDeleteProgress,             107)                                      \
     X(kDlgCopyProgress,               116)                                      \
     X(kDlgMoveProgress,               118)                                      \
+    /* Viewer (the search dialog also for the editor). */                       \
+    X(kDlgSearch,                     100)                                      \
+    X(kDlgCodePage,                   101)                                      \
+    X(kDlgGoTo,                       102)                                      \
+    X(kDlgSearchProgress,             133)                                      \
     /* Editor. */                                                               \
     X(kDlgSaveAs,                     119)                                      \
     X(kDlgReplace,                    120)

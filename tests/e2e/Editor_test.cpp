@@ -339,11 +339,13 @@ struct ReplaceCase {
     const char* name;
     std::vector<const char*> answers;
     std::string after;
+    bool notFound = false; // the search ran out while still asking
 };
 
 TEST_F(Editor, F6ReplacesWhatTheAnswersAllow)
 {
     const ReplaceCase cases[] = {
+        { "yes to each", { "y", "y", "y" }, "x b b b\n", true },
         { "all", { "a" }, "x b b b\n" },
         { "skip then all", { "s", "a" }, "x a b b\n" },
         { "yes then cancel", { "y", "Esc" }, "x b a a\n" },
@@ -365,6 +367,10 @@ TEST_F(Editor, F6ReplacesWhatTheAnswersAllow)
             ASSERT_TRUE(v.S().WaitForText("Replace this text?"));
             v.S().Press(answer);
         }
+        if (c.notFound) {
+            ASSERT_TRUE(v.S().WaitForText("Text not found."));
+            v.S().Press("Enter");
+        }
         ASSERT_TRUE(v.S().WaitUntil(
             [&] { return v.S().ScreenText().find("Replace this") == std::string::npos; },
             "no more questions"));
@@ -372,6 +378,56 @@ TEST_F(Editor, F6ReplacesWhatTheAnswersAllow)
         EXPECT_EQ(Contents(v.Path(c.name)), c.after);
         ASSERT_TRUE(Close(v));
     }
+    EXPECT_TRUE(v.Quit());
+}
+
+// F7 and its repeats forwards and backwards, F5 with a line, a percentage
+// and a hexadecimal line, F8 with a code page kept for the next time.
+TEST_F(Editor, SearchGoToLineAndCodePage)
+{
+    VantorSession v;
+    v.MakeFile("f", "alpha\nbeta needle\ngamma\nNEEDLE delta\n\xef\xf0\xe8\n");
+    ASSERT_TRUE(v.Start());
+    ASSERT_TRUE(OpenByName(v, "f"));
+    v.S().Press("F7");
+    ASSERT_TRUE(v.S().WaitForText("Search for:"));
+    v.S().Type("needle");
+    v.S().Press("Enter");
+    ASSERT_TRUE(WaitForStatus(v, "L:    2/6"));
+    ASSERT_TRUE(WaitForStatus(v, "C:   6"));
+    v.S().Press("Shift+F7");
+    ASSERT_TRUE(WaitForStatus(v, "L:    4/6"));
+    v.S().Press("Shift+F7");
+    ASSERT_TRUE(v.S().WaitForText("Text not found."));
+    v.S().Press("Enter");
+    v.S().Press("Alt+F7");
+    ASSERT_TRUE(WaitForStatus(v, "L:    2/6"));
+
+    for (auto [typed, status] : { std::pair { "3", "L:    3/6" }, std::pair { "100%", "L:    6/6" },
+             std::pair { "1h", "L:    1/6" } }) {
+        v.S().Press("F5");
+        ASSERT_TRUE(v.S().WaitForText("Line, hexadecimal line"));
+        v.S().Type(typed);
+        v.S().Press("Enter");
+        ASSERT_TRUE(WaitForStatus(v, status));
+    }
+    v.S().Press("F8");
+    ASSERT_TRUE(v.S().WaitForText("Code page:"));
+    v.S().Type("12345");
+    v.S().Press("Enter");
+    ASSERT_TRUE(v.S().WaitForText("Code page not available."));
+    v.S().Press("Enter");
+    v.S().Press("F8");
+    ASSERT_TRUE(v.S().WaitForText("Code page:"));
+    v.S().Type("1251");
+    v.S().Press("Enter");
+    ASSERT_TRUE(WaitForStatus(v, "CP:1251"));
+    ASSERT_TRUE(v.S().WaitForRow(5, "при"));
+    ASSERT_TRUE(Close(v));
+    ASSERT_TRUE(OpenByName(v, "f"));
+    EXPECT_TRUE(WaitForStatus(v, "CP:1251"));
+    EXPECT_TRUE(v.S().WaitForRow(5, "при"));
+    ASSERT_TRUE(Close(v));
     EXPECT_TRUE(v.Quit());
 }
 
