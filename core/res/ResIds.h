@@ -83,7 +83,9 @@
     X(kStrEditorKeyBarShift,         1033,     1)                               \
     X(kStrEditorKeyBarAlt,           1034,     1)                               \
     X(kStrEditorSaveQuestion,        1035,     1)                               \
-    X(kStrEditorReplaceQuestion,     1036,     1)
+    X(kStrEditorReplaceQuestion,     1036,     1)                               \
+    /* Archive plug-ins. */                                                     \
+    X(kStrArchiveAddOnlyAtRoot,      1037,     1)
 
 // Strings a language may leave out: a missing one leaves its place empty.
 #define VANTOR_OPTIONAL_STRINGS(X)                                              \
