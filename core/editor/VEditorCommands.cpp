@@ -194,7 +194,7 @@ void VEditor::ReplaceMatches()
         EditPos start = m_model.Cursor();
         EditModel::From from { start.line, static_cast<long long>(start.pos) - 1 };
         int answer = all ? kYes
-                         : Message(this, kStrEditorReplaceQuestionRect, kStrEditorReplaceQuestion,
+                         : Message(this, kReplaceQuestionRect, kStrEditorReplaceQuestion,
                              VMsgBox::kSkip | VMsgBox::kAll | VMsgBox::kYes | VMsgBox::kCancel,
                              VMsgBox::kYes, 0);
         if (answer == kCancel || answer < 0)
