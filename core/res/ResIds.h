@@ -82,6 +82,12 @@
     X(kStrViewerKeyBarPlain,         1027,     1)                               \
     X(kStrViewerKeyBarShift,         1029,     1)                               \
     X(kStrViewerKeyBarAlt,           1030,     1)                               \
+    /* Editor. */                                                               \
+    X(kStrEditorKeyBarPlain,         1031,     1)                               \
+    X(kStrEditorKeyBarShift,         1033,     1)                               \
+    X(kStrEditorKeyBarAlt,           1034,     1)                               \
+    X(kStrEditorSaveQuestion,        1035,     1)                               \
+    X(kStrEditorReplaceQuestion,     1036,     1)                               \
     /* Archive plug-ins. */                                                     \
     X(kStrArchiveAddOnlyAtRoot,      1037,     1)
 
@@ -120,7 +126,10 @@
     X(kDlgPanelOptions,               111)                                      \
     X(kDlgInterface,                  112)                                      \
     X(kDlgSystemSettings,             113)                                      \
-    X(kDlgViewMode,                   123)
+    X(kDlgViewMode,                   123)                                      \
+    /* Editor. */                                                               \
+    X(kDlgSaveAs,                     119)                                      \
+    X(kDlgReplace,                    120)
 
 #define VANTOR_MENUS(X)                                                         \
     X(kMenuBar,                         1)
