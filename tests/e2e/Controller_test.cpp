@@ -269,6 +269,7 @@ TEST(Controller, AStoredLayoutComesBackAtTheNextStart)
 
     VantorSession second;
     second.S().SetEnv("XDG_CONFIG_HOME", first.S().ConfigDir());
+    second.S().SetCwd(first.Work());
     ASSERT_TRUE(second.Start(first.Work()));
     EXPECT_EQ(second.At(1, 35), kTopLeft);
     EXPECT_EQ(second.At(21, 0), kBottomLeft);
