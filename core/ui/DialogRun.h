@@ -4,6 +4,7 @@
 
 #include "res/ResIds.h"
 #include "ui/ControlKit.h"
+#include "ui/V3State.h"
 #include "ui/VDlg.h"
 #include "ui/VEdit.h"
 
@@ -41,6 +42,19 @@ inline void Propose(VDlg& dialog, uint32_t id, const std::string& text)
         field->SetCursorIndex(ControlKit::CharIndex(text).Count());
         field->SetSelection(0, -1);
     }
+}
+
+// The state of a check box or three-state box (0 when there is none).
+inline int CheckState(VDlg& dialog, uint32_t id)
+{
+    auto* box = dynamic_cast<V3State*>(dialog.GetDlgItem(id));
+    return box != nullptr ? box->GetState() : 0;
+}
+
+inline void SetCheckState(VDlg& dialog, uint32_t id, int state)
+{
+    if (auto* box = dynamic_cast<V3State*>(dialog.GetDlgItem(id)))
+        box->SetState(state);
 }
 
 } // namespace dialog_run
