@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 struct ViewMode;
@@ -212,6 +213,11 @@ private:
     void DrawQuickSearch();
 
     // Selection (VFilePanelSelect.cpp).
+    using SelectedNames = std::unordered_set<std::string>;
+    // The names of the selected entries, listed or hidden.
+    SelectedNames SelectedEntryNames() const;
+    // Selects the entries with these names, before the rows are built.
+    void Reselect(const SelectedNames& names);
     void InvertSelection();
     void SelectByMask(bool select);
     void SelectLike(uint32_t mods, bool select);
@@ -231,6 +237,9 @@ private:
     FileEntry* m_entries = nullptr;
     int m_entryCount = 0;
     bool m_listed = false; // the module gave a listing that is not released yet
+    // Which instance and place (title and directory) the listing is of.
+    VInstance m_listedInstance = nullptr;
+    std::string m_listedPlace;
     std::vector<FileEntry*> m_listing;
     Totals m_totals;
 };

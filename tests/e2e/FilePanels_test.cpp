@@ -3,6 +3,7 @@
 // in UTF-8 or in no encoding at all.
 #include "VantorSession.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -242,6 +243,43 @@ TEST_F(FilePanels, SelectionShowsInItsColoursAndTheInformationLine)
     EXPECT_NE(
         v.Text(kBottomRow, kLeftEdge, kRightEdge).find("in 1 folders, 3 files"), std::string::npos)
         << v.Text(kBottomRow, kLeftEdge, kRightEdge);
+    EXPECT_TRUE(v.Quit());
+}
+
+TEST_F(FilePanels, ReadingAgainKeepsTheSelectionOfTheNamesStillThere)
+{
+    VantorSession v;
+    Prepare(v);
+    ASSERT_TRUE(v.Start());
+    for (int i = 0; i < 2; ++i)
+        v.S().Press("Down");
+    v.S().Press("Insert");
+    v.S().Press("Insert");
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] { return v.Attr(kFirstRow + 3, kLeftEdge) == kSelectedColour; }, "beta.c selected"));
+    std::filesystem::remove(v.Path("beta.c"));
+    v.MakeFile("aardvark");
+    v.S().Press("Ctrl+R");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "aardvark", "alpha.txt", "zeta.a" }));
+    auto selectedRows = [&] {
+        std::string marks;
+        for (int row = kFirstRow; row < kFirstRow + 5; ++row)
+            marks += v.Attr(row, kLeftEdge) == kSelectedColour ? '+' : '-';
+        return marks;
+    };
+    // The cursor stands on zeta.a, the row after the one it was on.
+    EXPECT_EQ(selectedRows(), "---+-");
+    EXPECT_NE(v.Text(kSeparatorRow, kLeftEdge, kRightEdge).find("in 1 selected"),
+        std::string::npos)
+        << v.Text(kSeparatorRow, kLeftEdge, kRightEdge);
+    // The re-read after an operation keeps it too.
+    v.S().Press("F7");
+    ASSERT_TRUE(v.S().WaitForText("Make directory"));
+    v.S().Type("made");
+    v.S().Press("Enter");
+    ASSERT_TRUE(
+        WaitForNames(v, { "/..", "/gamma", "/made", "aardvark", "alpha.txt", "zeta.a" }));
+    EXPECT_EQ(v.Attr(kFirstRow + 4, kLeftEdge), kSelectedColour);
     EXPECT_TRUE(v.Quit());
 }
 
