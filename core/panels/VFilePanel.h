@@ -170,6 +170,7 @@ private:
     int RunCursorFile(bool reallyEnter);
     void RunLocal(const FileEntry& entry, bool program);
     void RunFromModule(const FileEntry& entry);
+    void SayNothingOpens(std::string_view name);
     void RunCommandLine(const std::string& command);
     void ViewOrEdit(bool edit);
     void ViewOrEditLocal(const std::string& name, bool edit);

@@ -72,6 +72,8 @@
     X(kStrCommandsTitle,             1045,     1)                               \
     X(kStrStoreQuestion,             1157,     1)                               \
     X(kStrNotAvailable,              1162,     1)                               \
+    /* File panels. */                                                          \
+    X(kStrNothingOpens,              1400,     1)                               \
     /* Settings. */                                                             \
     X(kStrLanguageTitle,             1017,     1)                               \
     X(kStrNumberRange,               1300,     1)                               \
