@@ -220,6 +220,7 @@ private:
     // Selects the entries with these names, before the rows are built.
     void Reselect(const SelectedNames& names);
     void InvertSelection();
+    void UnselectAll();
     void SelectByMask(bool select);
     void SelectLike(uint32_t mods, bool select);
     // Whether the row takes part in a selection by rule ("SelectFolders").

@@ -99,6 +99,13 @@ void VFilePanel::Reselect(const SelectedNames& names)
     }
 }
 
+void VFilePanel::UnselectAll()
+{
+    for (int row = 0; row < RowCount(); ++row)
+        SetSelection(row, false);
+    Redraw();
+}
+
 void VFilePanel::InvertSelection()
 {
     for (int row = 0; row < RowCount(); ++row) {
