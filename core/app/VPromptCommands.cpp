@@ -2,6 +2,7 @@
 // the active panel or to the panel of one side; the layout, menus and
 // settings commands are handled here; commands of parts still to be built
 // say so.
+#include "app/ConfigNotices.h"
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
 #include "ui/VDesktop.h"
@@ -317,6 +318,7 @@ void VPrompt::StoreNow()
         return;
     SaveSettings();
     CfgFlush();
+    ShowConfigNotices();
 }
 
 void VPrompt::NotAvailable()

@@ -2,6 +2,7 @@
 // language file and configuration, as a user sees them in a terminal.
 #include "TermSession.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -68,9 +69,10 @@ std::string CopyProgram(const std::string& dir, WithLanguage language = WithLang
 }
 
 // Runs the program to its end: once its screen is up (the command line
-// above the key bar), F10 and Yes end it.
+// above the key bar), F10 and Yes end it. A `notice` the screen must show
+// first in a box is read and closed with Enter.
 ::testing::AssertionResult RunToEnd(TermSession& s, std::vector<std::string> args = {},
-    const std::string& program = TermSession::VantorPath())
+    const std::string& program = TermSession::VantorPath(), const std::string& notice = "")
 {
     ::testing::AssertionResult result = s.StartProgram(program, std::move(args));
     if (!result)
@@ -80,6 +82,15 @@ std::string CopyProgram(const std::string& dir, WithLanguage language = WithLang
     result = s.WaitUntil([&] { return !s.Running() || screenUp(); }, "the end or the screen");
     if (!result || !s.Running())
         return result ? s.WaitForExit() : result;
+    if (!notice.empty()) {
+        if (result = s.WaitForText(notice); !result)
+            return result;
+        s.Press("Enter");
+        result = s.WaitUntil(
+            [&] { return s.ScreenText().find(notice) == std::string::npos; }, "the box closed");
+        if (!result)
+            return result;
+    }
     s.Press("F10");
     if (result = s.WaitForText("Do you want to quit"); !result)
         return result;
@@ -283,6 +294,27 @@ TEST(StartupTest, WithoutAUsableLanguageFileItEndsWithCode1)
     }
 }
 
+// A dialog as large as 32000 x 32000 cells would take gigabytes once shown
+// (F7's, here): the file is refused at its line, as any other fault is.
+TEST(StartupTest, ALanguageFileAskingForMoreThanAScreenIsRefused)
+{
+    TermSession s;
+    std::string programDir = CopyProgram(s.Path("program"), WithLanguage::No);
+    std::string text = ReadFile(BuildDir() + "/" + kLanguageFile);
+    const std::string makeDirectory = "dialog 103  -1 -1 60 7";
+    size_t at = text.find(makeDirectory);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, makeDirectory.size(), "dialog 103  -1 -1 32000 32000");
+    long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    WriteFile(programDir + "/" + kLanguageFile, text);
+    ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor"));
+    std::string output = s.OutputText();
+    EXPECT_TRUE(ReportsProblemWith(
+        output, kLanguageFile + ":" + std::to_string(line) + ": width 32000 is out of range"))
+        << output;
+    EXPECT_EQ(s.ExitCode(), 1);
+}
+
 TEST(StartupTest, StoredLanguageThatIsGoneFallsBackToEnglish)
 {
     TermSession first;
@@ -313,7 +345,7 @@ TEST(StartupTest, UnwritableConfigurationRunsOnDefaults)
     std::string locked = s.Path("locked");
     ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
     s.SetEnv("XDG_CONFIG_HOME", locked);
-    ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor"));
+    ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor", "cannot be used"));
     EXPECT_TRUE(ContainsInOrder(
         s.OutputText(), { kBanner, kConfigFailed, Attached(programDir), kFarewell }));
     EXPECT_EQ(s.ExitCode(), 0);
@@ -326,10 +358,10 @@ TEST(StartupTest, DamagedConfigurationIsReportedAndKeptAside)
     const std::string damaged("\x00\x01garbage [[[ =\n\xff\xfe", 18);
     fs::create_directory(fs::path(s.ConfigDir()) / "vantor");
     WriteFile(ConfigFile(s.ConfigDir()), damaged);
-    ASSERT_TRUE(RunToEnd(s));
+    // Told in a box over the screen, which would cover a line.
+    ASSERT_TRUE(RunToEnd(s, {}, TermSession::VantorPath(), "vantor.ini\" is damaged"));
     std::string output = s.OutputText();
     EXPECT_TRUE(ContainsInOrder(output, { kBanner, Attached(BuildDir()), kFarewell }));
-    EXPECT_TRUE(ReportsProblemWith(output, "vantor.ini")) << output;
     EXPECT_EQ(s.ExitCode(), 0);
     bool keptAside = false;
     for (const fs::directory_entry& entry :
