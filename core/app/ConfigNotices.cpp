@@ -1,18 +1,16 @@
 #include "app/ConfigNotices.h"
 
 #include "platform/Text.h"
+#include "res/ResText.h"
 #include "ui/VDesktop.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Cfg.h"
-#include "vantor/Res.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 namespace {
 
-constexpr int kTitle = 1170;
 constexpr int kBoxWidth = 70;
 constexpr int kMinTextWidth = 20;
 // The frame, the row of buttons and a blank row above it.
@@ -37,11 +35,10 @@ void ShowNotice(const std::string& notice, const char* title)
 
 void ShowConfigNotices()
 {
-    std::unique_ptr<char, int (*)(char*)> title(
-        ResLoadString(ResGetLanguage(), kTitle), ResFreeString);
+    std::string title = ResText(kStrSettingsNoticeTitle);
     while (const char* taken = CfgTakeNotice()) {
         // The notice is valid until the next call, and the box runs a loop.
         std::string notice = taken;
-        ShowNotice(notice, title ? title.get() : "");
+        ShowNotice(notice, title.c_str());
     }
 }

@@ -12,6 +12,7 @@
 #include "fsmodule/VCopyDlg.h"
 #include "platform/FsError.h"
 #include "platform/KeError.h"
+#include "res/ResText.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Kernel.h"
 
@@ -157,14 +158,14 @@ FsCopyJob::Outcome FsCopyJob::Answer(int answer, uint32_t yesToAll, uint32_t noT
 }
 
 // What cannot be done at all: the user may skip it or cancel the job.
-FsCopyJob::Outcome FsCopyJob::Refuse(const std::string& path, int text)
+FsCopyJob::Outcome FsCopyJob::Refuse(const std::string& path, StringId text)
 {
     if (Stopped())
         return Outcome::Stopped;
     if (Quiet())
         return Outcome::Skipped;
     FsBox box = FsErrorBox(path, 0, kSkipCancel, VMsgBox::kSkip);
-    box.text = FsLoadString(text);
+    box.text = ResText(text);
     if (Ask(box) == VMsgBox::kSkip)
         return Outcome::Skipped;
     m_cancelled = true;

@@ -20,6 +20,7 @@
 //   onto itself.
 #pragma once
 
+#include "res/ResIds.h"
 #include "vantor/Plugin.h"
 
 #include <atomic>
@@ -34,13 +35,6 @@ class FsCopyTemporary;
 class FsJobWindow;
 class VCopyDlg;
 struct FsBox;
-
-// Bits of the flags word that the copy engine keeps while its job runs,
-// besides kOpQuiet, kOpMove and kOpSkipReadOnly (FsModule.h).
-inline constexpr uint32_t kOpApiCopy = 0x20000000; // let the kernel copy (the ApiCopy setting)
-inline constexpr uint32_t kOpSkipExisting = 0x10000000; // answered Skip all: keep every target
-inline constexpr uint32_t kOpReplaceAll = 0x80; // answered All: replace every target
-inline constexpr uint32_t kOpReplaceReadOnly = 0x08; // answered All for read-only targets
 
 struct FsCopySource {
     std::string path; // absolute
@@ -98,7 +92,7 @@ private:
     // Questions and failures.
     int Ask(const FsBox& box);
     Outcome Answer(int answer, uint32_t yesToAll, uint32_t noToAll);
-    Outcome Refuse(const std::string& path, int text);
+    Outcome Refuse(const std::string& path, StringId text);
     Outcome Attempt(const std::string& path, uint32_t buttons, const std::function<bool()>& step);
     Outcome Retry(const std::string& path, uint32_t buttons, const std::function<bool()>& step);
     void ShowProgress(uint64_t copied, uint64_t fileSize, bool now);

@@ -10,6 +10,7 @@
 #include "fsmodule/VCopyDlg.h"
 #include "platform/FsError.h"
 #include "platform/KeError.h"
+#include "res/ResText.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
@@ -22,9 +23,6 @@ namespace {
 
 using Outcome = FsCopyJob::Outcome;
 
-constexpr int kOntoItself = 1200;
-constexpr int kOverwriteText = 1150;
-constexpr int kReadOnlyText = 1015;
 constexpr VRec kOverwriteRect(-1, -1, 70, 4);
 constexpr uint32_t kOverwriteFlags = 0x844;
 constexpr uint32_t kQuestionButtons
@@ -72,7 +70,7 @@ FsCopyJob::Outcome FsCopyJob::CopyFile(
     struct stat existing { };
     bool exists = lstat(target.c_str(), &existing) == 0;
     if (exists && SameFile(info, existing))
-        return Refuse(source, kOntoItself);
+        return Refuse(source, kStrCopyOntoItself);
     if (exists && S_ISDIR(existing.st_mode))
         return Refuse(target, FsErrorString(KeErr::AlreadyExists));
     if (exists) {
@@ -108,8 +106,8 @@ FsCopyJob::Outcome FsCopyJob::ConfirmReplace(const std::string& target, const st
     if (m_flags & kOpSkipExisting)
         return Outcome::Skipped;
     if ((m_flags & (kOpReplaceAll | kOpQuiet)) == 0) {
-        FsBox box { kOverwriteRect, FsFitPath(target, kTitleColumns), FsLoadString(kOverwriteText),
-            kQuestionButtons, VMsgBox::kNo, kOverwriteFlags };
+        FsBox box { kOverwriteRect, FsFitPath(target, kTitleColumns),
+            ResText(kStrOverwriteQuestion), kQuestionButtons, VMsgBox::kNo, kOverwriteFlags };
         if (Outcome answer = Answer(Ask(box), kOpReplaceAll, kOpSkipExisting);
             answer != Outcome::Done)
             return answer;
@@ -117,10 +115,10 @@ FsCopyJob::Outcome FsCopyJob::ConfirmReplace(const std::string& target, const st
     if (!IsReadOnly(existing) || (m_flags & kOpReplaceReadOnly))
         return Outcome::Done;
     // A quiet job never replaces a read-only file.
-    if (m_flags & (kOpSkipReadOnly | kOpQuiet))
+    if (m_flags & (kOpKeepReadOnly | kOpQuiet))
         return Outcome::Skipped;
-    return Answer(
-        Ask(FsQuestionBox(kReadOnlyText, VMsgBox::kYes)), kOpReplaceReadOnly, kOpSkipReadOnly);
+    return Answer(Ask(FsQuestionBox(kStrReadOnlyQuestion, VMsgBox::kYes)), kOpReplaceReadOnly,
+        kOpKeepReadOnly);
 }
 
 // The copy is made under a name of its own, given the source's bits and

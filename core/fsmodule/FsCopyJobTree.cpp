@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kIntoItself = 1201;
-constexpr int kMetAgain = 1202;
-
 struct Free {
     void operator()(char* memory) const { free(memory); }
 };
@@ -51,10 +48,10 @@ FsCopyJob::Outcome FsCopyJob::CopyTree(
     // Below the outermost entries, only a mount can lead back up; the
     // directories open on the way tell that.
     if (m_open.empty() && IsInside(info, target))
-        return Refuse(source, kIntoItself);
+        return Refuse(source, kStrCopyIntoItself);
     std::pair<dev_t, ino_t> self(info.st_dev, info.st_ino);
     if (std::find(m_open.begin(), m_open.end(), self) != m_open.end())
-        return Refuse(source, kMetAgain);
+        return Refuse(source, kStrCopyMetAgain);
     if (Moving() && SameDevice(info, target) && FsMove(source.c_str(), target.c_str()) == 0) {
         m_done += size;
         return Outcome::Done;

@@ -1,6 +1,7 @@
 // The settings file as users meet it: two instances sharing it, and the
 // notices about a file or directory that cannot be used as it is.
 #include "VantorSession.h"
+#include "kit/Files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,7 @@ constexpr int kFirstName = 4;
 int StoredNumber(const std::string& file, const std::string& name)
 {
     std::smatch match;
-    std::string text = ReadFile(file);
+    std::string text = testkit::ReadWholeFile(file);
     if (!std::regex_search(text, match, std::regex("\n" + name + " = dw:(-?[0-9]+)")))
         return -1;
     return std::stoi(match[1]);
@@ -153,7 +154,7 @@ TEST(SettingsFile, AnUnwritableDirectoryStillGivesItsSettings)
     ASSERT_TRUE(v.WaitForPrompt(v.Work()));
     EXPECT_TRUE(v.S().WaitUntil([&] { return ListsByOtherOrder(v, kRightPanel); }, "b.a first"));
     ASSERT_TRUE(v.Quit());
-    EXPECT_EQ(ReadFile(dir + "/vantor.ini"), settings);
+    EXPECT_EQ(testkit::ReadWholeFile(dir + "/vantor.ini"), settings);
 }
 
 } // namespace

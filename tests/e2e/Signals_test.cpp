@@ -1,6 +1,7 @@
 // Signals from outside while the program runs: the terminal closing or a
 // request to end in the middle of a copy, and a stop and continue.
 #include "VantorSession.h"
+#include "kit/Files.h"
 
 #include <csignal>
 #include <filesystem>
@@ -93,7 +94,7 @@ TEST_P(SignalMidCopy, CancelsTheJobAndStoresTheSettings)
     EXPECT_EQ(v.S().ExitSignal(), GetParam());
     EXPECT_TRUE(v.S().TerminalRestored());
     EXPECT_EQ(LeftBehind(v.Path("dst")), std::vector<std::string> {});
-    std::string settings = ReadFile(v.S().ConfigDir() + "/vantor/vantor.ini");
+    std::string settings = testkit::ReadWholeFile(v.S().ConfigDir() + "/vantor/vantor.ini");
     EXPECT_NE(settings.find("\nRightPanelSort = dw:2\n"), std::string::npos) << settings;
 }
 
@@ -163,7 +164,7 @@ TEST(Signals, ACrashSignalFromAnotherProcessIsReportedAsSent)
     std::string path = output.substr(at + saved.size());
     path = path.substr(0, path.find('\n'));
     EXPECT_TRUE(path.starts_with(v.S().HomeDir() + "/.local/state/vantor/crash-")) << path;
-    std::string report = ReadFile(path);
+    std::string report = testkit::ReadWholeFile(path);
     EXPECT_NE(report.find(sent), std::string::npos) << report;
 }
 

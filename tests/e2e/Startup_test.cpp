@@ -1,6 +1,7 @@
 // Start-up and shutdown of vantor: its lines, switches, program directory,
 // language file and configuration, as a user sees them in a terminal.
 #include "TermSession.h"
+#include "kit/ProgramCopy.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,7 +27,7 @@ const std::string kGivingUp = " ! Can't because. Exiting...\n";
 const std::string kFarewell = " * Thank you for using Vantor\n";
 const std::string kLanguageFile = "LangEnglish.lng";
 
-std::string BuildDir() { return fs::canonical(VANTOR_PROGRAM_DIR).string(); }
+std::string BuildDir() { return fs::canonical(testkit::BuildDir()).string(); }
 
 std::string LoadingLine(
     const std::string& programDir, const std::string& file, const std::string& result)
@@ -52,29 +53,15 @@ void WriteFile(const fs::path& path, std::string_view text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A program directory of our own, so that its files can be taken away or
-// damaged without touching the build: the launcher, the core library and,
-// when asked, the language file.
-enum class WithLanguage { No, Yes };
-
-std::string CopyProgram(const std::string& dir, WithLanguage language = WithLanguage::Yes)
-{
-    fs::create_directories(dir);
-    fs::permissions(dir, fs::perms(0755));
-    for (const char* name : { "vantor", "libvcore.so" })
-        fs::copy_file(BuildDir() + "/" + name, dir + "/" + name);
-    if (language == WithLanguage::Yes)
-        fs::copy_file(BuildDir() + "/" + kLanguageFile, dir + "/" + kLanguageFile);
-    return fs::canonical(dir).string();
-}
-
 // Runs the program to its end: once its screen is up (the command line
-// above the key bar), F10 and Yes end it. A `notice` the screen must show
-// first in a box is read and closed with Enter.
+// above the key bar), F10 and Yes end it. Without a program, the session's
+// own launcher runs. A `notice` the screen must show first in a box is read
+// and closed with Enter.
 ::testing::AssertionResult RunToEnd(TermSession& s, std::vector<std::string> args = {},
-    const std::string& program = TermSession::VantorPath(), const std::string& notice = "")
+    const std::string& program = "", const std::string& notice = "")
 {
-    ::testing::AssertionResult result = s.StartProgram(program, std::move(args));
+    ::testing::AssertionResult result
+        = program.empty() ? s.Start(std::move(args)) : s.StartProgram(program, std::move(args));
     if (!result)
         return result;
     auto screenUp
@@ -251,7 +238,7 @@ TEST(StartupTest, LauncherReachedThroughALinkFindsItsLanguage)
     for (Via via : { Via::Symlink, Via::Path }) {
         SCOPED_TRACE(via == Via::Symlink ? "through a symbolic link" : "through PATH");
         TermSession s;
-        std::string programDir = CopyProgram(s.Path("program"));
+        std::string programDir = testkit::CopyProgram(s.Path("program"));
         fs::create_directory(s.Path("bin"));
         fs::create_symlink(programDir + "/vantor", s.Path("bin/vantor"));
         std::string program = s.Path("bin/vantor");
@@ -281,7 +268,8 @@ TEST(StartupTest, WithoutAUsableLanguageFileItEndsWithCode1)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TermSession s;
-        std::string programDir = CopyProgram(s.Path("program"), WithLanguage::No);
+        std::string programDir
+            = testkit::CopyProgram(s.Path("program"), testkit::ProgramParts::WithoutLanguages);
         c.damage(programDir + "/" + kLanguageFile);
         ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor"));
         std::string output = s.OutputText();
@@ -299,7 +287,8 @@ TEST(StartupTest, WithoutAUsableLanguageFileItEndsWithCode1)
 TEST(StartupTest, ALanguageFileAskingForMoreThanAScreenIsRefused)
 {
     TermSession s;
-    std::string programDir = CopyProgram(s.Path("program"), WithLanguage::No);
+    std::string programDir
+        = testkit::CopyProgram(s.Path("program"), testkit::ProgramParts::WithoutLanguages);
     std::string text = ReadFile(BuildDir() + "/" + kLanguageFile);
     const std::string makeDirectory = "dialog 103  -1 -1 60 7";
     size_t at = text.find(makeDirectory);
@@ -318,7 +307,7 @@ TEST(StartupTest, ALanguageFileAskingForMoreThanAScreenIsRefused)
 TEST(StartupTest, StoredLanguageThatIsGoneFallsBackToEnglish)
 {
     TermSession first;
-    std::string programDir = CopyProgram(first.Path("program"));
+    std::string programDir = testkit::CopyProgram(first.Path("program"));
     ASSERT_TRUE(RunToEnd(first, {}, programDir + "/vantor"));
     std::string config = ReadFile(ConfigFile(first.ConfigDir()));
     size_t at = config.find(kLanguageFile);
@@ -341,11 +330,11 @@ TEST(StartupTest, UnwritableConfigurationRunsOnDefaults)
     if (!TermSession::CanRunAsNobody())
         GTEST_SKIP() << "only root can run a program as another user";
     TermSession s({ .user = User::Nobody });
-    std::string programDir = CopyProgram(s.Path("program"));
+    std::string programDir = s.ProgramDir();
     std::string locked = s.Path("locked");
     ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
     s.SetEnv("XDG_CONFIG_HOME", locked);
-    ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor", "cannot be used"));
+    ASSERT_TRUE(RunToEnd(s, {}, "", "cannot be used"));
     EXPECT_TRUE(ContainsInOrder(
         s.OutputText(), { kBanner, kConfigFailed, Attached(programDir), kFarewell }));
     EXPECT_EQ(s.ExitCode(), 0);
@@ -359,7 +348,7 @@ TEST(StartupTest, DamagedConfigurationIsReportedAndKeptAside)
     fs::create_directory(fs::path(s.ConfigDir()) / "vantor");
     WriteFile(ConfigFile(s.ConfigDir()), damaged);
     // Told in a box over the screen, which would cover a line.
-    ASSERT_TRUE(RunToEnd(s, {}, TermSession::VantorPath(), "vantor.ini\" is damaged"));
+    ASSERT_TRUE(RunToEnd(s, {}, "", "vantor.ini\" is damaged"));
     std::string output = s.OutputText();
     EXPECT_TRUE(ContainsInOrder(output, { kBanner, Attached(BuildDir()), kFarewell }));
     EXPECT_EQ(s.ExitCode(), 0);

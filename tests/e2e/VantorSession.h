@@ -7,18 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 namespace e2e {
-
-// A file's whole contents; empty when it cannot be read.
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class VantorSession {
 public:
@@ -124,9 +116,10 @@ public:
     // wide character counts two columns.
     std::string Text(int row, int from, int to)
     {
+        ScreenPicture picture = m_session->Snapshot();
         std::string text;
         for (int col = from; col < to; ++col)
-            text += m_session->Cell(row, col).text;
+            text += picture.Cell(row, col).text;
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
     int Attr(int row, int col) { return m_session->Cell(row, col).Attr(); }
