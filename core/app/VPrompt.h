@@ -83,6 +83,8 @@ public:
     int PromptCursor() const override { return GetCursorIndex(); }
     void SetPromptCursor(int index) override { SetCursorIndex(index); }
     int RunPrompt() override { return Run(); }
+    int ViewFile(const char* path) override;
+    int EditFile(const char* path) override;
 
 private:
     enum class Side { Left, Right };

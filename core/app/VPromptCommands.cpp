@@ -3,6 +3,7 @@
 // to a handler here, or to a message that it is not available yet.
 #include "app/ConfigNotices.h"
 #include "app/VPrompt.h"
+#include "editor/VEditor.h"
 #include "panels/VFilePanel.h"
 #include "res/Commands.h"
 #include "res/ResText.h"
@@ -250,6 +251,9 @@ void VPrompt::StoreNow()
     CfgFlush();
     ShowConfigNotices();
 }
+
+// The built-in editor over the desktop above the key bar.
+int VPrompt::EditFile(const char* path) { return VEditFile(path, 0, 0, -1, -1, 0); }
 
 void VPrompt::NotAvailable()
 {
