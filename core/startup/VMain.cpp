@@ -218,6 +218,7 @@ int MainInit()
     std::printf("\n");
     std::fflush(stdout);
     VDesktop::Resume();
+    VPrompt::Instance().SetProgramDir(g_programDir);
     VPrompt::Instance().Create();
     // Told where the screen cannot cover it.
     ShowConfigNotices();
