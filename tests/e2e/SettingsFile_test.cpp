@@ -84,6 +84,7 @@ TEST(SettingsFile, TwoInstancesEachKeepTheirOwnChange)
     VantorSession second;
     for (VantorSession* v : { &first, &second }) {
         v->S().SetEnv("XDG_CONFIG_HOME", config);
+        v->S().SetCwd(earlier.Work());
         ASSERT_TRUE(v->Start(earlier.Work()));
     }
     // The first sorts its active panel by extension; the second sorts its
