@@ -63,14 +63,20 @@ bool Shows(TermSession& s, const std::string& text)
     return s.WaitUntil([&] { return !Shows(s, text); }, text + " gone");
 }
 
+// F2 and the menu on the screen.
+::testing::AssertionResult OpenMenu(TermSession& s)
+{
+    s.Press("F2");
+    return s.WaitForText("User menu");
+}
+
 TEST(UserMenu, AnItemRunsItsLinesInTurnAndAFailureShowsLikeATypedCommand)
 {
     VantorSession v;
     WriteMenu(v.S());
     ASSERT_TRUE(v.Start());
     TermSession& s = v.S();
-    s.Press("F2");
-    ASSERT_TRUE(s.WaitForText("User menu"));
+    ASSERT_TRUE(OpenMenu(s));
     EXPECT_TRUE(Shows(s, "S    Say twice")) << s.ScreenText();
     EXPECT_TRUE(Shows(s, "F7   Tools")) << s.ScreenText();
     // The hot key typed in lower case.
@@ -95,8 +101,7 @@ TEST(UserMenu, ASubMenuOpensByItsFunctionKeyAndEscClosesIt)
     WriteMenu(v.S());
     ASSERT_TRUE(v.Start());
     TermSession& s = v.S();
-    s.Press("F2");
-    ASSERT_TRUE(s.WaitForText("User menu"));
+    ASSERT_TRUE(OpenMenu(s));
     s.Press("F7");
     ASSERT_TRUE(s.WaitForText("I    Inner item"));
     s.Press("Esc");
@@ -105,8 +110,7 @@ TEST(UserMenu, ASubMenuOpensByItsFunctionKeyAndEscClosesIt)
     s.Press("Esc");
     ASSERT_TRUE(Gone(s, "User menu"));
     // Chosen inside the sub-menu, the item runs.
-    s.Press("F2");
-    ASSERT_TRUE(s.WaitForText("User menu"));
+    ASSERT_TRUE(OpenMenu(s));
     s.Press("F7");
     ASSERT_TRUE(s.WaitForText("Inner item"));
     s.Type("i");
@@ -121,8 +125,7 @@ TEST(UserMenu, InsertF4AndDeleteEditTheMenuAndTheChangeIsStored)
     WriteMenu(v.S());
     ASSERT_TRUE(v.Start());
     TermSession& s = v.S();
-    s.Press("F2");
-    ASSERT_TRUE(s.WaitForText("User menu"));
+    ASSERT_TRUE(OpenMenu(s));
     // Insert on the empty place at the end appends.
     s.Press("End");
     s.Press("Insert");
