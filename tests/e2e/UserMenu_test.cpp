@@ -85,9 +85,9 @@ TEST(UserMenu, AnItemRunsItsLinesInTurnAndAFailureShowsLikeATypedCommand)
     ASSERT_TRUE(v.WaitForPrompt(v.Work()));
     ASSERT_TRUE(s.WaitUntil([&] { return v.At(1, 0) == kTopLeft; }, "the panels shown again"));
     s.Press("Ctrl+O");
-    ASSERT_TRUE(s.WaitUntil(
-        [&] { return v.At(1, 0) != kTopLeft && v.At(1, s.Cols() / 2) != kTopLeft; },
-        "both panels hidden"));
+    ASSERT_TRUE(
+        s.WaitUntil([&] { return v.At(1, 0) != kTopLeft && v.At(1, s.Cols() / 2) != kTopLeft; },
+            "both panels hidden"));
     std::string screen = s.ScreenText();
     EXPECT_NE(screen.find("first-line"), std::string::npos) << screen;
     EXPECT_NE(screen.find("no-such-command-here: not found"), std::string::npos) << screen;
