@@ -269,16 +269,14 @@ TEST_F(FilePanels, ReadingAgainKeepsTheSelectionOfTheNamesStillThere)
     };
     // The cursor stands on zeta.a, the row after the one it was on.
     EXPECT_EQ(selectedRows(), "---+-");
-    EXPECT_NE(v.Text(kSeparatorRow, kLeftEdge, kRightEdge).find("in 1 selected"),
-        std::string::npos)
+    EXPECT_NE(v.Text(kSeparatorRow, kLeftEdge, kRightEdge).find("in 1 selected"), std::string::npos)
         << v.Text(kSeparatorRow, kLeftEdge, kRightEdge);
     // The re-read after an operation keeps it too.
     v.S().Press("F7");
     ASSERT_TRUE(v.S().WaitForText("Make directory"));
     v.S().Type("made");
     v.S().Press("Enter");
-    ASSERT_TRUE(
-        WaitForNames(v, { "/..", "/gamma", "/made", "aardvark", "alpha.txt", "zeta.a" }));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "/made", "aardvark", "alpha.txt", "zeta.a" }));
     EXPECT_EQ(v.Attr(kFirstRow + 4, kLeftEdge), kSelectedColour);
     EXPECT_TRUE(v.Quit());
 }
