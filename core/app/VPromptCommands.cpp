@@ -202,6 +202,14 @@ void VPrompt::ShowCommandsMenu()
     AddModuleItems(menu, [panel](const PluginRecord& record, ResMenuItem** items) {
         return record.VCreateCommandsMenu ? record.VCreateCommandsMenu(items, panel) : 0;
     });
+    // An empty frame would look like a fault: say why there is nothing.
+    if (menu.ItemCount() == 0) {
+        menu.Destroy();
+        std::string text = ResText(kStrNoPluginCommands);
+        VMessageBox(nullptr, VRec(-1, -1, 40, 4), title.c_str(), text.c_str(), VMsgBox::kOk,
+            VMsgBox::kOk, VMsgBox::kCentred);
+        return;
+    }
     CentreOn(menu, DesktopRect(), DesktopRect());
     int chosen = menu.DoModal();
     menu.Destroy();

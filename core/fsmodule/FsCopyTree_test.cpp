@@ -105,7 +105,8 @@ TEST_F(CopyTest, DestinationsAreTakenFromTheDirectoryCopiedFrom)
         { "*.bak", Path("from/*.bak") },
         { "../missing/dir/", Path("missing/dir/") },
         { "../missing/name", Path("missing/name") },
-        { "link", Path("to/") },
+        // A link stays the path the user named, as the shell's cd keeps it.
+        { "link", Path("from/link/") },
         { "", Path("from/") },
         { "/", "/" },
     };

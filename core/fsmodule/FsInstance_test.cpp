@@ -36,6 +36,26 @@ TEST_F(InstanceTest, EntersAndLeavesDirectories)
     EXPECT_EQ(Directory(instance.get()), Path("a"));
 }
 
+// A directory entered through a symbolic link keeps the link's path, and
+// ".." leaves the link the way it came, as the shell's cd does.
+TEST_F(InstanceTest, ALinkIsEnteredByItsOwnPath)
+{
+    MakeDir("real");
+    MakeDir("real/inner");
+    MakeDir("elsewhere");
+    ASSERT_EQ(symlink("../real", Path("elsewhere/link").c_str()), 0);
+    Instance instance = Open(Path("elsewhere"));
+    EXPECT_EQ(FS_VSetDirectory(instance.get(), "link", 0), 0);
+    EXPECT_EQ(Directory(instance.get()), Path("elsewhere/link"));
+    EXPECT_EQ(FS_VSetDirectory(instance.get(), "inner", 0), 0);
+    EXPECT_EQ(Directory(instance.get()), Path("elsewhere/link/inner"));
+    EXPECT_EQ(FS_VSetDirectory(instance.get(), "../..", 0), 0);
+    EXPECT_EQ(Directory(instance.get()), Path("elsewhere"));
+    // What the text cannot name, the kernel resolves from the directory.
+    EXPECT_EQ(FS_VSetDirectory(instance.get(), "link/../real/inner", 0), 0);
+    EXPECT_EQ(Directory(instance.get()), Path("real/inner"));
+}
+
 // Each instance keeps its own directory although the process has one.
 TEST_F(InstanceTest, InstancesResolveAgainstTheirOwnDirectory)
 {

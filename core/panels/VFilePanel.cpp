@@ -2,6 +2,7 @@
 // the base one.
 #include "panels/VFilePanel.h"
 
+#include "fsmodule/FsModule.h"
 #include "panels/PanelHost.h"
 #include "res/Commands.h"
 #include "ui/VKeyBar.h"
@@ -223,6 +224,8 @@ FileEntry* VFilePanel::CursorEntry() const
         return nullptr;
     return m_listing[m_cursor];
 }
+
+bool VFilePanel::ListsLocalFiles() const { return m_module.VFindFiles == FS_VFindFiles; }
 
 bool VFilePanel::IsLocal() const
 {

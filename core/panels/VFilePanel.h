@@ -83,6 +83,8 @@ public:
     FileEntry* CursorEntry() const;
     // The instance shows a directory of the local file system.
     bool IsLocal() const;
+    // The listing is module 0's, whose entries mark symbolic links.
+    bool ListsLocalFiles() const;
     int ViewModeIndex() const { return m_viewMode; }
     int SortMode() const { return m_sortMode; }
     bool Reversed() const { return m_reversed; }
@@ -192,6 +194,7 @@ private:
     void DrawSummary(int y, uint64_t bytes, const std::string& text, uint8_t attr);
     void DrawSortLetter();
     void DescribeCursorEntry();
+    std::string DescribedName(const FileEntry& entry) const;
 
     // Keys and commands (VFilePanelKeys.cpp).
     int DispatchKey(KeyEvent key);

@@ -88,3 +88,17 @@ int FsIsLink(const char* path)
     FsSucceed();
     return S_ISLNK(info.st_mode) ? 1 : 0;
 }
+
+int FsReadLink(const char* path, char* buffer, int size)
+{
+    if (path == nullptr || buffer == nullptr || size < 1)
+        return FsFailWith(KeErr::InvalidParameter);
+    ssize_t length = readlink(path, buffer, static_cast<size_t>(size));
+    if (length < 0)
+        return FsFail(path, errno);
+    if (length >= size)
+        return FsFailWith(KeErr::InvalidName);
+    buffer[length] = '\0';
+    FsSucceed();
+    return static_cast<int>(length);
+}

@@ -75,6 +75,7 @@
     X(kStrSettingsNoticeTitle,       1170,     1)                               \
     /* File panels. */                                                          \
     X(kStrNothingOpens,              1400,     1)                               \
+    X(kStrNoPluginCommands,          1401,     1)                               \
     /* Settings. */                                                             \
     X(kStrLanguageTitle,             1017,     1)                               \
     X(kStrNumberRange,               1300,     1)                               \

@@ -203,3 +203,7 @@ int64_t FsGetSize(int handle);
 // 1 when `path` itself is a symbolic link, 0 when it is something else, -1
 // when it cannot be looked at.
 int FsIsLink(const char* path);
+// What the symbolic link `path` holds, into `buffer` of `size` bytes with a
+// zero byte after it: its length, or -1 when `path` is no link, cannot be
+// read, or its text does not fit (error 123).
+int FsReadLink(const char* path, char* buffer, int size);

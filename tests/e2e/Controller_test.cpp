@@ -3,7 +3,9 @@
 // programs, the history, the panel layout keys, resizing and the layout
 // stored for the next start.
 #include "VantorSession.h"
+#include "kit/ProgramCopy.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -108,6 +110,23 @@ TEST(Controller, LeftAndRightEditALineWithTextAndMoveThePanelOnAnEmptyOne)
     v.Run("echo [%f]");
     ASSERT_TRUE(v.S().WaitForOutput("[b]"));
     ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    EXPECT_TRUE(v.Quit());
+}
+
+TEST(Controller, AnEmptyPlugInCommandsMenuSaysSo)
+{
+    VantorSession v;
+    std::string program = testkit::CopyProgram(v.S().Path("program"));
+    ASSERT_FALSE(program.empty());
+    std::filesystem::remove_all(program + "/Plugins");
+    ASSERT_TRUE(v.S().StartProgram(program + "/vantor", { "-q" }));
+    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    v.S().Press("F11");
+    ASSERT_TRUE(v.S().WaitForText("There are no plug-in commands."));
+    v.S().Press("Enter");
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] { return v.S().ScreenText().find("no plug-in commands") == std::string::npos; },
+        "the message closed"));
     EXPECT_TRUE(v.Quit());
 }
 
