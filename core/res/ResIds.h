@@ -77,7 +77,9 @@
     X(kStrCodePageUnknown,            114,     1)                               \
     X(kStrViewerKeyBarPlain,         1027,     1)                               \
     X(kStrViewerKeyBarShift,         1029,     1)                               \
-    X(kStrViewerKeyBarAlt,           1030,     1)
+    X(kStrViewerKeyBarAlt,           1030,     1)                               \
+    /* Archive plug-ins. */                                                     \
+    X(kStrArchiveAddOnlyAtRoot,      1037,     1)
 
 // Strings a language may leave out: a missing one leaves its place empty.
 #define VANTOR_OPTIONAL_STRINGS(X)                                              \
