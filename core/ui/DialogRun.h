@@ -3,9 +3,7 @@
 #pragma once
 
 #include "res/ResIds.h"
-#include "ui/ControlKit.h"
 #include "ui/VDlg.h"
-#include "ui/VEdit.h"
 
 #include <string>
 
@@ -36,11 +34,7 @@ bool Run(DialogId number, VWnd* parent, Prepare prepare, Read read)
 // after it, so that typing replaces it.
 inline void Propose(VDlg& dialog, uint32_t id, const std::string& text)
 {
-    dialog.SetItemText(id, text.c_str());
-    if (auto* field = dynamic_cast<VEdit*>(dialog.GetDlgItem(id))) {
-        field->SetCursorIndex(ControlKit::CharIndex(text).Count());
-        field->SetSelection(0, -1);
-    }
+    dialog.ProposeItemText(id, text.c_str());
 }
 
 } // namespace dialog_run
