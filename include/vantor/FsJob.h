@@ -23,7 +23,7 @@ struct FsJob;
 
 VEXTERN_C
 {
-    typedef int (*FsJobWork)(FsJob* job, void* context);
+    typedef int (*FsJobWork)(FsJob * job, void* context);
 
     // Runs `work` on a worker thread while the calling (user-interface)
     // thread shows the copy's progress window, titled `title` (null keeps the

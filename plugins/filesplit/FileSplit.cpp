@@ -41,7 +41,8 @@ VEXTERN_C VEXPORT int VCreateCommandsMenu(ResMenuItem** items, VFilePanel* panel
     filesplit::Offer offer = filesplit::OfferFor(panel);
     if (items == nullptr || offer == filesplit::Offer::None)
         return 0;
-    int text = offer == filesplit::Offer::Join ? filesplit::kTextJoinItem : filesplit::kTextSplitItem;
+    int text
+        = offer == filesplit::Offer::Join ? filesplit::kTextJoinItem : filesplit::kTextSplitItem;
     CopyText(filesplit::Text(language, text), g_itemText);
     g_item.value = static_cast<uint32_t>(offer);
     g_item.text = g_itemText;

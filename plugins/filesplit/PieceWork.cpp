@@ -180,7 +180,8 @@ Outcome Split(const SplitRequest& request, Progress& progress)
         return Failed(Failure::OpenSource, request.source, KeGetError(), 0);
     if (static_cast<uint64_t>(size) < request.pieceSize)
         return Failed(Failure::TooSmall, request.source, 0, 0);
-    std::string taken = TakenPiece(request, PieceCount(static_cast<uint64_t>(size), request.pieceSize));
+    std::string taken
+        = TakenPiece(request, PieceCount(static_cast<uint64_t>(size), request.pieceSize));
     if (!taken.empty())
         return Failed(Failure::TargetExists, taken, kFileExistsError, 0);
 
@@ -198,11 +199,13 @@ Outcome Split(const SplitRequest& request, Progress& progress)
             return Failed(error == kFileExistsError ? Failure::TargetExists : Failure::CreateTarget,
                 name, error, written);
         progress.Begin(request.source, name, request.pieceSize);
-        Failure failure = copier.Copy(source.Handle(), piece.Handle(), request.pieceSize, &ended, &error);
+        Failure failure
+            = copier.Copy(source.Handle(), piece.Handle(), request.pieceSize, &ended, &error);
         if (failure == Failure::None && !piece.Complete(&error))
             failure = Failure::Write;
         if (failure != Failure::None)
-            return Failed(failure, failure == Failure::Read ? request.source : name, error, written);
+            return Failed(
+                failure, failure == Failure::Read ? request.source : name, error, written);
         ++written;
     }
     return Outcome { Failure::None, {}, 0, written };

@@ -1,6 +1,5 @@
-#include "PieceWork.h"
-
 #include "PieceNames.h"
+#include "PieceWork.h"
 #include "kit/TempDir.h"
 
 #include <csignal>
@@ -140,7 +139,8 @@ TEST_F(PieceWork, SplitsIntoFullPiecesAndAShorterLastOne)
             joined += piece;
         }
         EXPECT_EQ(joined, bytes);
-        EXPECT_FALSE(fs::exists(PieceName(dir.Path("data"), static_cast<uint32_t>(c.pieces.size()))));
+        EXPECT_FALSE(
+            fs::exists(PieceName(dir.Path("data"), static_cast<uint32_t>(c.pieces.size()))));
     }
 }
 
@@ -160,7 +160,8 @@ TEST_F(PieceWork, JoinRestoresTheSplitFileByteForByte)
 
     // In another order, the pieces are joined in that order.
     Join({ Path("movie.002"), Path("movie.000") }, Path("other"), join);
-    EXPECT_EQ(Read(Path("other")), bytes.substr(2 * kDefaultPiece) + bytes.substr(0, kDefaultPiece));
+    EXPECT_EQ(
+        Read(Path("other")), bytes.substr(2 * kDefaultPiece) + bytes.substr(0, kDefaultPiece));
 }
 
 TEST_F(PieceWork, ASplitThatCannotBeginWritesNothing)
@@ -240,8 +241,8 @@ TEST_F(PieceWork, AJoinThatFailsRemovesItsOutputAndNothingElse)
     const Case cases[] = {
         { "the output exists", { Path("a.000") }, Path("exists"), RLIM_INFINITY, UINT64_MAX,
             Failure::TargetExists, Path("exists") },
-        { "the output cannot be made", { Path("a.000") }, Path("no/out"), RLIM_INFINITY,
-            UINT64_MAX, Failure::CreateTarget, Path("no/out") },
+        { "the output cannot be made", { Path("a.000") }, Path("no/out"), RLIM_INFINITY, UINT64_MAX,
+            Failure::CreateTarget, Path("no/out") },
         { "an input is missing", { Path("a.000"), Path("a.002") }, Path("out"), RLIM_INFINITY,
             UINT64_MAX, Failure::OpenSource, Path("a.002") },
         { "the disk fills up", { Path("a.000"), Path("a.001") }, Path("out"), 300000, UINT64_MAX,

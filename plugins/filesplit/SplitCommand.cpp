@@ -107,7 +107,9 @@ std::string Explain(int language, const Outcome& outcome, bool joining)
     case Failure::None:
     case Failure::Cancelled: return {};
     case Failure::TooSmall: return {}; // told before the work, with the piece size
-    case Failure::OpenSource: text = Text(language, kTextOpenSource, { outcome.path, reason }); break;
+    case Failure::OpenSource:
+        text = Text(language, kTextOpenSource, { outcome.path, reason });
+        break;
     case Failure::TargetExists: text = Text(language, kTextExists, { outcome.path }); break;
     case Failure::CreateTarget: text = Text(language, kTextCreate, { outcome.path, reason }); break;
     case Failure::Read: text = Text(language, kTextRead, { outcome.path, reason }); break;
@@ -149,7 +151,8 @@ bool AskSplit(int language, const FileEntry& entry, SplitAnswer& answer)
     VDlg dialog;
     if (dialog.Create(language + kSplitDialog, nullptr, TextLibrary()) != 0)
         return false;
-    std::string size = dialog.GetItemText(kSizeField) != nullptr ? dialog.GetItemText(kSizeField) : "";
+    std::string size
+        = dialog.GetItemText(kSizeField) != nullptr ? dialog.GetItemText(kSizeField) : "";
     dialog.ProposeItemText(kSizeField, size.c_str());
     dialog.ProposeItemText(kNameField, DefaultName(entry.name).c_str());
     std::string title = Text(language, kTextSplitTitle);
@@ -162,8 +165,8 @@ bool AskSplit(int language, const FileEntry& entry, SplitAnswer& answer)
         else if (!pieceSize)
             ShowMessage(title, Text(language, kTextBadSize));
         else if (entry.FileSize() < *pieceSize)
-            ShowMessage(title,
-                Text(language, kTextTooSmall, { entry.name, std::to_string(*pieceSize) }));
+            ShowMessage(
+                title, Text(language, kTextTooSmall, { entry.name, std::to_string(*pieceSize) }));
         else
             ok = true;
         answer.pieceSize = pieceSize.value_or(0);
@@ -223,7 +226,8 @@ void RunJoin(VFilePanel* panel)
     int language = CurrentLanguage();
     if (OfferFor(panel) != Offer::Join)
         return;
-    std::vector<const FileEntry*> files = SelectedFiles(VPanelEntries(panel), VPanelEntryCount(panel));
+    std::vector<const FileEntry*> files
+        = SelectedFiles(VPanelEntries(panel), VPanelEntryCount(panel));
     std::string output;
     if (!AskJoin(language, *files.front(), output))
         return;
