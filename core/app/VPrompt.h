@@ -84,6 +84,7 @@ public:
     void SetPromptCursor(int index) override { SetCursorIndex(index); }
     int RunPrompt() override { return Run(); }
     int ViewFile(const char* path) override;
+    int EditFile(const char* path) override;
 
 private:
     enum class Side { Left, Right };

@@ -2,6 +2,7 @@
 // says where each one goes: to the active panel, to the panel of one side,
 // to a handler here, or to a message that it is not available yet.
 #include "app/VPrompt.h"
+#include "editor/VEditor.h"
 #include "panels/VFilePanel.h"
 #include "res/Commands.h"
 #include "res/ResText.h"
@@ -248,6 +249,9 @@ void VPrompt::StoreNow()
     SaveSettings();
     CfgFlush();
 }
+
+// The built-in editor over the desktop above the key bar.
+int VPrompt::EditFile(const char* path) { return VEditFile(path, 0, 0, -1, -1, 0); }
 
 void VPrompt::NotAvailable()
 {

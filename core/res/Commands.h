@@ -81,7 +81,15 @@ enum class CommandRoute : uint8_t {
     X(kCmdColourSchemes,     1199,    1,   Later,         0)                    \
     X(kCmdEditViewMode,      1210,   10,   Later,         0)                    \
     /* What a panel receives for a view mode: 1210 + mode. */                   \
-    X(kCmdViewMode,          1210,   10,   Own,           0)
+    X(kCmdViewMode,          1210,   10,   Own,           0)                    \
+    /* The editor's own (it closes with kCmdExit). */                           \
+    X(kCmdEditorSave,        1096,    1,   Own,           0)                    \
+    X(kCmdEditorSaveAs,      1097,    1,   Own,           0)                    \
+    X(kCmdEditorCodePage,    1098,    1,   Own,           0)                    \
+    X(kCmdEditorSearch,      1099,    1,   Own,           0)                    \
+    X(kCmdEditorSearchBack,  1100,    1,   Own,           0)                    \
+    X(kCmdEditorSearchNext,  1101,    1,   Own,           0)                    \
+    X(kCmdEditorReplace,     1102,    1,   Own,           0)
 // clang-format on
 
 #define VANTOR_COMMAND_NAME(name, number, count, route, shift) name = number,

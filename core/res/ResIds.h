@@ -78,6 +78,12 @@
     X(kStrViewerKeyBarPlain,         1027,     1)                               \
     X(kStrViewerKeyBarShift,         1029,     1)                               \
     X(kStrViewerKeyBarAlt,           1030,     1)                               \
+    /* Editor. */                                                               \
+    X(kStrEditorKeyBarPlain,         1031,     1)                               \
+    X(kStrEditorKeyBarShift,         1033,     1)                               \
+    X(kStrEditorKeyBarAlt,           1034,     1)                               \
+    X(kStrEditorSaveQuestion,        1035,     1)                               \
+    X(kStrEditorReplaceQuestion,     1036,     1)                               \
     /* Archive plug-ins. */                                                     \
     X(kStrArchiveAddOnlyAtRoot,      1037,     1)
 
@@ -110,7 +116,10 @@
     X(kDlgSearch,                     100)                                      \
     X(kDlgCodePage,                   101)                                      \
     X(kDlgGoTo,                       102)                                      \
-    X(kDlgSearchProgress,             133)
+    X(kDlgSearchProgress,             133)                                      \
+    /* Editor. */                                                               \
+    X(kDlgSaveAs,                     119)                                      \
+    X(kDlgReplace,                    120)
 
 #define VANTOR_MENUS(X)                                                         \
     X(kMenuBar,                         1)

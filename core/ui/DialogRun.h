@@ -3,6 +3,7 @@
 #pragma once
 
 #include "res/ResIds.h"
+#include "ui/V3State.h"
 #include "ui/VDlg.h"
 
 #include <string>
@@ -35,6 +36,19 @@ bool Run(DialogId number, VWnd* parent, Prepare prepare, Read read)
 inline void Propose(VDlg& dialog, uint32_t id, const std::string& text)
 {
     dialog.ProposeItemText(id, text.c_str());
+}
+
+// The state of a check box or three-state box (0 when there is none).
+inline int CheckState(VDlg& dialog, uint32_t id)
+{
+    auto* box = dynamic_cast<V3State*>(dialog.GetDlgItem(id));
+    return box != nullptr ? box->GetState() : 0;
+}
+
+inline void SetCheckState(VDlg& dialog, uint32_t id, int state)
+{
+    if (auto* box = dynamic_cast<V3State*>(dialog.GetDlgItem(id)))
+        box->SetState(state);
 }
 
 } // namespace dialog_run

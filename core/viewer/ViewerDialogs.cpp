@@ -1,7 +1,6 @@
 // VViewer: the go-to and code-page dialogs, and the helpers all three of
 // its dialogs use.
 #include "res/ResText.h"
-#include "ui/V3State.h"
 #include "ui/VMsgBox.h"
 #include "viewer/GoToText.h"
 #include "viewer/VViewer.h"
@@ -14,22 +13,6 @@ namespace {
 constexpr int kUnknownCodePageWidth = 35;
 
 } // namespace
-
-namespace viewer_dialog {
-
-int CheckState(VDlg& dialog, uint32_t id)
-{
-    auto* box = dynamic_cast<V3State*>(dialog.GetDlgItem(id));
-    return box != nullptr ? box->GetState() : 0;
-}
-
-void SetCheckState(VDlg& dialog, uint32_t id, int state)
-{
-    if (auto* box = dynamic_cast<V3State*>(dialog.GetDlgItem(id)))
-        box->SetState(state);
-}
-
-} // namespace viewer_dialog
 
 void VViewer::ShowMessage(StringId text, int width)
 {

@@ -26,13 +26,13 @@ void VViewer::SearchDialog()
         kDlgSearch, this,
         [&](VDlg& dialog) {
             dialog_run::Propose(dialog, viewer_dialog::kField, m_search.text);
-            viewer_dialog::SetCheckState(dialog, kCaseSensitiveBox, m_search.caseSensitive);
-            viewer_dialog::SetCheckState(dialog, kBackwardBox, m_search.backward);
+            dialog_run::SetCheckState(dialog, kCaseSensitiveBox, m_search.caseSensitive);
+            dialog_run::SetCheckState(dialog, kBackwardBox, m_search.backward);
         },
         [&](VDlg& dialog) {
             m_search.text = dialog.GetItemText(viewer_dialog::kField);
-            m_search.caseSensitive = viewer_dialog::CheckState(dialog, kCaseSensitiveBox) != 0;
-            m_search.backward = viewer_dialog::CheckState(dialog, kBackwardBox) != 0;
+            m_search.caseSensitive = dialog_run::CheckState(dialog, kCaseSensitiveBox) != 0;
+            m_search.backward = dialog_run::CheckState(dialog, kBackwardBox) != 0;
         });
     if (ok)
         SearchAgain(m_search.backward);
