@@ -111,7 +111,17 @@ void VPrompt::RunCommand(int code)
         break;
     case kCmdHistoryMenu: ShowHistoryMenu(); break;
     case kCmdStoreSettings: StoreNow(); break;
-    default: VWnd::OnCommand(code); break;
+    case kCmdConfirmations: EditConfirmations(); break;
+    case kCmdPanelSettings: EditPanelOptions(); break;
+    case kCmdInterface: EditInterface(); break;
+    case kCmdSystemSettings: EditSystemSettings(); break;
+    case kCmdLanguage: ChooseLanguage(); break;
+    default:
+        if (code >= kCmdEditViewMode && code < kCmdEditViewMode + 10)
+            EditViewMode(code - kCmdEditViewMode);
+        else
+            VWnd::OnCommand(code);
+        break;
     }
 }
 
@@ -242,7 +252,8 @@ void VPrompt::ShowHistoryMenu()
 void VPrompt::StoreNow()
 {
     std::string question = ResText(kStrStoreQuestion);
-    if (VMessageBox(nullptr, VRec(-1, -1, 40, 4), "", question.c_str(),
+    // Wide enough for the whole question.
+    if (VMessageBox(nullptr, VRec(-1, -1, 50, 4), "", question.c_str(),
             VMsgBox::kYes | VMsgBox::kNo, VMsgBox::kYes, VMsgBox::kCentred)
         != static_cast<int>(VMsgBox::kYes))
         return;

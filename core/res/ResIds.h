@@ -72,6 +72,10 @@
     X(kStrCommandsTitle,             1045,     1)                               \
     X(kStrStoreQuestion,             1157,     1)                               \
     X(kStrNotAvailable,              1162,     1)                               \
+    /* Settings. */                                                             \
+    X(kStrLanguageTitle,             1017,     1)                               \
+    X(kStrNumberRange,               1300,     1)                               \
+    X(kStrNoColumns,                 1301,     1)                               \
     /* Viewer (the search texts also for the editor). */                        \
     X(kStrTextNotFound,               112,     1)                               \
     X(kStrCodePageUnknown,            114,     1)                               \
@@ -117,6 +121,12 @@
     X(kDlgCodePage,                   101)                                      \
     X(kDlgGoTo,                       102)                                      \
     X(kDlgSearchProgress,             133)                                      \
+    /* Settings. */                                                             \
+    X(kDlgConfirmations,              110)                                      \
+    X(kDlgPanelOptions,               111)                                      \
+    X(kDlgInterface,                  112)                                      \
+    X(kDlgSystemSettings,             113)                                      \
+    X(kDlgViewMode,                   123)                                      \
     /* Editor. */                                                               \
     X(kDlgSaveAs,                     119)                                      \
     X(kDlgReplace,                    120)
