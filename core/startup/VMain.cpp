@@ -7,6 +7,7 @@
 #include "app/VPrompt.h"
 #include "fsmodule/FsModule.h"
 #include "res/ResIds.h"
+#include "startup/StartArguments.h"
 #include "ui/UiHooks.h"
 #include "ui/VDesktop.h"
 #include "vantor/Cfg.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,21 +46,37 @@ void Say(const char* format, const char* arg = nullptr)
     std::fflush(stdout);
 }
 
-void PrintHelp()
+// Exit status of a command line that cannot be followed, as shells and
+// other tools use it.
+constexpr int kUsageError = 2;
+
+void PrintHelp(FILE* stream)
 {
-    std::printf(" ? Command line arguments:\n");
-    std::printf("\t-q\tdo not print initialization messages\n");
-    std::printf("\t-?\tthis help\n");
-    std::fflush(stdout);
+    std::fputs(StartHelp(), stream);
+    std::fflush(stream);
 }
 
-// Returns false when an argument asks for the help.
-bool ReadSwitches(int argc, char** argv)
+void ReportUsageError(const std::string& problem)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-q") == 0 || std::strcmp(argv[i], "/q") == 0)
-            g_quiet = 1;
-        else
+    std::fprintf(stderr, " ! %s\n", problem.c_str());
+    PrintHelp(stderr);
+}
+
+// The directories the panels start in, made absolute: the one given for the
+// active panel (the current directory when none is), or one for each side.
+// False, with `problem` set, when one of them is no directory.
+bool ResolveStartDirectories(
+    const StartArguments& arguments, std::vector<std::string>& dirs, std::string& problem)
+{
+    std::string cwd = LogicalCurrentDirectory();
+    if (arguments.directories.empty()) {
+        if (!cwd.empty())
+            dirs.push_back(cwd);
+        return true;
+    }
+    for (const std::string& given : arguments.directories) {
+        dirs.push_back(StartDirectory(given, cwd, problem));
+        if (dirs.back().empty())
             return false;
     }
     return true;
@@ -246,10 +264,18 @@ int VMain(int argc, char** argv)
 {
     std::printf(" * Starting Vantor, v%s\n", kVersion);
     std::fflush(stdout);
-    if (!ReadSwitches(argc, argv)) {
-        PrintHelp();
+    StartArguments arguments = ReadStartArguments(argc, argv);
+    if (arguments.action == StartArguments::Action::Help) {
+        PrintHelp(stdout);
         return 0;
     }
+    std::vector<std::string> startDirs;
+    if (arguments.action == StartArguments::Action::Error
+        || !ResolveStartDirectories(arguments, startDirs, arguments.problem)) {
+        ReportUsageError(arguments.problem);
+        return kUsageError;
+    }
+    g_quiet = arguments.quiet ? 1 : 0;
     InstallPlatformHooks();
     VSrand(static_cast<unsigned>(std::time(nullptr)));
     FindProgramDir(argc > 0 ? argv[0] : nullptr);
@@ -258,6 +284,7 @@ int VMain(int argc, char** argv)
         CloseConfiguration();
         return 1;
     }
+    VPrompt::Instance().SetStartDirectories(std::move(startDirs));
     bool ran = RunDesktop();
     VPrompt::Instance().ReleasePanels();
     // A desktop closed without its stop function still unloads the modules.

@@ -16,8 +16,11 @@ namespace fs = std::filesystem;
 
 const std::string kBanner = " * Starting Vantor, v0_27b\n";
 const std::string kHelp = " ? Command line arguments:\n"
-                          "\t-q\tdo not print initialization messages\n"
-                          "\t-?\tthis help\n";
+                          "\tvantor [-q] [DIR [DIR2]]\n"
+                          "\t-q\t\tdo not print initialization messages\n"
+                          "\t-h, --help\tthis help\n"
+                          "\tDIR\t\topen the active panel in DIR (else in the current directory)\n"
+                          "\tDIR DIR2\topen the left panel in DIR and the right panel in DIR2\n";
 const std::string kConfigOk = " * Initializing configuration subsystem: ok\n";
 const std::string kConfigFailed = " * Initializing configuration subsystem: failed\n";
 const std::string kLanguageNotSet = " - Language settings not found. Setting to 'English'\n";
@@ -166,17 +169,14 @@ fs::path ConfigFile(const std::string& configHome)
     return ::testing::AssertionFailure() << "no Language = " << kLanguageFile << " in\n" << text;
 }
 
-TEST(StartupTest, AnyOtherArgumentPrintsTheHelpAndStartsNothing)
+TEST(StartupTest, HelpSwitchesPrintTheHelpAndStartNothing)
 {
     const std::vector<std::vector<std::string>> cases = {
         { "-?" },
-        { "-Q" },
-        { "/Q" },
-        { "-qq" },
-        { "-q", "x" },
-        { "-q", "-?" },
+        { "-h" },
         { "--help" },
-        { "" },
+        { "-q", "-?" },
+        { "somewhere", "--help" },
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -185,6 +185,38 @@ TEST(StartupTest, AnyOtherArgumentPrintsTheHelpAndStartsNothing)
         EXPECT_EQ(s.OutputText(), kBanner + kHelp);
         EXPECT_EQ(s.ExitCode(), 0);
         EXPECT_TRUE(fs::is_empty(s.ConfigDir())) << "the help comes before the configuration";
+    }
+}
+
+TEST(StartupTest, UnknownSwitchesAndMissingDirectoriesEndWithTheHelpAndCode2)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string named; // what the error line names
+    };
+    const Case cases[] = {
+        { { "-Q" }, "-Q" },
+        { { "-qq" }, "-qq" },
+        { { "--version" }, "--version" },
+        { { "-q", "missing" }, "missing" },
+        { { "/Q" }, "/Q" },
+        { { "notes.txt" }, "notes.txt" },
+        { { "a", "b", "c" }, "two" },
+        { { "" }, "empty" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        TermSession s;
+        fs::path work = s.Path("work");
+        for (const char* dir : { "a", "b", "c" })
+            fs::create_directories(work / dir);
+        WriteFile(work / "notes.txt", "not a directory");
+        s.SetCwd(work);
+        ASSERT_TRUE(RunToEnd(s, c.args));
+        std::string output = s.OutputText();
+        EXPECT_TRUE(ContainsInOrder(output, { kBanner, " ! ", c.named, "\n", kHelp })) << output;
+        EXPECT_EQ(s.ExitCode(), 2);
+        EXPECT_TRUE(fs::is_empty(s.ConfigDir())) << "nothing starts";
     }
 }
 
