@@ -156,6 +156,11 @@ private:
     void EditSystemSettings();
     // The view-mode editor (VPromptViewModes.cpp).
     void EditViewMode(int k);
+    // The user menu (VPromptUserMenu.cpp).
+    void ShowUserMenu();
+    void RunUserCommands(const std::array<std::string, UserMenuItem::kCommands>& commands);
+    // The about box and the credits (VPromptAbout.cpp).
+    void ShowAbout();
     // The language menu (VPromptLanguage.cpp).
     void ChooseLanguage();
     void SwitchLanguage(const std::string& file);

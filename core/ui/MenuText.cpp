@@ -65,4 +65,12 @@ int Lay(
     return used;
 }
 
+std::string Plain(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    if (size_t tilde = text.find('~'); tilde != std::string::npos)
+        text.insert(tilde, 1, '~');
+    return text;
+}
+
 } // namespace MenuText
