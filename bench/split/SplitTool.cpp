@@ -41,7 +41,8 @@ int main(int argc, char** argv)
         return Report(filesplit::Split({ argv[2], argv[3], pieceSize, 0 }, progress));
     }
     if (argc >= 4 && std::strcmp(argv[1], "join") == 0)
-        return Report(filesplit::Join(std::vector<std::string>(argv + 3, argv + argc), argv[2], progress));
+        return Report(
+            filesplit::Join(std::vector<std::string>(argv + 3, argv + argc), argv[2], progress));
     std::fprintf(stderr, "usage: split_tool split FILE BASE SIZE | join OUTPUT INPUT...\n");
     return 2;
 }
