@@ -6,7 +6,6 @@
 #include "VantorSession.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,7 +70,7 @@ public:
     }
 
     // Selects the entries with Insert, and waits until the panel counts them.
-    ::testing::AssertionResult Select(std::initializer_list<std::string> names)
+    ::testing::AssertionResult Select(const std::vector<std::string>& names)
     {
         for (const std::string& name : names) {
             if (auto found = Seek(name); !found)
