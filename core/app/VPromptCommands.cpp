@@ -1,6 +1,7 @@
 // VPrompt::OnCommand: what every command number does. The command list
 // says where each one goes: to the active panel, to the panel of one side,
 // to a handler here, or to a message that it is not available yet.
+#include "app/ConfigNotices.h"
 #include "app/VPrompt.h"
 #include "editor/VEditor.h"
 #include "panels/VFilePanel.h"
@@ -260,6 +261,7 @@ void VPrompt::StoreNow()
         return;
     SaveSettings();
     CfgFlush();
+    ShowConfigNotices();
 }
 
 // The built-in editor over the desktop above the key bar.

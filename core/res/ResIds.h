@@ -72,6 +72,7 @@
     X(kStrCommandsTitle,             1045,     1)                               \
     X(kStrStoreQuestion,             1157,     1)                               \
     X(kStrNotAvailable,              1162,     1)                               \
+    X(kStrSettingsNoticeTitle,       1170,     1)                               \
     /* Settings. */                                                             \
     X(kStrLanguageTitle,             1017,     1)                               \
     X(kStrNumberRange,               1300,     1)                               \

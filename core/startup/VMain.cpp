@@ -4,8 +4,11 @@
 // plain line, flushed before the step runs, so a hang or crash shows where.
 #include "startup/VMain.h"
 
+#include "app/ConfigNotices.h"
 #include "app/VPrompt.h"
 #include "fsmodule/FsModule.h"
+#include "platform/Terminal.h"
+#include "platform/Text.h"
 #include "res/ResIds.h"
 #include "startup/StartArguments.h"
 #include "ui/UiHooks.h"
@@ -37,13 +40,23 @@ int g_quiet = 0;
 CfgHandle g_mainCfg = nullptr;
 bool g_desktopStarted = false;
 
-// Prints a start-up line unless quiet; flushes so it stands before the step runs.
+// Lines name paths, which may hold any byte: none may act on the terminal.
+void Print(FILE* stream, const std::string& line)
+{
+    std::string shown;
+    Text::AppendVisible(shown, line, true);
+    std::fputs(shown.c_str(), stream);
+    std::fflush(stream);
+}
+
+// Prints a start-up line unless quiet; flushed so it stands before the step runs.
 void Say(const char* format, const char* arg = nullptr)
 {
     if (g_quiet)
         return;
-    std::printf(format, arg);
-    std::fflush(stdout);
+    char line[2 * kPathSize];
+    std::snprintf(line, sizeof line, format, arg);
+    Print(stdout, line);
 }
 
 // Exit status of a command line that cannot be followed, as shells and
@@ -124,10 +137,12 @@ void InstallPlatformHooks()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+// Notices that no message box showed: the desktop never came up, or they
+// came from the last save, after it was gone.
 void ReportConfigNotices()
 {
     while (const char* notice = CfgTakeNotice())
-        std::fprintf(stderr, " ! %s\n", notice);
+        Print(stderr, std::string(" ! ") + notice + "\n");
 }
 
 void OpenConfiguration()
@@ -138,7 +153,6 @@ void OpenConfiguration()
     int failed = CfgInit(path);
     Say("%s\n", failed ? "failed" : "ok");
     g_mainCfg = CfgOpen("Main");
-    ReportConfigNotices();
     if (g_mainCfg == nullptr)
         Say("Failed to access configuration - defaults will be used.\n");
 }
@@ -177,7 +191,7 @@ ResModule TryLanguage(const char* path, char** name, std::string& problem)
 void ReportLanguageProblem(const std::string& problem)
 {
     if (!g_quiet && !problem.empty())
-        std::fprintf(stderr, " ! %s\n", problem.c_str());
+        Print(stderr, " ! " + problem + "\n");
 }
 
 bool AttachLanguage()
@@ -224,6 +238,8 @@ int MainInit()
     VDesktop::Resume();
     VPrompt::Instance().SetProgramDir(g_programDir);
     VPrompt::Instance().Create();
+    // Told where the screen cannot cover it.
+    ShowConfigNotices();
     return 0;
 }
 
@@ -294,5 +310,11 @@ int VMain(int argc, char** argv)
     CloseConfiguration();
     std::printf(" * Thank you for using Vantor\n");
     std::fflush(stdout);
+    // Closed on SIGHUP or SIGTERM: once all is stored, end by that signal,
+    // as whoever sent it expects.
+    if (int signal = Terminal::CloseSignal(); signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return ran ? 0 : 1;
 }

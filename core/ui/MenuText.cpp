@@ -2,8 +2,6 @@
 
 #include "platform/Text.h"
 
-#include <algorithm>
-
 namespace MenuText {
 
 namespace {
@@ -34,10 +32,7 @@ template<typename Part> void Walk(std::string_view text, Markers markers, Part p
 
 } // namespace
 
-int Columns(std::string_view text)
-{
-    return Text::Width(text) + static_cast<int>(std::count(text.begin(), text.end(), '\t'));
-}
+int Columns(std::string_view text) { return Text::Width(text); }
 
 int Shown(std::string_view text, Markers markers)
 {
