@@ -229,6 +229,7 @@ TEST_F(Split, AFullDiskEndsTheSplitWithAMessageAndNoCutPiece)
     ASSERT_TRUE(
         v.S().StartProgram(prlimit, { "--fsize=1048576", TermSession::VantorPath(), "-q" }));
     ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    ASSERT_TRUE(PanelView(v, PanelView::kRight).WaitForNames({ "/..", "data.bin" }));
     ASSERT_TRUE(PanelView(v, PanelView::kRight).Seek("data.bin"));
     ASSERT_TRUE(Choose(v, "Split file", "New file name"));
     v.S().Press("Enter");
@@ -255,6 +256,7 @@ TEST_F(Split, EscStopsALongSplitAndRemovesThePieceItWasWriting)
     ASSERT_TRUE(
         v.S().StartProgram(prlimit, { "--fsize=1073741824", TermSession::VantorPath(), "-q" }));
     ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    ASSERT_TRUE(PanelView(v, PanelView::kRight).WaitForNames({ "/..", "huge.img" }));
     ASSERT_TRUE(PanelView(v, PanelView::kRight).Seek("huge.img"));
     ASSERT_TRUE(Choose(v, "Split file", "New file name"));
     v.S().Press("Tab");
