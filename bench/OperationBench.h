@@ -7,8 +7,10 @@
 // Each row runs the program and its peer in turn, after one run of each
 // that is not counted: A B A B ..., so that a machine whose speed drifts
 // moves both alike. A ratio is taken pair by pair and its median printed
-// (below 1: vantor is faster). A peer that is not installed is reported as
-// missing, never as a pass.
+// (below 1: vantor is faster), of the time that passed and of the processor
+// time spent (user and system, all threads; the program's in the kernel's
+// ticks of 10 ms), which a busy machine disturbs less. A peer that is not
+// installed is reported as missing, never as a pass.
 #pragma once
 
 #include "TermSession.h"
@@ -22,6 +24,8 @@
 #include <functional>
 #include <spawn.h>
 #include <string>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -61,9 +65,35 @@ inline bool Installed(const std::string& program)
     return false;
 }
 
-// Runs `argv` with its output going nowhere; its time in milliseconds, or
-// a negative time when it could not run or failed.
-inline double TimeCommand(const std::vector<std::string>& argv)
+// What a run took: milliseconds that passed and of processor time.
+struct Cost {
+    double ms = -1;
+    double cpuMs = 0;
+};
+
+// The processor time a process has spent so far, in milliseconds.
+inline double CpuMsOf(pid_t pid)
+{
+    std::FILE* file = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (file == nullptr)
+        return 0;
+    char text[1024] = "";
+    size_t length = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    // The fields after the name, which is in parentheses and may hold blanks.
+    const char* rest = std::strrchr(text, ')');
+    unsigned long user = 0, system = 0;
+    if (length == 0 || rest == nullptr
+        || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+               &system)
+            != 2)
+        return 0;
+    return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Runs `argv` with its output going nowhere; its cost, with a negative time
+// when it could not run or failed.
+inline Cost TimeCommand(const std::vector<std::string>& argv)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -77,8 +107,13 @@ inline double TimeCommand(const std::vector<std::string>& argv)
     int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    bool ran = failed == 0 && waitpid(pid, &status, 0) == pid && status == 0;
-    return ran ? MillisSince(start) : -1;
+    rusage usage { };
+    bool ran = failed == 0 && wait4(pid, &status, 0, &usage) == pid && status == 0;
+    auto ms = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
+    Cost cost;
+    if (ran)
+        cost = { MillisSince(start), ms(usage.ru_utime) + ms(usage.ru_stime) };
+    return cost;
 }
 
 // Removes everything in `directory`, keeping the directory.
@@ -187,44 +222,47 @@ public:
     }
 
     // Runs `key` (F5 or F6) on the entry under the cursor and accepts the
-    // destination the dialog proposes; the time from the acceptance until
-    // the left panel lists `name` with no window left, or -1.
-    double CopyOrMove(const char* key, const std::string& name)
+    // destination the dialog proposes; the cost from the acceptance until
+    // the left panel lists `name` with no window left.
+    Cost CopyOrMove(const char* key, const std::string& name)
     {
         m_session.Press(key);
         if (!Wait([&] { return Shows("item(s) to:"); }, "the copy dialog"))
-            return -1;
-        Clock::time_point start = Clock::now();
-        m_session.Press("Enter");
-        bool done = Wait(
-            [&] {
-                return Lists(kLeft, name) && !Shows("Copying") && !Shows("Moving")
-                    && !Shows("Folder sizes");
-            },
-            name + " copied");
-        return done ? MillisSince(start) : -1;
+            return {};
+        return Measure("Enter", [&] {
+            return Lists(kLeft, name) && !Shows("Copying") && !Shows("Moving")
+                && !Shows("Folder sizes");
+        });
     }
 
-    // Ctrl+Q on the entry under the cursor: the time until the count has
-    // ended (its window offers OK), or -1. The window is closed afterwards.
-    double CountSize()
+    // Ctrl+Q on the entry under the cursor: the cost until the count has
+    // ended (its window offers OK). The window is closed afterwards.
+    Cost CountSize()
     {
-        Clock::time_point start = Clock::now();
-        m_session.Press("Ctrl+Q");
-        bool done = Wait(
-            [&] {
-                std::string screen = m_session.ScreenText();
-                return screen.find("Folder sizes") != std::string::npos
-                    && screen.find("OK") != std::string::npos;
-            },
-            "the count ended");
-        double ms = MillisSince(start);
+        Cost cost = Measure("Ctrl+Q", [&] {
+            std::string screen = m_session.ScreenText();
+            return screen.find("Folder sizes") != std::string::npos
+                && screen.find("OK") != std::string::npos;
+        });
         m_session.Press("Enter");
-        return done && Wait([&] { return !Shows("Folder sizes"); }, "the count closed") ? ms : -1;
+        if (!Wait([&] { return !Shows("Folder sizes"); }, "the count closed"))
+            cost.ms = -1;
+        return cost;
     }
 
 private:
     enum Side { kLeft, kRight };
+
+    // Presses `key` and waits until `done`: what it took.
+    Cost Measure(const char* key, const std::function<bool()>& done)
+    {
+        double cpu = CpuMsOf(m_session.Pid());
+        Clock::time_point start = Clock::now();
+        m_session.Press(key);
+        if (!Wait(done, std::string("the end of ") + key))
+            return {};
+        return { MillisSince(start), CpuMsOf(m_session.Pid()) - cpu };
+    }
 
     int InfoRow() { return m_session.Rows() - 4; }
 
@@ -285,8 +323,8 @@ private:
 struct Row {
     std::string work;
     std::string peer; // the peer's command line, for the table
-    std::vector<double> ours;
-    std::vector<double> theirs;
+    std::vector<Cost> ours;
+    std::vector<Cost> theirs;
     bool peerMissing = false;
     std::string note;
 };
@@ -294,15 +332,15 @@ struct Row {
 // Runs `ours` and `theirs` in turn `runs` times after one uncounted run of
 // each, with `prepare` before every run of either; false when a run failed.
 inline bool Measure(Row& row, int runs, const std::function<bool()>& prepare,
-    const std::function<double()>& ours, const std::function<double()>& theirs)
+    const std::function<Cost()>& ours, const std::function<Cost()>& theirs)
 {
     for (int i = 0; i <= runs; ++i) {
         if (!prepare())
             return false;
-        double mine = ours();
-        if (mine < 0)
+        Cost mine = ours();
+        if (mine.ms < 0)
             return false;
-        double other = -1;
+        Cost other;
         if (!row.peerMissing) {
             if (!prepare())
                 return false;
@@ -311,33 +349,47 @@ inline bool Measure(Row& row, int runs, const std::function<bool()>& prepare,
         if (i == 0)
             continue;
         row.ours.push_back(mine);
-        if (other >= 0)
+        if (other.ms >= 0)
             row.theirs.push_back(other);
     }
     return true;
 }
 
+// The median of a figure over the runs, and of its ratio pair by pair.
+inline std::pair<double, double> Medians(
+    const std::vector<Cost>& ours, const std::vector<Cost>& theirs, double Cost::*figure)
+{
+    std::vector<double> mine, ratios;
+    for (size_t i = 0; i < ours.size(); ++i) {
+        mine.push_back(ours[i].*figure);
+        if (i < theirs.size() && theirs[i].*figure > 0)
+            ratios.push_back(ours[i].*figure / (theirs[i].*figure));
+    }
+    return { Median(mine), Median(ratios) };
+}
+
 inline void PrintTable(const std::vector<Row>& rows)
 {
-    std::printf("\n%-52s %10s %10s %7s  %s\n", "work (median of the runs)", "vantor ms", "peer ms",
-        "ratio", "peer");
+    std::printf("\n%-50s %9s %9s %6s %9s %9s %6s  %s\n", "work (medians of the runs)", "ms",
+        "peer ms", "ratio", "cpu ms", "peer cpu", "ratio", "peer");
     for (const Row& row : rows) {
         if (row.ours.empty()) {
-            std::printf("%-52s %10s\n", row.work.c_str(), "failed");
+            std::printf("%-50s %9s\n", row.work.c_str(), "failed");
             continue;
         }
-        std::printf("%-52s %10.1f ", row.work.c_str(), Median(row.ours));
+        auto [ms, msRatio] = Medians(row.ours, row.theirs, &Cost::ms);
+        auto [cpu, cpuRatio] = Medians(row.ours, row.theirs, &Cost::cpuMs);
+        std::printf("%-50s %9.1f ", row.work.c_str(), ms);
         if (row.peerMissing || row.theirs.size() != row.ours.size()) {
-            std::printf("%10s %7s  %s\n", "-", "-",
+            std::printf("%9s %6s %9.1f %9s %6s  %s\n", "-", "-", cpu, "-", "-",
                 (row.peer + (row.peerMissing ? ": missing" : ": failed")).c_str());
         } else {
-            std::vector<double> ratios;
-            for (size_t i = 0; i < row.ours.size(); ++i)
-                ratios.push_back(row.ours[i] / row.theirs[i]);
-            std::printf("%10.1f %7.2f  %s\n", Median(row.theirs), Median(ratios), row.peer.c_str());
+            std::printf("%9.1f %6.2f %9.1f %9.1f %6.2f  %s\n",
+                Medians(row.theirs, {}, &Cost::ms).first, msRatio, cpu,
+                Medians(row.theirs, {}, &Cost::cpuMs).first, cpuRatio, row.peer.c_str());
         }
         if (!row.note.empty())
-            std::printf("%52s %s\n", "", row.note.c_str());
+            std::printf("%50s %s\n", "", row.note.c_str());
     }
 }
 

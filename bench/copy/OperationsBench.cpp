@@ -119,17 +119,17 @@ bench::Row RunRow(bench::Program& program, const Work& work, const std::string& 
         return program.Reread(work.name, work.name);
     };
     auto ours = [&] {
-        double ms = program.CopyOrMove(work.key, work.name);
+        bench::Cost cost = program.CopyOrMove(work.key, work.name);
         oursBlocks = Allocated(target + "/" + entry);
-        return ms;
+        return cost;
     };
     auto theirs = [&] {
         std::vector<std::string> argv { "cp", "-a", from, target + "/" };
         if (moving)
             argv = { "mv", from, target + "/" };
-        double ms = bench::TimeCommand(argv);
+        bench::Cost cost = bench::TimeCommand(argv);
         theirBlocks = Allocated(target + "/" + entry);
-        return ms;
+        return cost;
     };
     if (!bench::Measure(row, runs, prepare, ours, theirs))
         row.ours.clear();

@@ -48,9 +48,9 @@ bench::Row CountRow(const std::string& directory, int runs)
     size_t written = 0;
     auto ours = [&] {
         size_t before = program.S().Output().size();
-        double ms = program.CountSize();
+        bench::Cost cost = program.CountSize();
         written = program.S().Output().size() - before;
-        return ms;
+        return cost;
     };
     auto theirs = [&] { return bench::TimeCommand({ "du", "-s", directory }); };
     if (!bench::Measure(
