@@ -34,7 +34,7 @@ function(vantor_core_module name)
     add_executable(${name}_test ${tests})
     set_target_properties(${name}_test PROPERTIES
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${name}_test PRIVATE ${closure} vantor_test_paths
+    target_link_libraries(${name}_test PRIVATE ${closure} vantor_testkit
       GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads
       PkgConfig::UTF8PROC PkgConfig::TINFO ${CMAKE_DL_LIBS})
     gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 30
@@ -50,7 +50,8 @@ function(vantor_core_module name)
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
       target_compile_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
       target_link_options(${fuzz_name} PRIVATE -fsanitize=fuzzer)
-      target_link_libraries(${fuzz_name} PRIVATE ${closure} vantor_test_paths Threads::Threads
+      target_link_libraries(${fuzz_name} PRIVATE ${closure} vantor_testkit
+        Threads::Threads
         PkgConfig::UTF8PROC PkgConfig::TINFO ${CMAKE_DL_LIBS})
     endforeach()
   endif()

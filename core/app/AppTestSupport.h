@@ -2,20 +2,22 @@
 // temporary directory for each test.
 #pragma once
 
+#include "kit/TempDir.h"
 #include "vantor/Cfg.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 class ConfigTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vantor-app-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_home = pattern;
+        m_temp = std::make_unique<testkit::TempDir>("app-test");
+        ASSERT_FALSE(m_temp->Path().empty());
+        m_home = m_temp->Path();
         setenv("XDG_CONFIG_HOME", m_home.c_str(), 1);
         ASSERT_EQ(CfgInit("vantor.ini"), 0);
     }
@@ -24,7 +26,7 @@ protected:
     {
         CfgShutdown();
         while (CfgTakeNotice() != nullptr) { }
-        std::filesystem::remove_all(m_home);
+        m_temp.reset();
     }
 
     // Saves the store and reads it again from the file, as the next run would.
@@ -37,6 +39,7 @@ protected:
     const std::string& Home() const { return m_home; }
 
 private:
+    std::unique_ptr<testkit::TempDir> m_temp;
     std::string m_home;
 };
 

@@ -6,6 +6,8 @@
 
 #include "app/AppTestSupport.h"
 #include "app/VPrompt.h"
+#include "kit/Paths.h"
+#include "kit/TempDir.h"
 #include "panels/VFilePanel.h"
 #include "ui/UiHooks.h"
 #include "ui/UiTestKit.h"
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 
 class PromptTest : public ConfigTest {
@@ -26,15 +29,15 @@ protected:
         VDesktop::Hooks() = {};
         VDesktop::Settings() = {};
         UiInstallHooks();
-        m_language = ResLoadLanguage(VANTOR_SOURCE_DIR "/lang/LangEnglish.lng");
+        m_language = ResLoadLanguage(testkit::SourcePath("lang/LangEnglish.lng").c_str());
         ASSERT_NE(m_language, 0) << ResLoadError();
         ResSetLanguage(m_language);
-        char pattern[] = "/tmp/vantor-prompt-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        m_temp = std::make_unique<testkit::TempDir>("prompt-test");
+        ASSERT_FALSE(m_temp->Path().empty());
+        m_dir = m_temp->Path();
         std::filesystem::create_directories(m_dir + "/work/sub");
         std::filesystem::create_directories(m_dir + "/plugins");
-        std::filesystem::copy_file(APP_MENU_MODULE, m_dir + "/plugins/menu.so");
+        std::filesystem::copy_file(testkit::BuildPath(APP_MENU_MODULE), m_dir + "/plugins/menu.so");
         ASSERT_EQ(chdir((m_dir + "/work").c_str()), 0);
         unsetenv("VANTOR_TEST_OPENED");
         s_current = this;
@@ -46,7 +49,7 @@ protected:
         PluginsFree();
         ResFreeLanguage(m_language);
         chdir("/");
-        std::filesystem::remove_all(m_dir);
+        m_temp.reset();
         ConfigTest::TearDown();
     }
 
@@ -123,5 +126,6 @@ private:
     static inline PromptTest* s_current = nullptr;
     std::function<void()> m_check;
     ResModule m_language = 0;
+    std::unique_ptr<testkit::TempDir> m_temp;
     std::string m_dir;
 };

@@ -125,7 +125,7 @@ private:
     int RunChild(const std::string& line);
 
     // Commands (VPromptCommands.cpp).
-    bool Forward(int code);
+    void RunCommand(int code);
     void SendTo(Side side, int code);
     VFilePanel* PanelAt(Side side) const;
     void SwapPanels();

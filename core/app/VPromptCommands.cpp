@@ -1,9 +1,10 @@
-// VPrompt::OnCommand: what every command number does. Panel commands go to
-// the active panel or to the panel of one side; the layout, menus and
-// settings commands are handled here; commands of parts still to be built
-// say so.
+// VPrompt::OnCommand: what every command number does. The command list
+// says where each one goes: to the active panel, to the panel of one side,
+// to a handler here, or to a message that it is not available yet.
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
+#include "res/Commands.h"
+#include "res/ResText.h"
 #include "ui/VDesktop.h"
 #include "ui/VMsgBox.h"
 #include "vantor/CodePage.h"
@@ -15,74 +16,17 @@
 
 namespace {
 
-enum Command {
-    kExit = 1014,
-    kRereadLeft = 1050,
-    kReread = 1051,
-    kSwapPanels = 1055,
-    kPanelsOnOff = 1056,
-    kScreenSaver = 1061,
-    kCommandsMenu = 1079,
-    kLeftDiskMenu = 1101,
-    kRightDiskMenu = 1102,
-    kReverse = 1107,
-    kReverseLeft = 1108,
-    kDefaultPalette = 1184,
-    kHistoryMenu = 1185,
-    kStoreSettings = 1198,
-};
-
-// String numbers of the menus' titles and the questions.
-enum Text {
-    kDiskMenuTitle = 1011,
-    kHistoryTitle = 1042,
-    kCommandsTitle = 1045,
-    kStoreQuestion = 1157,
-    kNotAvailable = 1162
-};
-
-// Commands the active panel carries out itself.
-bool IsActivePanelCommand(int code)
-{
-    return (code >= 1006 && code <= 1011) || (code >= 1052 && code <= 1054) || code == 1057
-        || code == 1067 || code == 1194;
-}
-
-bool IsColourCommand(int code)
-{
-    return (code >= 1144 && code <= 1148) || (code >= 1152 && code <= 1183);
-}
-
-// Commands whose parts come later: the user menu, the about box, the
-// association, highlighting and colour menus, the settings dialogs and
-// the view-mode editor.
-bool IsLaterCommand(int code)
-{
-    return code == 1012 || code == 1013 || (code >= 1058 && code <= 1060) || code == 1066
-        || code == 1076 || code == 1077 || code == 1080 || code == 1087 || IsColourCommand(code)
-        || code == 1186 || code == 1199 || (code >= 1210 && code <= 1219);
-}
+// Choosing a colour or switching the panels off leaves the menu bar open,
+// so the user sees the effect and goes on from where they were.
+bool KeepsMenuBarOpen(int code) { return code == kCmdPanelsOnOff || IsColourCommand(code); }
 
 bool IsShown(const VWnd* window)
 {
     return window != nullptr && (window->GetFlags() & VWnd::kVisible);
 }
 
-// A language string that lives as long as the object.
-class LanguageString {
-public:
-    explicit LanguageString(int id)
-        : m_text(ResLoadString(ResGetLanguage(), id))
-    { }
-    ~LanguageString() { ResFreeString(m_text); }
-    LanguageString(const LanguageString&) = delete;
-    LanguageString& operator=(const LanguageString&) = delete;
-    const char* Get() const { return m_text ? m_text : ""; }
-    char* Mutable() { return m_text; }
-
-private:
-    char* m_text;
-};
+// A menu's title: null when the language has none.
+char* TitleOf(std::string& text) { return text.empty() ? nullptr : text.data(); }
 
 // A menu item shows its text as it is: the first "~" is doubled so that it
 // marks itself instead of the next character, and tabs become blanks.
@@ -132,56 +76,42 @@ template<typename Fetch> void AddModuleItems(VMenu& menu, Fetch fetch)
 
 int VPrompt::OnCommand(int code)
 {
-    if (code != kPanelsOnOff && !IsColourCommand(code))
+    if (!KeepsMenuBarOpen(code))
         m_menuBar.Close();
-    if (Forward(code))
-        return 0;
-    switch (code) {
-    case kExit: VDesktop::Quit(0); break;
-    case kSwapPanels: SwapPanels(); break;
-    case kPanelsOnOff: TogglePanels(); break;
-    case kScreenSaver: VScreenSaver(); break;
-    case kCommandsMenu: ShowCommandsMenu(); break;
-    case kLeftDiskMenu:
-    case kRightDiskMenu: ShowDiskMenu(code == kLeftDiskMenu ? Side::Left : Side::Right); break;
-    case kDefaultPalette:
-        ColDefaultPalette();
-        VDesktop::RedrawAll();
+    const CommandRange* range = FindCommand(code);
+    switch (range != nullptr ? range->route : CommandRoute::Own) {
+    case CommandRoute::ActivePanel:
+        if (m_active != nullptr)
+            m_active->OnCommand(code);
         break;
-    case kHistoryMenu: ShowHistoryMenu(); break;
-    case kStoreSettings: StoreNow(); break;
-    default:
-        if (IsLaterCommand(code))
-            NotAvailable();
-        else
-            VWnd::OnCommand(code);
-        break;
+    case CommandRoute::LeftPanel: SendTo(Side::Left, code + range->shift); break;
+    case CommandRoute::RightPanel: SendTo(Side::Right, code + range->shift); break;
+    case CommandRoute::Controller: RunCommand(code); break;
+    case CommandRoute::Later: NotAvailable(); break;
+    case CommandRoute::Own: VWnd::OnCommand(code); break;
     }
     return 0;
 }
 
-// Commands that go on to a panel: true when `code` was one of them.
-bool VPrompt::Forward(int code)
+// The commands the controller carries out itself.
+void VPrompt::RunCommand(int code)
 {
-    if (IsActivePanelCommand(code)) {
-        if (m_active != nullptr)
-            m_active->OnCommand(code);
-    } else if (code >= 1030 && code <= 1039) {
-        SendTo(Side::Right, code);
-    } else if (code >= 1040 && code <= 1049) {
-        SendTo(Side::Left, code - 10);
-    } else if (code == kRereadLeft || code == kReread) {
-        SendTo(code == kRereadLeft ? Side::Left : Side::Right, kReread);
-    } else if (code == kReverse || code == kReverseLeft) {
-        SendTo(code == kReverseLeft ? Side::Left : Side::Right, kReverse);
-    } else if (code >= 1110 && code <= 1119) {
-        SendTo(Side::Right, code + 100);
-    } else if (code >= 1120 && code <= 1129) {
-        SendTo(Side::Left, code + 90);
-    } else {
-        return false;
+    switch (code) {
+    case kCmdExit: VDesktop::Quit(0); break;
+    case kCmdSwapPanels: SwapPanels(); break;
+    case kCmdPanelsOnOff: TogglePanels(); break;
+    case kCmdScreenSaver: VScreenSaver(); break;
+    case kCmdCommandsMenu: ShowCommandsMenu(); break;
+    case kCmdLeftDiskMenu: ShowDiskMenu(Side::Left); break;
+    case kCmdRightDiskMenu: ShowDiskMenu(Side::Right); break;
+    case kCmdDefaultPalette:
+        ColDefaultPalette();
+        VDesktop::RedrawAll();
+        break;
+    case kCmdHistoryMenu: ShowHistoryMenu(); break;
+    case kCmdStoreSettings: StoreNow(); break;
+    default: VWnd::OnCommand(code); break;
     }
-    return true;
 }
 
 void VPrompt::SendTo(Side side, int code)
@@ -240,8 +170,8 @@ void VPrompt::ShowDiskMenu(Side side)
         return;
     VRec rect;
     target->GetRect(&rect);
-    LanguageString title(kDiskMenuTitle);
-    ResMenu list { 0, title.Mutable(), nullptr };
+    std::string title = ResText(kStrDiskMenuTitle);
+    ResMenu list { 0, TitleOf(title), nullptr };
     m_diskMenu.CreateFromList(&list, VRec(rect.x, rect.y, 22, -1), nullptr, VMenu::kVertical, 2);
     AddModuleItems(m_diskMenu, [](const PluginRecord& record, ResMenuItem** items) {
         return record.VCreateDiskMenu ? record.VCreateDiskMenu(items) : 0;
@@ -259,8 +189,8 @@ void VPrompt::ShowDiskMenu(Side side)
 
 void VPrompt::ShowCommandsMenu()
 {
-    LanguageString title(kCommandsTitle);
-    ResMenu list { 0, title.Mutable(), nullptr };
+    std::string title = ResText(kStrCommandsTitle);
+    ResMenu list { 0, TitleOf(title), nullptr };
     VMenu menu;
     menu.CreateFromList(&list, VRec(-1, -1, 22, 0), nullptr, VMenu::kVertical | kNoSwitch, 0);
     VFilePanel* panel = m_active;
@@ -292,8 +222,8 @@ void VPrompt::OpenChosenModule(VFilePanel& panel, int value, uint32_t flags)
 // the command line without running.
 void VPrompt::ShowHistoryMenu()
 {
-    LanguageString title(kHistoryTitle);
-    ResMenu list { 0, title.Mutable(), nullptr };
+    std::string title = ResText(kStrHistoryTitle);
+    ResMenu list { 0, TitleOf(title), nullptr };
     VMenu menu;
     menu.CreateFromList(&list, VRec(-1, -1, 20, 0), nullptr, VMenu::kVertical | kNoSwitch, 0);
     const std::vector<std::string>& entries = m_history.Entries();
@@ -310,9 +240,9 @@ void VPrompt::ShowHistoryMenu()
 
 void VPrompt::StoreNow()
 {
-    LanguageString question(kStoreQuestion);
-    if (VMessageBox(nullptr, VRec(-1, -1, 40, 4), "", question.Get(), VMsgBox::kYes | VMsgBox::kNo,
-            VMsgBox::kYes, VMsgBox::kCentred)
+    std::string question = ResText(kStrStoreQuestion);
+    if (VMessageBox(nullptr, VRec(-1, -1, 40, 4), "", question.c_str(),
+            VMsgBox::kYes | VMsgBox::kNo, VMsgBox::kYes, VMsgBox::kCentred)
         != static_cast<int>(VMsgBox::kYes))
         return;
     SaveSettings();
@@ -321,7 +251,7 @@ void VPrompt::StoreNow()
 
 void VPrompt::NotAvailable()
 {
-    LanguageString text(kNotAvailable);
-    VMessageBox(nullptr, VRec(-1, -1, 40, 4), "", text.Get(), VMsgBox::kOk, VMsgBox::kOk,
+    std::string text = ResText(kStrNotAvailable);
+    VMessageBox(nullptr, VRec(-1, -1, 40, 4), "", text.c_str(), VMsgBox::kOk, VMsgBox::kOk,
         VMsgBox::kCentred);
 }

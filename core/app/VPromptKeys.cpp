@@ -4,26 +4,13 @@
 #include "app/PromptText.h"
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
+#include "res/Commands.h"
 #include "ui/ControlKit.h"
 #include "vantor/Util.h"
 
 #include <string>
 
 namespace {
-
-// Commands the keys send (see OnCommand).
-enum Command {
-    kUserMenu = 1012,
-    kAbout = 1013,
-    kExit = 1014,
-    kSwapPanels = 1055,
-    kPanelsOnOff = 1056,
-    kCommandsMenu = 1079,
-    kLeftDiskMenu = 1101,
-    kRightDiskMenu = 1102,
-    kHistoryMenu = 1185,
-    kStoreSettings = 1198,
-};
 
 // Ctrl+Up stops at this height.
 constexpr int kMinPanelHeight = 5;
@@ -83,7 +70,7 @@ bool VPrompt::HandleEditingKey(KeyEvent key)
         if (!empty)
             SetPromptText(nullptr);
         else if (m_interface.escSwitch)
-            OnCommand(kPanelsOnOff);
+            OnCommand(kCmdPanelsOnOff);
         return true;
     case Key::LeftBracket:
     case Key::RightBracket: {
@@ -149,7 +136,7 @@ bool VPrompt::HandlePanelKey(KeyEvent key)
         return true;
     }
     if (CtrlLetter(key, 'o') || CtrlLetter(key, 'u')) {
-        OnCommand(key.Code() == 'o' ? kPanelsOnOff : kSwapPanels);
+        OnCommand(key.Code() == 'o' ? kCmdPanelsOnOff : kCmdSwapPanels);
         return true;
     }
     return false;
@@ -164,11 +151,11 @@ bool VPrompt::HandleFunctionKey(KeyEvent key)
         if (!PanelsPresent())
             return false;
         if (Alt(key))
-            OnCommand(left ? kLeftDiskMenu : kRightDiskMenu);
+            OnCommand(left ? kCmdLeftDiskMenu : kCmdRightDiskMenu);
         else if (Ctrl(key))
             ToggleOnePanel(left ? LeftPanel() : RightPanel());
         else if (Plain(key))
-            OnCommand(left ? kAbout : kUserMenu);
+            OnCommand(left ? kCmdAbout : kCmdUserMenu);
         else
             return false;
         return true;
@@ -176,22 +163,22 @@ bool VPrompt::HandleFunctionKey(KeyEvent key)
     case Key::F1 + 7:
         if (!Alt(key))
             return false;
-        OnCommand(kHistoryMenu);
+        OnCommand(kCmdHistoryMenu);
         return true;
     case Key::F1 + 8:
         if (Shift(key))
-            OnCommand(kStoreSettings);
+            OnCommand(kCmdStoreSettings);
         else
             m_menuBar.SetFocus(1);
         return true;
     case Key::F1 + 9:
         if (Plain(key))
-            OnCommand(kExit);
+            OnCommand(kCmdExit);
         return true;
     case Key::F1 + 10:
         if (!Plain(key))
             return false;
-        OnCommand(kCommandsMenu);
+        OnCommand(kCmdCommandsMenu);
         return true;
     default: return false;
     }

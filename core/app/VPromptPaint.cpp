@@ -14,11 +14,6 @@ using ControlKit::CharIndex;
 
 namespace {
 
-constexpr int kPromptColour = 19;
-constexpr int kMarkedColour = 20;
-constexpr int kOverwriteCursor = 100;
-constexpr int kInsertCursor = 10;
-
 // A character takes one cell at least, so that the cursor can stand on it.
 int CharCells(const CharIndex& chars, int index)
 {
@@ -54,7 +49,7 @@ int VPrompt::Paint()
     if (CellAt(0, 0) == nullptr)
         return 0;
     const uint8_t* palette = ColGetPalette();
-    uint8_t attr = palette[kPromptColour];
+    uint8_t attr = palette[kPalPrompt];
     Fill(U' ', attr);
     PromptPathView path = ShortenPromptPath(m_path.data(), Width());
     Text::LayCells(path.text, attr, CellAt(0, 0), std::min(path.columns, Width()));
@@ -75,7 +70,7 @@ int VPrompt::Paint()
     SetScrollOffset(scroll);
     int cell = TextCell(chars, scroll, cursor, columns);
     PlaceCursor(left + (columns > 0 ? cell % columns : 0), columns > 0 ? cell / columns : 0,
-        OverwriteMode() ? kOverwriteCursor : kInsertCursor);
+        OverwriteMode() ? kCursorOverwrite : kCursorInsert);
 
     int selStart = -1;
     int selEnd = -1;
@@ -83,7 +78,7 @@ int VPrompt::Paint()
     CellFlow flow(*this, left, 0, columns, Height());
     for (int i = scroll; i < chars.Count() && !flow.Full(); ++i) {
         bool marked = selStart >= 0 && i >= selStart && i <= selEnd;
-        PutChar(flow, chars.Char(i), palette[marked ? kMarkedColour : kPromptColour]);
+        PutChar(flow, chars.Char(i), palette[marked ? kPalPromptMarked : kPalPrompt]);
     }
     return 0;
 }

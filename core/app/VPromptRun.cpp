@@ -2,6 +2,7 @@
 #include "app/PromptText.h"
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
+#include "res/Commands.h"
 #include "ui/VDesktop.h"
 #include "vantor/Console.h"
 #include "vantor/Fs.h"
@@ -14,8 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-enum Command { kRereadLeft = 1050, kRereadRight = 1051 };
 
 std::string HomeDirectory()
 {
@@ -53,8 +52,8 @@ int VPrompt::Run()
     if (ran) {
         SetPromptText(nullptr);
         VDesktop::Resume();
-        OnCommand(kRereadRight);
-        OnCommand(kRereadLeft);
+        OnCommand(kCmdReread);
+        OnCommand(kCmdRereadLeft);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "app/Highlights.h"
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
+#include "res/ResIds.h"
 #include "ui/VDesktop.h"
 #include "vantor/Fs.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kMenuBarResource = 1;
 // Ctrl+Up stops at this height; a stored height below it is damaged.
 constexpr int kMinPanelHeight = 5;
 // What "LeftPanelType" and "RightPanelType" say; nothing reads it back.
@@ -106,7 +106,7 @@ void VPrompt::CreatePanels(int width, int height)
     panelHeight = std::min(std::max(panelHeight, kMinPanelHeight), room);
 
     m_menuBar.CreateFromResource(
-        kMenuBarResource, VRec(0, 0, width, 1), nullptr, showMenu ? kVisible : VMenu::kHideOnClose);
+        kMenuBar, VRec(0, 0, width, 1), nullptr, showMenu ? kVisible : VMenu::kHideOnClose);
     m_menuBar.SetOwner(this);
     left.Create("", VRec(0, showMenu, leftWidth, panelHeight), nullptr, 0, 0);
     right.Create("", VRec(leftWidth, showMenu, rightWidth, panelHeight), nullptr, 0, 0);

@@ -1,5 +1,6 @@
 // The controller's layout, keys and commands on a recording console.
 #include "app/PromptTestKit.h"
+#include "res/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -488,8 +489,11 @@ TEST_F(PromptTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
 // key; none is passed on to silently do nothing.
 TEST_F(PromptTest, EveryLaterCommandSaysItIsNotAvailable)
 {
-    const int codes[] = { 1012, 1013, 1058, 1059, 1060, 1066, 1076, 1077, 1080, 1087, 1144, 1148,
-        1152, 1183, 1186, 1199, 1210, 1219 };
+    std::vector<int> codes;
+    for (const CommandRange& range : kCommandTable) {
+        if (range.route == CommandRoute::Later)
+            codes.insert(codes.end(), { range.first, range.last });
+    }
     bool told = false;
     console.onWait = [&] {
         if (!told && console.Text().find("not available yet") != std::string::npos) {

@@ -5,7 +5,6 @@
 #include "config/CfgTestSupport.h"
 #include "platform/KeError.h"
 
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -14,7 +13,7 @@ namespace {
 
 constexpr const char* kOriginal = "VantorConfig 1\n[Main]\nLanguage = sz:\"LangGerman.lng\"\n"
                                   "Shared = dw:0\n";
-constexpr uid_t kNobody = 65534;
+using testkit::kNobody;
 constexpr int kCannotDropPrivileges = 77;
 
 // One-byte messages between a test and its child.
@@ -52,11 +51,7 @@ std::string QuerySz(CfgHandle section, const char* name)
     return buffer;
 }
 
-bool DropPrivileges()
-{
-    return setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0
-        && setresuid(kNobody, kNobody, kNobody) == 0;
-}
+bool DropPrivileges() { return testkit::BecomeUser(kNobody); }
 
 TEST_F(CfgTest, TwoInstancesKeepEachOthersValues)
 {

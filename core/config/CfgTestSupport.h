@@ -2,6 +2,9 @@
 // directory per test, file helpers, and running a step in a child process.
 #pragma once
 
+#include "kit/Files.h"
+#include "kit/OtherUser.h"
+#include "kit/TempDir.h"
 #include "vantor/Cfg.h"
 
 #include <csignal>
@@ -10,22 +13,15 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-inline std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-inline void WriteWholeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using testkit::ReadWholeFile;
+using testkit::RunInChild;
+using testkit::WriteWholeFile;
 
 inline std::vector<std::string> TakeNotices()
 {
@@ -35,26 +31,14 @@ inline std::vector<std::string> TakeNotices()
     return notices;
 }
 
-// Runs `body` in a forked child and returns its exit code, or 128 plus the
-// signal that ended it. The child leaves with _exit, past the test framework.
-inline int RunInChild(const std::function<int()>& body)
-{
-    pid_t pid = fork();
-    if (pid == 0)
-        _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // Each test gets its own XDG_CONFIG_HOME and leaves the store closed.
 class CfgTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vantor-cfg-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_home = pattern;
+        m_temp = std::make_unique<testkit::TempDir>("cfg-test");
+        ASSERT_FALSE(m_temp->Path().empty());
+        m_home = m_temp->Path();
         setenv("XDG_CONFIG_HOME", m_home.c_str(), 1);
         TakeNotices();
     }
@@ -63,7 +47,7 @@ protected:
     {
         CfgShutdown();
         TakeNotices();
-        std::filesystem::remove_all(m_home);
+        m_temp.reset();
     }
 
     std::string Directory() const { return m_home + "/vantor"; }
@@ -95,5 +79,6 @@ protected:
         ASSERT_EQ(CfgInit("vantor.ini"), 0);
     }
 
+    std::unique_ptr<testkit::TempDir> m_temp;
     std::string m_home;
 };

@@ -12,6 +12,7 @@
 #include "fsmodule/VCopyDlg.h"
 #include "platform/FsError.h"
 #include "platform/KeError.h"
+#include "res/ResText.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Kernel.h"
 
@@ -164,14 +165,14 @@ FsCopyJob::Outcome FsCopyJob::Answer(int answer, uint32_t yesToAll, uint32_t noT
 
 // What cannot be done at all: the user may skip it (or every further one
 // like it) or cancel the job.
-FsCopyJob::Outcome FsCopyJob::Refuse(const std::string& path, int text)
+FsCopyJob::Outcome FsCopyJob::Refuse(const std::string& path, StringId text)
 {
     if (Stopped())
         return Outcome::Stopped;
     if (Quiet() || Contains(m_skippedTexts, text))
         return Outcome::Skipped;
     FsBox box = FsErrorBox(path, 0, kSkipCancel | VMsgBox::kSkipAll, VMsgBox::kSkip);
-    box.text = FsLoadString(text);
+    box.text = ResText(text);
     int answer = Ask(box);
     if (answer == VMsgBox::kSkipAll)
         m_skippedTexts.push_back(text);
@@ -205,7 +206,8 @@ FsCopyJob::Outcome FsCopyJob::Retry(
             return Outcome::Skipped;
         FsBox box = FsErrorBox(path, code, buttons, VMsgBox::kRetry);
         if (lead != 0)
-            box = FsNoticeBox(path, FsLoadString(lead) + "\n" + box.text, buttons, VMsgBox::kRetry);
+            box = FsNoticeBox(path, ResText(static_cast<StringId>(lead)) + "\n" + box.text, buttons,
+                VMsgBox::kRetry);
         int answer = Ask(box);
         if (answer == VMsgBox::kSkipAll)
             m_skippedErrors.push_back(kind);

@@ -27,6 +27,7 @@
 #pragma once
 
 #include "fsmodule/FsTreeWalk.h"
+#include "res/ResIds.h"
 #include "vantor/Plugin.h"
 
 #include <atomic>
@@ -42,13 +43,6 @@ class FsCopyTemporary;
 class FsJobWindow;
 class VCopyDlg;
 struct FsBox;
-
-// Bits of the flags word that the copy engine keeps while its job runs,
-// besides kOpQuiet, kOpMove and kOpSkipReadOnly (FsModule.h).
-inline constexpr uint32_t kOpApiCopy = 0x20000000; // let the kernel copy (the ApiCopy setting)
-inline constexpr uint32_t kOpSkipExisting = 0x10000000; // answered Skip all: keep every target
-inline constexpr uint32_t kOpReplaceAll = 0x80; // answered All: replace every target
-inline constexpr uint32_t kOpReplaceReadOnly = 0x08; // answered All for read-only targets
 
 struct FsCopySource {
     std::string path; // absolute
@@ -116,7 +110,7 @@ private:
     // Questions and failures.
     int Ask(const FsBox& box);
     Outcome Answer(int answer, uint32_t yesToAll, uint32_t noToAll);
-    Outcome Refuse(const std::string& path, int text);
+    Outcome Refuse(const std::string& path, StringId text);
     Outcome Attempt(const std::string& path, uint32_t buttons, const std::function<bool()>& step);
     // The error box; `lead`, when not 0, is a text said before the error's.
     Outcome Retry(
@@ -136,7 +130,7 @@ private:
     // (with the text said before them), and the texts of what cannot be
     // done at all.
     std::vector<std::pair<int, int>> m_skippedErrors;
-    std::vector<int> m_skippedTexts;
+    std::vector<StringId> m_skippedTexts;
     // The directories whose leftovers were looked for, and those this job
     // made (which have none).
     std::unordered_set<std::string> m_cleared;

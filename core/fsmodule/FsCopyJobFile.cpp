@@ -12,6 +12,7 @@
 #include "platform/FsError.h"
 #include "platform/FsFd.h"
 #include "platform/KeError.h"
+#include "res/ResText.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
@@ -26,12 +27,6 @@ namespace {
 
 using Outcome = FsCopyJob::Outcome;
 
-constexpr int kOntoItself = 1200;
-constexpr int kOverwriteText = 1150;
-constexpr int kReadOnlyText = 1015;
-constexpr int kBitsNotSetText = 1203;
-constexpr int kChangedCopyText = 1204;
-constexpr int kChangedMoveText = 1205;
 constexpr VRec kOverwriteRect(-1, -1, 70, 4);
 constexpr uint32_t kOverwriteFlags = 0x844;
 constexpr uint32_t kQuestionButtons
@@ -108,7 +103,7 @@ FsCopyJob::Outcome FsCopyJob::CopyFile(
     struct stat existing { };
     bool exists = lstat(target.c_str(), &existing) == 0;
     if (exists && SameFile(info, existing))
-        return Refuse(source, kOntoItself);
+        return Refuse(source, kStrCopyOntoItself);
     if (exists && S_ISDIR(existing.st_mode))
         return Refuse(target, FsErrorString(KeErr::AlreadyExists));
     if (exists) {
@@ -144,8 +139,8 @@ FsCopyJob::Outcome FsCopyJob::ConfirmReplace(const std::string& target, const st
     if (m_flags & kOpSkipExisting)
         return Outcome::Skipped;
     if ((m_flags & (kOpReplaceAll | kOpQuiet)) == 0) {
-        FsBox box { kOverwriteRect, FsFitPath(target, kTitleColumns), FsLoadString(kOverwriteText),
-            kQuestionButtons, VMsgBox::kNo, kOverwriteFlags };
+        FsBox box { kOverwriteRect, FsFitPath(target, kTitleColumns),
+            ResText(kStrOverwriteQuestion), kQuestionButtons, VMsgBox::kNo, kOverwriteFlags };
         if (Outcome answer = Answer(Ask(box), kOpReplaceAll, kOpSkipExisting);
             answer != Outcome::Done)
             return answer;
@@ -153,10 +148,10 @@ FsCopyJob::Outcome FsCopyJob::ConfirmReplace(const std::string& target, const st
     if (!IsReadOnly(existing) || (m_flags & kOpReplaceReadOnly))
         return Outcome::Done;
     // A quiet job never replaces a read-only file.
-    if (m_flags & (kOpSkipReadOnly | kOpQuiet))
+    if (m_flags & (kOpKeepReadOnly | kOpQuiet))
         return Outcome::Skipped;
-    return Answer(Ask(FsQuestionBox(target, kReadOnlyText, VMsgBox::kYes)), kOpReplaceReadOnly,
-        kOpSkipReadOnly);
+    return Answer(Ask(FsQuestionBox(target, kStrReadOnlyQuestion, VMsgBox::kYes)),
+        kOpReplaceReadOnly, kOpKeepReadOnly);
 }
 
 // The copy is made under a name of its own and only then takes the
@@ -278,7 +273,7 @@ FsCopyJob::Outcome FsCopyJob::Finish(
         KeSetError(contents.bitsError);
         Outcome told = Retry(
             target, kRetryCancelSkip,
-            [&] { return FsCopyAttrTime(contents.info, target.c_str()) == 0; }, kBitsNotSetText);
+            [&] { return FsCopyAttrTime(contents.info, target.c_str()) == 0; }, kStrCopyBitsNotSet);
         if (told == Outcome::Stopped)
             return told;
     }
@@ -286,7 +281,7 @@ FsCopyJob::Outcome FsCopyJob::Finish(
         = contents.from.IsOpen() && contents.length != static_cast<uint64_t>(contents.info.st_size);
     if (changed && !Moving()) {
         if (!Quiet()) {
-            FsBox box = FsNoticeBox(source, FsLoadString(kChangedCopyText),
+            FsBox box = FsNoticeBox(source, ResText(kStrChangedWhileCopied),
                 VMsgBox::kOk | VMsgBox::kCancel, VMsgBox::kOk);
             if (Ask(box) != VMsgBox::kOk) {
                 m_cancelled = true;
@@ -301,7 +296,7 @@ FsCopyJob::Outcome FsCopyJob::Finish(
         // A quiet move keeps such a source: its copy may not hold all of it.
         if (Quiet())
             return Outcome::Skipped;
-        FsBox box = FsNoticeBox(source, FsLoadString(kChangedMoveText),
+        FsBox box = FsNoticeBox(source, ResText(kStrChangedWhileMoved),
             VMsgBox::kYes | VMsgBox::kNo | VMsgBox::kCancel, VMsgBox::kNo);
         int answer = Ask(box);
         if (answer == VMsgBox::kNo)

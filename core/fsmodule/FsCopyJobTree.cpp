@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int kIntoItself = 1201;
-constexpr int kMetAgain = 1202;
-
 struct Free {
     void operator()(char* memory) const { free(memory); }
 };
@@ -41,7 +38,7 @@ FsCopyJob::Outcome FsCopyJob::CopyTree(
     const std::string& source, const struct stat& info, const std::string& target, uint64_t size)
 {
     if (IsInside(info, target))
-        return Refuse(source, kIntoItself);
+        return Refuse(source, kStrCopyIntoItself);
     if (Moving() && SameDevice(info, target) && FsMove(source.c_str(), target.c_str()) == 0) {
         m_done += size;
         return Outcome::Done;
@@ -86,7 +83,7 @@ FsCopyJob::Outcome FsCopyJob::Enter(FsTreeWalk& walk, std::vector<Level>& levels
         return code == 0 || code == FsTreeWalk::kMetAgain;
     });
     if (entered == Outcome::Done && walk.Depth() == levels.size())
-        entered = Refuse(source, kMetAgain);
+        entered = Refuse(source, kStrCopyMetAgain);
     struct stat made { };
     dev_t device = stat(target.c_str(), &made) == 0 ? made.st_dev : 0;
     levels.push_back({ source, info, target, device, created, entered == Outcome::Done });

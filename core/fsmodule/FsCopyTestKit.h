@@ -7,9 +7,11 @@
 #include "fsmodule/FsCopyJob.h"
 #include "fsmodule/FsModuleTestKit.h"
 #include "fsmodule/VCopyDlg.h"
+#include "kit/TempDir.h"
 #include "ui/VDesktop.h"
 
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 
 namespace fstest {
@@ -84,19 +86,13 @@ protected:
         if (stat(m_dir.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0
             || here.st_dev == there.st_dev)
             return {};
-        char pattern[] = "/dev/shm/vantor-copy-test-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            return {};
-        m_other = pattern;
-        return m_other;
+        m_other = std::make_unique<testkit::TempDir>("/dev/shm", "copy-test", 0700);
+        return m_other->Path();
     }
 
     void TearDown() override
     {
-        if (!m_other.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_other, ignored);
-        }
+        m_other.reset();
         ModuleTest::TearDown();
     }
 
@@ -116,7 +112,7 @@ protected:
     static SeenBox Box(const std::string& title, int text) { return { title, Str(text) }; }
 
     Desk m_desk;
-    std::string m_other;
+    std::unique_ptr<testkit::TempDir> m_other;
 };
 
 } // namespace fstest

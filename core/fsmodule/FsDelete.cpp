@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kDeleteDialog = 107;
-
 uint32_t RunJob(void* job)
 {
     static_cast<FsDeleteJob*>(job)->Run();
@@ -26,7 +24,7 @@ int FS_VDeleteFiles(VInstance handle, FileEntry* entries, int count, uint32_t fl
     FsJobWindow window;
     FsDeleteJob job(instance->directory, entries, count, flags, window);
     KeThreadHandle* worker = nullptr;
-    if ((flags & kOpQuiet) == 0 && window.Create(kDeleteDialog))
+    if ((flags & kOpQuiet) == 0 && window.Create(kDlgDeleteProgress))
         worker = KeThread(RunJob, &job);
     if (worker == nullptr) {
         job.Run();

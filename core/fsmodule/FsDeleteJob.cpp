@@ -16,10 +16,10 @@
 namespace {
 
 constexpr uint32_t kPathControl = 203;
-constexpr FsDeleteJob::Question kReadOnlyQuestion { 1015, VMsgBox::kYes, kOpDeleteReadOnly,
-    kOpSkipReadOnly };
-constexpr FsDeleteJob::Question kNonEmptyQuestion { 1016, VMsgBox::kNo, kOpDeleteNonEmpty,
-    kOpSkipNonEmpty };
+constexpr FsDeleteJob::Question kReadOnlyQuestion { kStrReadOnlyQuestion, VMsgBox::kYes,
+    kOpDeleteReadOnly, kOpSkipReadOnly };
+constexpr FsDeleteJob::Question kNonEmptyQuestion { kStrNonEmptyQuestion, VMsgBox::kNo,
+    kOpDeleteNonEmpty, kOpSkipNonEmpty };
 
 using Step = FsDeleteJob::Step;
 
@@ -209,7 +209,7 @@ bool FsDeleteJob::Confirm(const std::string& path, const Question& question)
 }
 
 // The progress window shows which entry the question is about.
-int FsDeleteJob::Ask(const std::string& path, int text, uint32_t defaultButton)
+int FsDeleteJob::Ask(const std::string& path, StringId text, uint32_t defaultButton)
 {
     m_window.ShowPath(kPathControl, path, true);
     return m_window.Ask(FsQuestionBox(path, text, defaultButton));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "fsmodule/FsTreeWalk.h"
+#include "res/ResIds.h"
 #include "vantor/Plugin.h"
 
 #include <atomic>
@@ -36,7 +37,7 @@ public:
 
     // A question about an entry, and the flags that answer it for all.
     struct Question {
-        int text;
+        StringId text;
         uint32_t defaultButton;
         uint32_t yesToAll;
         uint32_t noToAll;
@@ -50,7 +51,7 @@ private:
     bool Enter(const std::string& name, const std::string& path);
     void LeaveAndRemove();
     bool Confirm(const std::string& path, const Question& question);
-    int Ask(const std::string& path, int text, uint32_t defaultButton);
+    int Ask(const std::string& path, StringId text, uint32_t defaultButton);
     bool Attempt(const std::string& path, const std::function<Step()>& step);
 
     std::string m_directory;

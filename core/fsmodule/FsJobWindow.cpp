@@ -34,7 +34,7 @@ FsJobWindow::~FsJobWindow()
     m_dialog->Destroy();
 }
 
-bool FsJobWindow::Create(int number)
+bool FsJobWindow::Create(DialogId number)
 {
     m_created = m_dialog->Create(number, nullptr, ResGetLanguage()) == 0;
     if (m_created)

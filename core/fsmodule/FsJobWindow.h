@@ -12,6 +12,7 @@
 #pragma once
 
 #include "fsmodule/FsMessages.h"
+#include "res/ResIds.h"
 #include "ui/VDlg.h"
 
 #include <condition_variable>
@@ -41,7 +42,7 @@ public:
 
     // Builds the progress dialog from the language's dialog `number`; false
     // when there is none (the job then runs without a window).
-    bool Create(int number);
+    bool Create(DialogId number);
     // Runs the dialog until the worker closes it or the user ends it.
     int RunModal();
     // Answers a waiting question with Cancel and refuses new ones.

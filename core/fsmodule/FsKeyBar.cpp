@@ -2,6 +2,7 @@
 
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModuleState.h"
+#include "res/ResText.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,8 @@ namespace {
 
 constexpr int kSets = 7;
 // The language strings in the key bar's order of the sets.
-constexpr std::array<int, kSets> kStrings = { 1020, 1023, 1022, 1021, 1024, 1025, 1026 };
+constexpr std::array<StringId, kSets> kStrings = { kStrKeyBarPlain, kStrKeyBarShift, kStrKeyBarAlt,
+    kStrKeyBarCtrl, kStrKeyBarAltShift, kStrKeyBarCtrlShift, kStrKeyBarCtrlAlt };
 
 // On the heap, so that handing the sets on never moves the texts.
 using LabelSets = std::array<std::string, kSets>;
@@ -26,7 +28,7 @@ std::unique_ptr<LabelSets> LoadSets()
 {
     auto sets = std::make_unique<LabelSets>();
     for (int i = 0; i < kSets; ++i)
-        (*sets)[i] = FsLoadString(kStrings[i]);
+        (*sets)[i] = ResText(kStrings[i]);
     return sets;
 }
 

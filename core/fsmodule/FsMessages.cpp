@@ -1,12 +1,11 @@
 #include "fsmodule/FsMessages.h"
 
 #include "platform/Text.h"
+#include "res/ResText.h"
 #include "ui/VMsgBox.h"
-#include "vantor/Res.h"
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 
 namespace {
 
@@ -22,14 +21,12 @@ constexpr uint32_t kQuestionButtons = 0x3C2;
 constexpr VRec kNoticeRect(-1, -1, 60, 6);
 // The frame leaves this many columns for a title: three on either side.
 constexpr int kTitleColumns = kErrorRect.w - 6;
-constexpr int kUnknownError = 1100;
 
 // The error codes that have a sentence of their own: the n-th (from 0)
-// has string 1101 + n.
+// has string kStrErrorTexts + n.
 constexpr int kExplainedErrors[] = { 0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 17, 18, 19, 21,
     22, 23, 24, 25, 27, 28, 29, 30, 31, 32, 50, 80, 86, 87, 99, 108, 110, 111, 112, 120, 123, 144,
     145, 154, 163, 170, 183, 214, 253 };
-constexpr int kFirstExplained = 1101;
 
 } // namespace
 
@@ -42,17 +39,17 @@ std::string FsFitPath(std::string_view path, int columns)
     return kCut + std::string(path.substr(path.size() - end.bytes));
 }
 
-int FsErrorString(int code)
+StringId FsErrorString(int code)
 {
     const int* end = std::end(kExplainedErrors);
     const int* found = std::find(std::begin(kExplainedErrors), end, code);
-    return found != end ? kFirstExplained + static_cast<int>(found - kExplainedErrors)
-                        : kUnknownError;
+    return found != end ? StringId(kStrErrorTexts + static_cast<int>(found - kExplainedErrors))
+                        : kStrUnknownError;
 }
 
 FsBox FsErrorBox(std::string_view path, int code, uint32_t buttons, uint32_t defaultButton)
 {
-    return FsBox { kErrorRect, FsFitPath(path, kTitleColumns), FsLoadString(FsErrorString(code)),
+    return FsBox { kErrorRect, FsFitPath(path, kTitleColumns), ResText(FsErrorString(code)),
         buttons, defaultButton, kErrorFlags };
 }
 
@@ -62,9 +59,9 @@ FsBox FsNoticeBox(std::string_view path, std::string text, uint32_t buttons, uin
         defaultButton, kErrorFlags };
 }
 
-FsBox FsQuestionBox(std::string_view path, int text, uint32_t defaultButton)
+FsBox FsQuestionBox(std::string_view path, StringId text, uint32_t defaultButton)
 {
-    return FsBox { kQuestionRect, FsFitPath(path, kQuestionRect.w - 6), FsLoadString(text),
+    return FsBox { kQuestionRect, FsFitPath(path, kQuestionRect.w - 6), ResText(text),
         kQuestionButtons, defaultButton, kQuestionFlags };
 }
 
@@ -72,10 +69,4 @@ int FsShowBox(const FsBox& box)
 {
     return VMessageBox(nullptr, box.rect, box.title.c_str(), box.text.c_str(), box.buttons,
         box.defaultButton, box.flags);
-}
-
-std::string FsLoadString(int id)
-{
-    std::unique_ptr<char, int (*)(char*)> text(ResLoadString(ResGetLanguage(), id), ResFreeString);
-    return text ? std::string(text.get()) : std::string();
 }

@@ -2,6 +2,7 @@
 // code, and the questions its jobs ask.
 #pragma once
 
+#include "res/ResIds.h"
 #include "ui/VRec.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ inline constexpr uint32_t kRetryCancelSkip = 0x1006;
 // shows it was cut.
 std::string FsFitPath(std::string_view path, int columns);
 // The language string that says what error `code` means.
-int FsErrorString(int code);
+StringId FsErrorString(int code);
 // The error box for error `code`, titled with `path` (its end, when it is
 // too long for the frame).
 FsBox FsErrorBox(std::string_view path, int code, uint32_t buttons, uint32_t defaultButton);
@@ -36,9 +37,7 @@ FsBox FsNoticeBox(
     std::string_view path, std::string text, uint32_t buttons, uint32_t defaultButton);
 // A question of a job about `path`, its title: language string `text`, Yes,
 // No, All, Skip all and Cancel.
-FsBox FsQuestionBox(std::string_view path, int text, uint32_t defaultButton);
+FsBox FsQuestionBox(std::string_view path, StringId text, uint32_t defaultButton);
 // Shows the box and waits for the answer (from any thread): the button's
 // bit, 2 for Esc, -1 when the box went away unanswered.
 int FsShowBox(const FsBox& box);
-// Language string `id`, or "" when the language has none.
-std::string FsLoadString(int id);

@@ -10,13 +10,12 @@
 #include "fsmodule/FsSaver.h"
 #include "fsmodule/VWaitDlg.h"
 #include "host/Plugins.h"
+#include "res/ResText.h"
 #include "ui/VDesktop.h"
 #include "vantor/Kernel.h"
 
 namespace {
 
-constexpr int kJobsRunningQuestion = 1018;
-constexpr int kWaitingText = 1159;
 constexpr VRec kQuestionRect(-1, -1, 68, 6);
 constexpr uint32_t kQuestionFlags = 0x814;
 constexpr VRec kWaitRect(-1, -1, 50, 4);
@@ -32,13 +31,13 @@ int ProcessInput(VInstance, const KeyEvent*) { return 1; }
 // or the user stops waiting.
 void AskAboutRunningJobs()
 {
-    std::string question = FsLoadString(kJobsRunningQuestion);
+    std::string question = ResText(kStrJobsRunningQuestion);
     int answer = VMessageBox(nullptr, kQuestionRect, "", question.c_str(),
         VMsgBox::kYes | VMsgBox::kNo, VMsgBox::kYes, kQuestionFlags);
     if (answer != VMsgBox::kNo)
         return;
     VWaitDlg wait;
-    std::string text = FsLoadString(kWaitingText);
+    std::string text = ResText(kStrWaitingForJobs);
     if (wait.CreateBox(nullptr, kWaitRect, "", text.c_str(), VMsgBox::kCancel, VMsgBox::kCancel,
             kWaitFlags | VWnd::kShadow)
         == 0)

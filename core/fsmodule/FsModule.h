@@ -13,11 +13,6 @@
 
 #include <cstdint>
 
-// Bits of the flags word that module 0 keeps for itself while a job runs:
-// the answers that apply to every further entry.
-inline constexpr uint32_t kOpSkipNonEmpty = 0x40000000;
-inline constexpr uint32_t kOpSkipReadOnly = 0x80000000;
-
 VEXTERN_C
 {
     VEXPORT int FS_VInitialize(const PluginInitRecord* record, int zero);

@@ -4,6 +4,7 @@
 #include "fsmodule/FsModule.h"
 #include "fsmodule/FsSaver.h"
 #include "host/Plugins.h"
+#include "kit/TempDir.h"
 #include "ui/UiTestKit.h"
 
 #include <gtest/gtest.h>
@@ -255,9 +256,8 @@ TEST(FsSaverTest, AResizedTerminalGetsAWholeNewPicture)
 // back.
 TEST(FsSaverTest, TheDesktopRunsModuleZerosSaver)
 {
-    char pattern[] = "/tmp/vantor-saver-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    ASSERT_EQ(PluginsLoad(pattern, 1), 0);
+    testkit::TempDir plugins("saver-test");
+    ASSERT_EQ(PluginsLoad(plugins.Path().c_str(), 1), 0);
     FsModuleInstallHooks();
     ScreenSaverEntries found = VDesktop::Hooks().findSaver();
     EXPECT_EQ(found.step, FsModuleRecord()->VSaverStep);
@@ -291,7 +291,6 @@ TEST(FsSaverTest, TheDesktopRunsModuleZerosSaver)
     EXPECT_EQ(console.Text(), windows);
     VDesktop::Hooks().findSaver = nullptr;
     PluginsFree();
-    rmdir(pattern);
 }
 
 } // namespace

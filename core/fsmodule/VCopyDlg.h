@@ -13,14 +13,15 @@
 
 #include "fsmodule/FsCopyMeter.h"
 #include "fsmodule/FsJobWindow.h"
+#include "res/ResIds.h"
 
 #include <atomic>
 #include <string>
 
 class VCopyDlg : public FsJobWindow::Dialog {
 public:
-    static constexpr int kCopyDialog = 116;
-    static constexpr int kMoveDialog = 118;
+    static constexpr DialogId kCopyDialog = kDlgCopyProgress;
+    static constexpr DialogId kMoveDialog = kDlgMoveProgress;
 
     explicit VCopyDlg(std::atomic<bool>& cancel)
         : m_cancel(cancel)

@@ -1,3 +1,4 @@
+#include "kit/Pty.h"
 #include "platform/KeError.h"
 #include "vantor/Console.h"
 #include "vantor/Util.h"
@@ -6,7 +7,6 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -95,13 +95,12 @@ TEST(ClipboardTest, ThreadsSeeWholeTexts)
 
 TEST(ClipboardTest, SentToTheTerminalWhileTheConsoleIsTaken)
 {
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    testkit::Pty pty(80, 25);
+    ASSERT_TRUE(pty.Ok());
+    int master = pty.Master();
     pid_t pid = fork();
     if (pid == 0) {
-        dup2(slave, STDIN_FILENO);
-        dup2(slave, STDOUT_FILENO);
+        pty.AttachChild(testkit::PtyStreams::InputOutput);
         setenv("TERM", "xterm-256color", 1);
         bool ok = ConInit(nullptr, nullptr) == 0 && ClipBrdPut("hi", 2) == 0 && ConDone() == 0;
         _exit(ok ? 0 : 1);
@@ -121,8 +120,6 @@ TEST(ClipboardTest, SentToTheTerminalWhileTheConsoleIsTaken)
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_NE(out.find("\x1b]52;c;aGk=\x07"), std::string::npos);
-    close(master);
-    close(slave);
 }
 
 } // namespace

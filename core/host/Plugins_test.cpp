@@ -1,6 +1,8 @@
 // The module registry with small plug-ins built for the tests, copied into a
 // Plugins tree of each test's own, and a stand-in for module 0.
 #include "host/Plugins.h"
+#include "kit/Paths.h"
+#include "kit/TempDir.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -85,15 +88,14 @@ protected:
         g_internal = InternalModule {};
         setenv("VANTOR_TEST_TERMINATED", "", 1);
         unsetenv("VANTOR_TEST_REFUSED_INDEX");
-        char pattern[] = "/tmp/vantor-plugins-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        m_temp = std::make_unique<testkit::TempDir>("plugins-test");
+        ASSERT_FALSE(m_temp->Path().empty());
+        m_dir = m_temp->Path();
     }
     void TearDown() override
     {
         PluginsFree();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
+        m_temp.reset();
     }
 
     // Copies a built stand-in to `relative` in the tree (a copy is a file of
@@ -102,7 +104,7 @@ protected:
     {
         std::string path = m_dir + "/" + relative;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::filesystem::copy_file(built, path);
+        std::filesystem::copy_file(testkit::BuildPath(built), path);
         return path;
     }
 
@@ -134,6 +136,7 @@ protected:
 
     static int IndexSeenBy(int module) { return Export<int (*)()>(module, "TestModuleIndex")(); }
 
+    std::unique_ptr<testkit::TempDir> m_temp;
     std::string m_dir;
 };
 

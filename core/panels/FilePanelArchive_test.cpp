@@ -2,6 +2,7 @@
 // entering and leaving, copying out and in, running, viewing and editing
 // members through temporary copies, and writing a changed nested archive
 // back into the one that holds it.
+#include "kit/Paths.h"
 #include "panels/OperationsTestKit.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,11 @@ std::string ArchiveText(const Members& members)
 
 class FilePanelArchiveTest : public paneltest::LocalPanelsTest {
 protected:
-    const char* PluginsDirectory() const override { return PANELS_TEST_PLUGINS; }
+    const char* PluginsDirectory() const override
+    {
+        static const std::string directory = testkit::BuildPath(PANELS_TEST_PLUGINS);
+        return directory.c_str();
+    }
 
     void MakeArchive(const std::string& name, const Members& members)
     {

@@ -1,9 +1,11 @@
 // VFilePanel over module 0: moving through a real directory tree.
+#include "kit/TempDir.h"
 #include "panels/PanelTestKit.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -21,9 +23,9 @@ protected:
     void SetUp() override
     {
         FilePanelTest::SetUp();
-        char pattern[] = "/tmp/vantor-panel-local-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        m_temp = std::make_unique<testkit::TempDir>("panel-local");
+        ASSERT_FALSE(m_temp->Path().empty());
+        m_root = m_temp->Path();
         for (const std::string& directory :
             Names { "/alpha/inner", "/beta", "/café", "/" + kBroken })
             std::filesystem::create_directories(m_root + directory);
@@ -37,7 +39,7 @@ protected:
     {
         PluginsFree();
         chdir("/");
-        std::filesystem::remove_all(m_root);
+        m_temp.reset();
     }
 
     // The panel on module 0, opened on the process's directory: the root
@@ -68,6 +70,7 @@ protected:
         ASSERT_EQ(CursorName(panel), name);
     }
 
+    std::unique_ptr<testkit::TempDir> m_temp;
     std::string m_root;
 };
 

@@ -1,11 +1,13 @@
 // VFilePanel: moving through directories: Enter, "..", Backspace,
 // Ctrl+PgUp/PgDn, Ctrl+\, listing again, failed listings, and the levels
 // of modules entered from a file.
+#include "kit/TempDir.h"
 #include "panels/PanelTestKit.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -218,16 +220,16 @@ protected:
             level->directories["/"] = { Up(), File("member.txt") };
             level->closeAtRoot = true;
         }
-        char pattern[] = "/tmp/vantor-panel-level-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_temporary = pattern;
+        m_temp = std::make_unique<testkit::TempDir>("panel-level");
+        ASSERT_FALSE(m_temp->Path().empty());
+        m_temporary = m_temp->Path();
         // Module 0 removes temporary copies.
         ASSERT_EQ(PluginsLoad("/nonexistent", 1), 0);
     }
     void TearDown() override
     {
         PluginsFree();
-        std::filesystem::remove_all(m_temporary);
+        m_temp.reset();
     }
 
     // A temporary copy of a file, as a level above the first is opened from.
@@ -241,6 +243,7 @@ protected:
 
     paneltest::FakeModule archive;
     paneltest::FakeModule inner;
+    std::unique_ptr<testkit::TempDir> m_temp;
     std::string m_temporary;
 };
 

@@ -1,11 +1,13 @@
 // VFilePanel: its keys in the configuration, the view mode records it
 // reads, the sort keys it hands to the controller, and its check marks in
 // the menu bar.
+#include "kit/TempDir.h"
 #include "panels/PanelTestKit.h"
 #include "ui/VMenu.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -24,9 +26,9 @@ protected:
     void SetUp() override
     {
         FilePanelTest::SetUp();
-        char pattern[] = "/tmp/vantor-panel-cfg-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_home = pattern;
+        m_temp = std::make_unique<testkit::TempDir>("panel-cfg");
+        ASSERT_FALSE(m_temp->Path().empty());
+        m_home = m_temp->Path();
         setenv("XDG_CONFIG_HOME", m_home.c_str(), 1);
         ASSERT_EQ(CfgInit("vantor.ini"), 0);
         host.section = CfgOpen("Panels");
@@ -38,7 +40,7 @@ protected:
     {
         CfgClose(host.section);
         CfgShutdown();
-        std::filesystem::remove_all(m_home);
+        m_temp.reset();
     }
 
     int Dw(const char* name, int fallback = -99) const
@@ -54,6 +56,7 @@ protected:
         return text;
     }
 
+    std::unique_ptr<testkit::TempDir> m_temp;
     std::string m_home;
 };
 

@@ -3,12 +3,14 @@
 // answers their dialogs.
 #pragma once
 
+#include "kit/TempDir.h"
 #include "panels/PanelTestKit.h"
 #include "ui/V3State.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +23,9 @@ protected:
     void SetUp() override
     {
         VDesktop::Hooks() = {};
-        char pattern[] = "/tmp/vantor-panel-ops-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        m_temp = std::make_unique<testkit::TempDir>("panel-ops");
+        ASSERT_FALSE(m_temp->Path().empty());
+        m_root = m_temp->Path();
         for (const char* directory : { "left", "right", "config", "run" })
             std::filesystem::create_directories(Path(directory));
         // Settings and temporary copies stay inside the tree.
@@ -43,7 +45,7 @@ protected:
             EXPECT_EQ(fchdir(m_cwd), 0);
             close(m_cwd);
         }
-        std::filesystem::remove_all(m_root);
+        m_temp.reset();
     }
 
     virtual const char* PluginsDirectory() const { return "/nonexistent"; }
@@ -138,6 +140,7 @@ protected:
     TestHost host;
     uitest::LanguageScope language { uitest::LanguageScope::English() };
     DialogScript script;
+    std::unique_ptr<testkit::TempDir> m_temp;
     std::string m_root;
     int m_cwd = -1;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "panels/PanelText.h"
+#include "res/ResIds.h"
 #include "ui/VDlg.h"
 #include "ui/VEdit.h"
 
@@ -18,7 +19,7 @@ inline constexpr uint32_t kField = 1007;
 // hands it to `read` when it ended with OK. True for OK; false for any other
 // end, and when the language has no such dialog.
 template<typename Dialog = VDlg, typename Prepare, typename Read>
-bool Run(int number, Prepare prepare, Read read)
+bool Run(DialogId number, Prepare prepare, Read read)
 {
     Dialog dialog;
     if (dialog.Create(number, nullptr, 0) != 0)

@@ -1,17 +1,16 @@
 #include "panels/PanelHost.h"
 
 #include "panels/PanelText.h"
+#include "res/ResText.h"
 #include "ui/VMsgBox.h"
 
 namespace {
 
 PanelHost* g_host = nullptr;
 
-constexpr int kNotAvailable = 1162;
-
 int NotAvailable()
 {
-    std::string text = PanelString(kNotAvailable);
+    std::string text = ResText(kStrNotAvailable);
     VMessageBox(nullptr, VRec(-1, -1, 40, 4), "", text.c_str(), VMsgBox::kOk, VMsgBox::kOk,
         VMsgBox::kCentred);
     return -1;

@@ -359,7 +359,8 @@ public:
     PaletteScope()
     {
         std::memcpy(m_saved, ColGetPalette(), sizeof m_saved);
-        for (int entry : { 17, 18, 21, 22, 23, 24 })
+        for (int entry : { kPalPanel, kPalPanelFrame, kPalPanelCursor, kPalPanelSelected,
+                 kPalPanelSelectedCursor, kPalPanelHeader })
             ColGetPalette()[entry] = static_cast<uint8_t>(entry / 10 * 16 + entry % 10);
     }
     ~PaletteScope() { std::memcpy(ColGetPalette(), m_saved, sizeof m_saved); }

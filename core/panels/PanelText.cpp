@@ -1,23 +1,6 @@
 #include "panels/PanelText.h"
 
 #include "platform/Text.h"
-#include "vantor/Res.h"
-
-#include <memory>
-
-namespace {
-
-struct StringFree {
-    void operator()(char* text) const { ResFreeString(text); }
-};
-
-} // namespace
-
-std::string PanelString(int id)
-{
-    std::unique_ptr<char, StringFree> text(ResLoadString(ResGetLanguage(), id));
-    return text ? std::string(text.get()) : std::string();
-}
 
 std::string FormatCounts(const std::string& format, std::initializer_list<long long> numbers)
 {

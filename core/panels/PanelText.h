@@ -5,9 +5,6 @@
 #include <string>
 #include <string_view>
 
-// Language string `id` of the current language; "" when it has none.
-std::string PanelString(int id);
-
 // `format` with each "%d" replaced by the next of `numbers` and "%%" by "%".
 // Everything else is copied as it is, so a translated text can never make
 // the formatting read what it was not given.

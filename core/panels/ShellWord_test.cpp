@@ -1,4 +1,5 @@
 // Names made into shell words, and the test of what is a program.
+#include "kit/TempDir.h"
 #include "panels/ShellWord.h"
 
 #include <filesystem>
@@ -39,9 +40,9 @@ TEST(ShellWord, QuotesWhatTheShellWouldRead)
 // an ELF file or a script does.
 TEST(ShellWord, ProgramsAreExecutableElfFilesAndScripts)
 {
-    char pattern[] = "/tmp/vantor-shellword-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string root = pattern;
+    testkit::TempDir dir("shellword");
+    ASSERT_FALSE(dir.Path().empty());
+    std::string root = dir.Path();
     struct Case {
         std::string name;
         std::string start;

@@ -5,7 +5,7 @@
 #include "fsmodule/FsTreeWalk.h"
 #include "host/FormatNumber.h"
 #include "panels/EntryText.h"
-#include "panels/PanelText.h"
+#include "res/ResText.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
 
@@ -16,13 +16,11 @@
 
 namespace {
 
-constexpr int kDialog = 114;
 constexpr uint32_t kDirectoryText = 203;
 constexpr uint32_t kDirectoriesText = 1082;
 constexpr uint32_t kFilesText = 1002;
 constexpr uint32_t kBytesText = 1083;
 constexpr uint32_t kButton = 2;
-constexpr int kOkString = 100;
 constexpr int kFinished = 1;
 constexpr int kNumberWidth = 9;
 // The worker redraws the directory and the totals at most this often; a
@@ -72,7 +70,7 @@ template<typename Walk> int64_t SizeCounter::Run(const std::string& shown, Walk 
 {
     uint64_t before = m_totals.bytes;
     // Without its window (a language that lacks it) the count runs here.
-    if (!m_dialog.IsInTree() && m_dialog.Create(kDialog, nullptr, 0) != 0) {
+    if (!m_dialog.IsInTree() && m_dialog.Create(kDlgFolderSizes, nullptr, 0) != 0) {
         walk();
         return static_cast<int64_t>(m_totals.bytes - before);
     }
@@ -96,7 +94,7 @@ void SizeCounter::Pause()
 {
     if (!m_dialog.IsInTree())
         return;
-    m_dialog.SetItemText(kButton, PanelString(kOkString).c_str());
+    m_dialog.SetItemText(kButton, ResText(kStrButtonOk).c_str());
     m_dialog.SetItemText(kDirectoryText, "");
     m_dialog.DoModal();
 }

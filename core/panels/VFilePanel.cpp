@@ -3,6 +3,7 @@
 #include "panels/VFilePanel.h"
 
 #include "panels/PanelHost.h"
+#include "res/Commands.h"
 #include "ui/VKeyBar.h"
 #include "vantor/Fs.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kRereadCommand = 1051;
 constexpr const char* kPanelClassName = "VFilePanel";
 
 std::string SideKey(bool right, const char* name)

@@ -9,6 +9,7 @@
 #include "panels/SizeCounter.h"
 #include "panels/VFilePanel.h"
 #include "platform/KeError.h"
+#include "res/ResText.h"
 #include "ui/V3State.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
@@ -17,13 +18,7 @@
 
 namespace {
 
-constexpr int kMakeDirectoryDialog = 103;
-constexpr int kDeleteOneDialog = 105;
-constexpr int kDeleteManyDialog = 106;
-constexpr int kAttributesDialog = 126;
-constexpr int kManyAttributesDialog = 127;
 constexpr uint32_t kNameText = 203;
-constexpr int kDeleteSelectedQuestion = 1156;
 constexpr VRec kQuestionRect(-1, -1, 60, 4);
 constexpr uint32_t kQuestionFlags = 0x844;
 constexpr size_t kCountWidth = 9;
@@ -79,7 +74,7 @@ void VFilePanel::MakeDirectoryCommand()
         return;
     std::string name;
     if (panel_dialog::Run(
-            kMakeDirectoryDialog, [](VDlg&) {},
+            kDlgMakeDirectory, [](VDlg&) {},
             [&](VDlg& dialog) { name = dialog.GetItemText(panel_dialog::kField); })
         && !name.empty())
         MakeDirectory(name.c_str(), 0);
@@ -107,12 +102,12 @@ bool VFilePanel::ConfirmDelete(const std::vector<FileEntry>& entries)
     if (entries.size() == 1) {
         return !settings.deleteFile
             || panel_dialog::Run(
-                kDeleteOneDialog,
+                kDlgDeleteOne,
                 [&](VDlg& dialog) { ShowName(dialog, kNameText, EntryName(entries[0])); }, none);
     }
     if (settings.deleteFile
         && !panel_dialog::Run(
-            kDeleteManyDialog,
+            kDlgDeleteMany,
             [&](VDlg& dialog) {
                 dialog.SetItemText(
                     kNameText, CountText(static_cast<long long>(entries.size())).c_str());
@@ -121,7 +116,7 @@ bool VFilePanel::ConfirmDelete(const std::vector<FileEntry>& entries)
         return false;
     if (!settings.deleteSelected)
         return true;
-    std::string question = PanelString(kDeleteSelectedQuestion);
+    std::string question = ResText(kStrDeleteSelectedQuestion);
     return VMessageBox(nullptr, kQuestionRect, "", question.c_str(), VMsgBox::kYes | VMsgBox::kNo,
                VMsgBox::kYes, kQuestionFlags)
         == static_cast<int>(VMsgBox::kYes);
@@ -141,7 +136,7 @@ void VFilePanel::AttributesCommand()
     bool several = m_totals.selected > 0;
     int readOnly = kKeep;
     bool confirmed = panel_dialog::Run(
-        several ? kManyAttributesDialog : kAttributesDialog,
+        several ? kDlgManyAttributes : kDlgAttributes,
         [&](VDlg& dialog) {
             if (!several)
                 ShowName(dialog, kNameText, EntryName(entries[0]));

@@ -7,16 +7,12 @@
 #include "panels/TemporaryDirectory.h"
 #include "panels/VFilePanel.h"
 #include "panels/VFilePanelCopyDlg.h"
+#include "res/Commands.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kMove = 1009;
-constexpr int kMoveInPlace = 1195;
-constexpr int kCopyInPlace = 1196;
-constexpr int kCopyDialog = 115;
-constexpr int kMoveDialog = 117;
 constexpr size_t kCountWidth = 5;
 
 // A directory as the start of a destination: followed by exactly one "/".
@@ -35,7 +31,7 @@ std::string CountText(long long count)
     return std::string(kCountWidth - std::min(text.size(), kCountWidth), ' ') + text;
 }
 
-bool IsMove(int code) { return code == kMove || code == kMoveInPlace; }
+bool IsMove(int code) { return code == kCmdMove || code == kCmdMoveInPlace; }
 
 // The entries an instance lists, ".." not counted; -1 when it lists none.
 int CountEntries(const LocalInstance& instance)
@@ -60,7 +56,7 @@ void VFilePanel::CopyCommand(int code)
     if ((m_module.VGetFiles == nullptr && !IsLocal()) || cursor == nullptr
         || (!selection && IsParentEntry(*cursor)))
         return;
-    bool inPlace = code == kMoveInPlace || code == kCopyInPlace;
+    bool inPlace = code == kCmdMoveInPlace || code == kCmdCopyInPlace;
     VFilePanel* target = inPlace ? nullptr : FilePartner();
     if (target != nullptr && !(target->GetFlags() & kVisible))
         target = nullptr;
@@ -74,7 +70,7 @@ void VFilePanel::CopyCommand(int code)
     bool directoryIntoPartner = named && target != nullptr && IsDirectoryEntry(*cursor);
     std::string destination;
     bool confirmed = panel_dialog::Run<VCopyDlg>(
-        IsMove(code) ? kMoveDialog : kCopyDialog,
+        IsMove(code) ? kDlgMove : kDlgCopy,
         [&](VDlg& dialog) {
             dialog.SetItemText(
                 VCopyDlg::kCountText, CountText(selection ? m_totals.selected : 1).c_str());

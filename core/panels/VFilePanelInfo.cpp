@@ -2,18 +2,17 @@
 // sort letter and the description of the cursor's entry.
 #include "host/FormatNumber.h"
 #include "panels/EntryText.h"
-#include "panels/PanelColours.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"
 #include "panels/VFilePanel.h"
 #include "platform/Text.h"
+#include "res/ResText.h"
+#include "vantor/CodePage.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kSelectedString = 1000;
-constexpr int kTotalsString = 1001;
 constexpr char kSortLetters[] = "nxmacspdo";
 constexpr uint8_t kRightPointer = 0x10;
 constexpr uint8_t kLeftPointer = 0x11;
@@ -37,15 +36,15 @@ int VFilePanel::Paint()
         return 0;
     const Totals& totals = m_totals;
     if (totals.selected > 0) {
-        std::string text = FormatCounts(PanelString(kSelectedString), { totals.selected });
-        DrawSummary(Height() - m_infoRows - 2, totals.selectedBytes, text,
-            PanelColour(kPanelSelectedCursor));
+        std::string text = FormatCounts(ResText(kStrSelectedLine), { totals.selected });
+        DrawSummary(
+            Height() - m_infoRows - 2, totals.selectedBytes, text, ColGet(kPalPanelSelectedCursor));
     }
     const PanelSettings& settings = Settings();
     if (settings.showInfo) {
         std::string text
-            = FormatCounts(PanelString(kTotalsString), { totals.directories, totals.files });
-        DrawSummary(Height() - 1, totals.bytes, text, PanelColour(kPanelFrame));
+            = FormatCounts(ResText(kStrTotalsLine), { totals.directories, totals.files });
+        DrawSummary(Height() - 1, totals.bytes, text, ColGet(kPalPanelFrame));
     }
     if (settings.showSort && Width() >= 3 && Height() >= 2)
         DrawSortLetter();
@@ -61,7 +60,7 @@ int VFilePanel::Paint()
 // The size, then the text, centred on row `y` between the frame's sides.
 void VFilePanel::DrawSummary(int y, uint64_t bytes, const std::string& text, uint8_t attr)
 {
-    int textWidth = Text::Width(PanelString(kSelectedString));
+    int textWidth = Text::Width(ResText(kStrSelectedLine));
     int numberWidth = Width() - textWidth - 18 < 0 ? 4 : Width() - textWidth - 14;
     std::string line(static_cast<size_t>(numberWidth), ' ');
     int length = FormatNumber(line.data(), numberWidth, bytes, kNumberSeparators);
@@ -75,7 +74,7 @@ void VFilePanel::DrawSummary(int y, uint64_t bytes, const std::string& text, uin
 void VFilePanel::DrawSortLetter()
 {
     int y = TitlesRow() != 0 ? 1 : 0;
-    FillCells(1, y, 1, PanelColour(kPanelSelected));
+    FillCells(1, y, 1, ColGet(kPalPanelSelected));
     PutChar(1, y, SortLetter(m_sortMode, m_reversed));
 }
 
@@ -88,7 +87,7 @@ void VFilePanel::DescribeCursorEntry()
         return;
     int w = Width();
     int y = Height() - 2;
-    uint8_t attr = PanelColour(kPanelText);
+    uint8_t attr = ColGet(kPalPanel);
     std::string_view name = EntryName(*entry);
     if (w > 28 && Text::Width(name) > w - 28) {
         PutChar(1, y, Text::Cp437(kLeftPointer));

@@ -2,34 +2,13 @@
 #include "panels/EntryText.h"
 #include "panels/PanelHost.h"
 #include "panels/VFilePanel.h"
+#include "res/Commands.h"
+#include "res/ResIds.h"
 #include "ui/VMenu.h"
 
 #include <algorithm>
 
 namespace {
-
-// Commands of the panel.
-constexpr int kViewFile = 1006;
-constexpr int kEditFile = 1007;
-constexpr int kCopy = 1008;
-constexpr int kMove = 1009;
-constexpr int kMakeDirectory = 1010;
-constexpr int kDelete = 1011;
-constexpr int kSortCommand = 1030; // 1030-1039: sort mode 0-9
-constexpr int kLeftSortCommand = 1040; // the controller's for the left panel
-constexpr int kRereadCommand = 1051;
-constexpr int kSelectCommand = 1052;
-constexpr int kUnselectCommand = 1053;
-constexpr int kInvertCommand = 1054;
-constexpr int kCompareCommand = 1057;
-constexpr int kSizeCommand = 1067;
-constexpr int kEditByName = 1103;
-constexpr int kViewByName = 1104;
-constexpr int kReverseCommand = 1107;
-constexpr int kAttributesCommand = 1194;
-constexpr int kMoveInPlace = 1195;
-constexpr int kCopyInPlace = 1196;
-constexpr int kViewCommand = 1210; // 1210-1219: view mode 0-9
 
 constexpr uint32_t kAlt = KeyEvent::kAlt;
 constexpr uint32_t kCtrl = KeyEvent::kCtrl;
@@ -64,8 +43,10 @@ struct MenuPlace {
     uint32_t firstViewItem;
 };
 
-constexpr MenuPlace kRightMenus = { 1005, 1105, 1107, 1030, 1104, 1110 };
-constexpr MenuPlace kLeftMenus = { 1001, 1106, 1108, 1040, 1103, 1120 };
+constexpr MenuPlace kRightMenus = { kMenuItemRightPanel, kMenuItemRightSort, kCmdReverse, kCmdSort,
+    kMenuItemRightView, kCmdViewModeRight };
+constexpr MenuPlace kLeftMenus = { kMenuItemLeftPanel, kMenuItemLeftSort, kCmdReverseLeft,
+    kCmdSortLeft, kMenuItemLeftView, kCmdViewModeLeft };
 
 VMenu* Submenu(VMenu* menu, uint32_t value)
 {
@@ -142,15 +123,16 @@ int VFilePanel::DispatchKey(KeyEvent key)
 int VFilePanel::OnFunctionKey(int number, uint32_t mods)
 {
     if (mods == (kAlt | kShift) && number <= 10)
-        return OnCommand(kViewCommand + number % 10);
+        return OnCommand(kCmdViewMode + number % 10);
     if (mods == kCtrl && number >= 3 && number <= 9) {
         SendSortToController(number == 9 ? 0 : number - 2);
         return 0;
     }
     if (mods == kCtrl && number == 10)
-        return OnCommand(kReverseCommand);
+        return OnCommand(kCmdReverse);
     if (mods == kShift && number >= 3 && number <= 6) {
-        constexpr int kShifted[] = { kViewByName, kEditByName, kCopyInPlace, kMoveInPlace };
+        constexpr int kShifted[]
+            = { kCmdViewByName, kCmdEditByName, kCmdCopyInPlace, kCmdMoveInPlace };
         return OnCommand(kShifted[number - 3]);
     }
     if (mods != 0)
@@ -159,12 +141,12 @@ int VFilePanel::OnFunctionKey(int number, uint32_t mods)
     case 3:
         if (CursorEntry() == nullptr)
             return 0;
-        return OnCommand(IsDirectoryEntry(*CursorEntry()) ? kSizeCommand : kViewFile);
-    case 4: return OnCommand(kEditFile);
-    case 5: return OnCommand(kCopy);
-    case 6: return OnCommand(kMove);
-    case 7: return OnCommand(kMakeDirectory);
-    case 8: return OnCommand(kDelete);
+        return OnCommand(IsDirectoryEntry(*CursorEntry()) ? kCmdCalculateSizes : kCmdViewFile);
+    case 4: return OnCommand(kCmdEditFile);
+    case 5: return OnCommand(kCmdCopy);
+    case 6: return OnCommand(kCmdMove);
+    case 7: return OnCommand(kCmdMakeDirectory);
+    case 8: return OnCommand(kCmdDelete);
     default: return 1;
     }
 }
@@ -172,10 +154,10 @@ int VFilePanel::OnFunctionKey(int number, uint32_t mods)
 int VFilePanel::OnCtrlLetter(char letter)
 {
     switch (letter) {
-    case 'q': return OnCommand(kSizeCommand);
-    case 'a': return OnCommand(kAttributesCommand);
-    case 'k': return OnCommand(kCompareCommand);
-    case 'r': return OnCommand(kRereadCommand);
+    case 'q': return OnCommand(kCmdCalculateSizes);
+    case 'a': return OnCommand(kCmdAttributes);
+    case 'k': return OnCommand(kCmdCompare);
+    case 'r': return OnCommand(kCmdReread);
     case 'j':
     case 'f': InsertIntoCommandLine(letter == 'f'); return 0;
     default: return 1;
@@ -188,10 +170,10 @@ int VFilePanel::OnKeypadSign(uint8_t code, uint32_t mods)
     if (!CommandLineEmpty())
         return 1;
     if (code == Key::PadMultiply)
-        return OnCommand(kInvertCommand);
+        return OnCommand(kCmdInvertSelection);
     bool select = code == Key::PadPlus;
     if (mods == 0)
-        return OnCommand(select ? kSelectCommand : kUnselectCommand);
+        return OnCommand(select ? kCmdSelect : kCmdUnselect);
     if (mods != (kCtrl | kShift) && mods != kCtrl && mods != kAlt)
         return 1;
     SelectLike(mods, select);
@@ -264,7 +246,7 @@ int VFilePanel::ToggleAndMove(int step, bool lastRowToo)
 // commands are its own range.
 void VFilePanel::SendSortToController(int mode)
 {
-    int first = IsRightSide() ? kSortCommand : kLeftSortCommand;
+    int first = IsRightSide() ? kCmdSort : kCmdSortLeft;
     VPanel::OnCommand(first + mode);
 }
 
@@ -272,12 +254,12 @@ void VFilePanel::SendSortToController(int mode)
 // a handler.
 int VFilePanel::OnCommand(int code)
 {
-    if (code >= kSortCommand && code < kSortCommand + kSortModes) {
-        m_sortMode = code - kSortCommand;
-    } else if (code == kReverseCommand) {
+    if (code >= kCmdSort && code < kCmdSort + kSortModes) {
+        m_sortMode = code - kCmdSort;
+    } else if (code == kCmdReverse) {
         m_reversed = !m_reversed;
-    } else if (code >= kViewCommand && code < kViewCommand + kViewModes) {
-        SetViewMode(code - kViewCommand);
+    } else if (code >= kCmdViewMode && code < kCmdViewMode + kViewModes) {
+        SetViewMode(code - kCmdViewMode);
         UpdateMenuMarks();
         return 0;
     } else {
@@ -295,26 +277,26 @@ int VFilePanel::OnCommand(int code)
 bool VFilePanel::RunCommand(int code)
 {
     switch (code) {
-    case kViewFile:
-    case kEditFile: ViewOrEdit(code == kEditFile); break;
-    case kCopy:
-    case kMove:
-    case kMoveInPlace:
-    case kCopyInPlace: CopyCommand(code); break;
-    case kMakeDirectory: MakeDirectoryCommand(); break;
-    case kDelete: DeleteCommand(); break;
-    case kRereadCommand:
+    case kCmdViewFile:
+    case kCmdEditFile: ViewOrEdit(code == kCmdEditFile); break;
+    case kCmdCopy:
+    case kCmdMove:
+    case kCmdMoveInPlace:
+    case kCmdCopyInPlace: CopyCommand(code); break;
+    case kCmdMakeDirectory: MakeDirectoryCommand(); break;
+    case kCmdDelete: DeleteCommand(); break;
+    case kCmdReread:
         Reread();
         Redraw();
         break;
-    case kSelectCommand:
-    case kUnselectCommand: SelectByMask(code == kSelectCommand); break;
-    case kInvertCommand: InvertSelection(); break;
-    case kCompareCommand: CompareWithPartner(); break;
-    case kSizeCommand: SizeCommand(); break;
-    case kEditByName:
-    case kViewByName: ViewOrEditByName(code == kEditByName); break;
-    case kAttributesCommand: AttributesCommand(); break;
+    case kCmdSelect:
+    case kCmdUnselect: SelectByMask(code == kCmdSelect); break;
+    case kCmdInvertSelection: InvertSelection(); break;
+    case kCmdCompare: CompareWithPartner(); break;
+    case kCmdCalculateSizes: SizeCommand(); break;
+    case kCmdEditByName:
+    case kCmdViewByName: ViewOrEditByName(code == kCmdEditByName); break;
+    case kCmdAttributes: AttributesCommand(); break;
     default: return false;
     }
     return true;

@@ -7,12 +7,11 @@
 #include "panels/TemporaryDirectory.h"
 #include "panels/VFilePanel.h"
 #include "platform/KeError.h"
+#include "res/Commands.h"
 #include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 
 namespace {
-
-constexpr int kRereadCommand = 1051;
 
 std::string ParentOf(const std::string& path)
 {
@@ -126,7 +125,7 @@ int VFilePanel::ClosePlugin(int)
         m_module.VClosePlugin(m_instance);
     m_instance = nullptr;
     if (m_levels.empty()) {
-        OnCommand(kRereadCommand);
+        OnCommand(kCmdReread);
         return 0;
     }
     Level level = std::move(m_levels.back());

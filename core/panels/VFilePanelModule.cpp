@@ -3,10 +3,9 @@
 #include "panels/EntryText.h"
 #include "panels/LocalInstance.h"
 #include "panels/VFilePanel.h"
+#include "res/Commands.h"
 
 namespace {
-
-constexpr int kRereadCommand = 1051;
 
 // The entry of the instance's directory that a path made there shows as:
 // the first component of a relative path. An absolute path may lead
@@ -40,9 +39,9 @@ int VFilePanel::RunOperation(Entry PluginRecord::*entry, uint32_t flags, Call ca
 
 void VFilePanel::RereadBoth()
 {
-    OnCommand(kRereadCommand);
+    OnCommand(kCmdReread);
     if (Partner() != nullptr)
-        Partner()->OnCommand(kRereadCommand);
+        Partner()->OnCommand(kCmdReread);
 }
 
 int VFilePanel::GetFiles(

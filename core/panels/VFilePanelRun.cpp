@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kEditByNameDialog = 121;
-constexpr int kViewByNameDialog = 122;
 constexpr int kSaved = 2;
 
 // The first association whose mask matches the name, compared upper case.
@@ -186,7 +184,7 @@ void VFilePanel::ViewOrEditByName(bool edit)
         return;
     std::string name;
     if (!panel_dialog::Run(
-            edit ? kEditByNameDialog : kViewByNameDialog,
+            edit ? kDlgEditByName : kDlgViewByName,
             [&](VDlg& dialog) {
                 panel_dialog::Propose(dialog, panel_dialog::kField,
                     entry != nullptr && !IsParentEntry(*entry) ? std::string(EntryName(*entry))

@@ -3,14 +3,13 @@
 // characters extend it as long as some row still matches, Backspace takes
 // the last one back, and any other key ends it.
 #include "panels/EntryText.h"
-#include "panels/PanelColours.h"
 #include "panels/PanelText.h"
 #include "panels/VFilePanel.h"
 #include "platform/Text.h"
+#include "res/ResText.h"
+#include "vantor/CodePage.h"
 
 namespace {
-
-constexpr int kSearchLabel = 1148;
 
 std::string UpperUtf8(char32_t ch)
 {
@@ -83,12 +82,12 @@ void VFilePanel::EndQuickSearch()
 // the text cursor just after the text typed.
 void VFilePanel::DrawQuickSearch()
 {
-    std::string line = PanelString(kSearchLabel) + *m_search;
+    std::string line = ResText(kStrSearchLabel) + *m_search;
     int columns = Text::Width(line);
     if (columns > Width() - 2)
         return;
     int y = Height() - 2;
-    FillCells(1, y, Width() - 2, PanelColour(kPanelSelected));
-    PutText(1, y, line, columns, PanelColour(kPanelSelected));
-    PlaceCursor(1 + columns, y, 10);
+    FillCells(1, y, Width() - 2, ColGet(kPalPanelSelected));
+    PutText(1, y, line, columns, ColGet(kPalPanelSelected));
+    PlaceCursor(1 + columns, y, kCursorInsert);
 }

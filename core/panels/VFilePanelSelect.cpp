@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kSelectDialog = 108;
-constexpr int kUnselectDialog = 109;
 constexpr const char* kMaskKey = "FileSelect";
 constexpr size_t kMaskLimit = 512;
 constexpr uint32_t kAlt = KeyEvent::kAlt;
@@ -94,7 +92,7 @@ void VFilePanel::SelectByMask(bool select)
 {
     std::string mask;
     bool confirmed = panel_dialog::Run(
-        select ? kSelectDialog : kUnselectDialog,
+        select ? kDlgSelect : kDlgUnselect,
         [&](VDlg& dialog) { panel_dialog::Propose(dialog, panel_dialog::kField, StoredMask()); },
         [&](VDlg& dialog) { mask = dialog.GetItemText(panel_dialog::kField); });
     if (!confirmed || mask.size() >= kMaskLimit)

@@ -1,11 +1,12 @@
 // VFilePanel: turning the module's entries into the table's rows.
 #include "panels/EntryOrder.h"
 #include "panels/EntryText.h"
-#include "panels/PanelColours.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"
 #include "panels/VFilePanel.h"
 #include "platform/Text.h"
+#include "res/ResText.h"
+#include "vantor/CodePage.h"
 #include "vantor/Util.h"
 
 #include <algorithm>
@@ -19,24 +20,24 @@ using FieldKind = VTablePanel::FieldKind;
 struct ColumnInfo {
     uint32_t bit;
     int widthIndex; // the bit's number, where the view mode keeps its width
-    int header; // language string
+    StringId header;
     FieldKind kind;
 };
 
 // The columns in the order their fields appear in a row.
 constexpr ColumnInfo kColumns[] = {
-    { Name, 0, 1004, FieldKind::Text },
-    { Size, 1, 1005, FieldKind::Number },
-    { PackedSize, 9, 1039, FieldKind::Number },
-    { Attributes, 2, 1041, FieldKind::Text },
-    { Date, 4, 1014, FieldKind::Text },
-    { Time, 3, 1008, FieldKind::Text },
-    { CreationDate, 6, 1013, FieldKind::Text },
-    { CreationTime, 5, 1007, FieldKind::Text },
-    { AccessDate, 8, 1012, FieldKind::Text },
-    { AccessTime, 7, 1006, FieldKind::Text },
-    { PlainName, 11, 1038, FieldKind::Text },
-    { Description, 10, 1040, FieldKind::Text },
+    { Name, 0, kStrHeaderName, FieldKind::Text },
+    { Size, 1, kStrHeaderSize, FieldKind::Number },
+    { PackedSize, 9, kStrHeaderPacked, FieldKind::Number },
+    { Attributes, 2, kStrHeaderAttributes, FieldKind::Text },
+    { Date, 4, kStrHeaderDate, FieldKind::Text },
+    { Time, 3, kStrHeaderTime, FieldKind::Text },
+    { CreationDate, 6, kStrHeaderCreationDate, FieldKind::Text },
+    { CreationTime, 5, kStrHeaderCreationTime, FieldKind::Text },
+    { AccessDate, 8, kStrHeaderAccessDate, FieldKind::Text },
+    { AccessTime, 7, kStrHeaderAccessTime, FieldKind::Text },
+    { PlainName, 11, kStrHeaderPlainName, FieldKind::Text },
+    { Description, 10, kStrHeaderDescription, FieldKind::Text },
 };
 
 constexpr uint32_t kKnownColumns = 0xFFF;
@@ -213,7 +214,7 @@ void VFilePanel::BuildTable()
     for (const ColumnInfo& column : kColumns) {
         if (mode.columns & column.bit)
             fields.push_back(
-                { mode.widths[column.widthIndex], column.kind, PanelString(column.header) });
+                { mode.widths[column.widthIndex], column.kind, ResText(column.header) });
     }
     SetLayout(mode.panelColumns, std::move(fields));
     ReserveRows(ListedCount());
@@ -224,7 +225,7 @@ void VFilePanel::BuildTable()
 void VFilePanel::AddEntryRow(const FileEntry& entry, uint32_t columns)
 {
     const PanelSettings& settings = Settings();
-    uint8_t colour = PanelColour(kPanelText);
+    uint8_t colour = ColGet(kPalPanel);
     std::string mark;
     const HighlightEntry* rule
         = settings.highlight ? FindHighlight(entry, settings.highlights) : nullptr;

@@ -1,19 +1,13 @@
 #include "panels/VPanel.h"
 
-#include "panels/PanelColours.h"
 #include "panels/PanelHost.h"
 #include "panels/VFilePanel.h"
-
-namespace {
-
-constexpr int kDoubleFrame = 2;
-
-} // namespace
+#include "vantor/CodePage.h"
 
 int VPanel::Paint()
 {
-    Fill(U' ', PanelColour(kPanelText));
-    DrawFrame(kDoubleFrame, PanelColour(kPanelFrame), PanelColour(kPanelCursor));
+    Fill(U' ', ColGet(kPalPanel));
+    DrawFrame(kDoubleFrame, ColGet(kPalPanelFrame), ColGet(kPalPanelCursor));
     return 0;
 }
 

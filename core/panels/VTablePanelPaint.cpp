@@ -1,10 +1,11 @@
 // VTablePanel: painting the table.
 #include "host/FormatNumber.h"
-#include "panels/PanelColours.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"
 #include "panels/VTablePanel.h"
 #include "platform/Text.h"
+#include "res/ResText.h"
+#include "vantor/CodePage.h"
 
 #include <algorithm>
 
@@ -15,8 +16,6 @@ constexpr uint8_t kVerticalLine = 0xB3;
 constexpr uint8_t kUpTee = 0xC1;
 constexpr uint8_t kRightPointer = 0x10;
 constexpr uint8_t kLeftPointer = 0x11;
-constexpr int kDirectoryMarkerString = 1002;
-constexpr int kParentMarkerString = 1003;
 
 // The byte offset at which `text` goes on after `columns` display columns.
 // A wide character that straddles the point is skipped whole, and so are
@@ -43,8 +42,8 @@ size_t SkipColumns(std::string_view text, int columns)
 int VTablePanel::Paint()
 {
     VPanel::Paint();
-    m_directoryMarker = PanelString(kDirectoryMarkerString);
-    m_parentMarker = PanelString(kParentMarkerString);
+    m_directoryMarker = ResText(kStrDirectoryMarker);
+    m_parentMarker = ResText(kStrParentMarker);
     int columnWidth = (Width() - 1) / m_panelColumns;
     m_titlesRow = Settings().showTitles ? 1 : 0;
     int separator = Height() - m_infoRows - 2;
@@ -125,7 +124,7 @@ void VTablePanel::DrawLines(int columnWidth, int automatic, int separator)
 
 void VTablePanel::DrawHeaders(int columnWidth, const std::vector<Span>& spans)
 {
-    uint8_t attr = PanelColour(kPanelHeader);
+    uint8_t attr = ColGet(kPalPanelHeader);
     for (int c = 0; c < m_panelColumns; ++c) {
         for (size_t i = 0; i < spans.size(); ++i) {
             int x = c * columnWidth + 1 + spans[i].offset;
@@ -161,8 +160,8 @@ void VTablePanel::DrawRows(int columnWidth, const std::vector<Span>& spans, int 
         }
         if (active && row == m_cursor) {
             bool selected = IsRowSelected(row);
-            RecolourCells(
-                x, y, columnWidth - 1, PanelColour(selected ? kPanelSelectedCursor : kPanelCursor));
+            RecolourCells(x, y, columnWidth - 1,
+                ColGet(selected ? kPalPanelSelectedCursor : kPalPanelCursor));
         }
     }
     if (longest >= 0 && !spans.empty())
@@ -172,7 +171,7 @@ void VTablePanel::DrawRows(int columnWidth, const std::vector<Span>& spans, int 
 // Returns the display width of a text cell's whole text.
 int VTablePanel::DrawCell(int row, int field, int x, int y, int width)
 {
-    uint8_t attr = IsRowSelected(row) ? PanelColour(kPanelSelected) : m_rowColours[row];
+    uint8_t attr = IsRowSelected(row) ? ColGet(kPalPanelSelected) : m_rowColours[row];
     FillCells(x, y, width, attr);
     if (m_fields[field].kind == FieldKind::Number) {
         DrawNumber(CellNumber(row, field), x, y, width, attr);

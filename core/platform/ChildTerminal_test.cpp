@@ -2,6 +2,8 @@
 // platform layer: each test runs a "program process" whose terminal is the
 // slave of a pseudo-terminal, and plays the terminal emulator on the master
 // side, with a user screen as the emulator's picture.
+#include "kit/Pty.h"
+#include "kit/TempDir.h"
 #include "platform/KeError.h"
 #include "platform/Terminal.h"
 #include "platform/Text.h"
@@ -18,7 +20,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -65,13 +66,11 @@ std::string PictureText()
 class FakeTerminal {
 public:
     explicit FakeTerminal(int width = kWidth, int height = kHeight)
-        : m_screen(width, height)
-    {
-        winsize size {};
-        size.ws_col = static_cast<unsigned short>(width);
-        size.ws_row = static_cast<unsigned short>(height);
-        openpty(&m_master, &m_slave, nullptr, nullptr, &size);
-    }
+        : m_pty(width, height)
+        , m_master(m_pty.Master())
+        , m_slave(m_pty.Slave())
+        , m_screen(width, height)
+    { }
 
     ~FakeTerminal()
     {
@@ -79,8 +78,7 @@ public:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
-        for (int fd : { m_master, m_slave, m_result })
-            close(fd);
+        close(m_result);
     }
 
     // What the terminal showed before the program process started.
@@ -93,11 +91,7 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             close(result[0]);
-            setsid();
-            ioctl(m_slave, TIOCSCTTY, 0);
-            for (int fd = 0; fd <= 2; ++fd)
-                dup2(m_slave, fd);
-            close(m_master);
+            m_pty.AttachChild();
             setenv("TERM", "xterm-256color", 1);
             std::string text = body();
             [[maybe_unused]] ssize_t written = write(result[1], text.data(), text.size());
@@ -186,8 +180,9 @@ private:
         }
     }
 
-    int m_master = -1;
-    int m_slave = -1;
+    testkit::Pty m_pty;
+    int m_master;
+    int m_slave;
     int m_result = -1;
     pid_t m_pid = -1;
     std::string m_output;
@@ -294,9 +289,8 @@ TEST(ChildTerminalTest, TheTerminalIsRawWhileTheProgramRunsAndCookedAfter)
 
 TEST(ChildTerminalTest, BackgroundJobsOutliveTheCommand)
 {
-    char pattern[] = "/tmp/vantor-child-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string pidFile = std::string(pattern) + "/pid";
+    testkit::TempDir dir("child");
+    std::string pidFile = dir.Path("pid");
     FakeTerminal terminal;
     terminal.Start([&] {
         std::string status = Exec(("sleep 30 & echo $! > " + pidFile).c_str());
@@ -312,15 +306,12 @@ TEST(ChildTerminalTest, BackgroundJobsOutliveTheCommand)
         return status + (alive ? " alive" : " gone");
     });
     EXPECT_EQ(terminal.Finish(), "0 alive");
-    unlink(pidFile.c_str());
-    rmdir(pattern);
 }
 
 TEST(ChildTerminalTest, ProgramsThatCannotStartReportWhy)
 {
-    char pattern[] = "/tmp/vantor-child-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
+    testkit::TempDir temp("child");
+    std::string dir = temp.Path();
     std::ofstream(dir + "/plain") << "text\n";
     std::ofstream(dir + "/garbage") << std::string("\x7F\x01\x02\x03", 4);
     chmod((dir + "/garbage").c_str(), 0755);
@@ -337,9 +328,6 @@ TEST(ChildTerminalTest, ProgramsThatCannotStartReportWhy)
         return results + std::to_string(KeRun(argv));
     });
     EXPECT_EQ(terminal.Finish(), "-1:2 -1:2 -1:5 -1:11 4");
-    for (const char* name : { "/plain", "/garbage" })
-        unlink((dir + name).c_str());
-    rmdir(pattern);
 }
 
 TEST(ChildTerminalTest, AFullScreenProgramLeavesTheMainScreenInThePicture)

@@ -1,6 +1,7 @@
 // The console on a real pseudo-terminal: each test runs the console in a
 // child process whose standard input and output are the terminal, and plays
 // the terminal emulator on the master side.
+#include "kit/Pty.h"
 #include "vantor/Console.h"
 
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -32,20 +32,16 @@ public:
     // Runs `body` in a child (with the terminal as its controlling terminal);
     // its result is the child's exit status.
     explicit PtyChild(const std::function<int()>& body)
+        : m_pty(kWidth, kHeight)
+        , m_master(m_pty.Master())
+        , m_slave(m_pty.Slave())
     {
-        winsize size = {};
-        size.ws_col = kWidth;
-        size.ws_row = kHeight;
-        if (openpty(&m_master, &m_slave, nullptr, nullptr, &size) != 0)
+        if (!m_pty.Ok())
             return;
         tcgetattr(m_slave, &m_before);
         m_pid = fork();
         if (m_pid == 0) {
-            setsid();
-            ioctl(m_slave, TIOCSCTTY, 0);
-            dup2(m_slave, STDIN_FILENO);
-            dup2(m_slave, STDOUT_FILENO);
-            close(m_master);
+            m_pty.AttachChild(testkit::PtyStreams::InputOutput);
             setenv("TERM", "xterm-256color", 1);
             _exit(body());
         }
@@ -57,8 +53,6 @@ public:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
-        close(m_master);
-        close(m_slave);
     }
 
     bool Started() const { return m_pid > 0; }
@@ -129,8 +123,9 @@ private:
         }
     }
 
-    int m_master = -1;
-    int m_slave = -1;
+    testkit::Pty m_pty;
+    int m_master;
+    int m_slave;
     pid_t m_pid = -1;
     int m_status = -1;
     termios m_before = {};

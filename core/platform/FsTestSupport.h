@@ -3,32 +3,27 @@
 // (as an unprivileged user where a permission is tested).
 #pragma once
 
+#include "kit/Files.h"
+#include "kit/OtherUser.h"
+#include "kit/TempDir.h"
 #include "vantor/Fs.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-inline constexpr uid_t kNobody = 65534;
-
-inline std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-inline void WriteWholeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using testkit::kNobody;
+using testkit::ReadWholeFile;
+using testkit::RunAsNobody;
+using testkit::RunInChild;
+using testkit::WriteWholeFile;
 
 // Bytes that differ from one position to the next, so a misplaced block shows.
 inline std::string Pattern(size_t size)
@@ -39,43 +34,16 @@ inline std::string Pattern(size_t size)
     return text;
 }
 
-// Runs `body` in a forked child and returns its exit code, or 128 plus the
-// signal that ended it. The child leaves with _exit, past the test framework.
-inline int RunInChild(const std::function<int()>& body)
-{
-    pid_t pid = fork();
-    if (pid == 0)
-        _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// The same as the user nobody; 255 when the child could not become nobody.
-inline int RunAsNobody(const std::function<int()>& body)
-{
-    return RunInChild([&] {
-        if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0
-            || setresuid(kNobody, kNobody, kNobody) != 0)
-            return 255;
-        return body();
-    });
-}
-
 // A fresh directory under /tmp, removed with everything in it at the end.
 class FsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vantor-fs-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        m_temp = std::make_unique<testkit::TempDir>("fs-test");
+        ASSERT_FALSE(m_temp->Path().empty());
+        m_dir = m_temp->Path();
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
+    void TearDown() override { m_temp.reset(); }
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
 
@@ -112,5 +80,6 @@ protected:
 
     static bool IsRoot() { return geteuid() == 0; }
 
+    std::unique_ptr<testkit::TempDir> m_temp;
     std::string m_dir;
 };

@@ -1,3 +1,4 @@
+#include "kit/TempDir.h"
 #include "platform/KeError.h"
 #include "vantor/Kernel.h"
 
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -20,9 +22,9 @@ class KernelExec : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vantor-exec-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        m_temp = std::make_unique<testkit::TempDir>("exec");
+        ASSERT_FALSE(m_temp->Path().empty());
+        m_dir = m_temp->Path();
         mkdir((m_dir + "/bin").c_str(), 0755);
         const char* path = std::getenv("PATH");
         m_savedPath = path != nullptr ? path : "";
@@ -32,7 +34,7 @@ protected:
     void TearDown() override
     {
         setenv("PATH", m_savedPath.c_str(), 1);
-        std::system(("rm -rf '" + m_dir + "'").c_str());
+        m_temp.reset();
     }
 
     void UseOpener(bool present)
@@ -86,6 +88,7 @@ protected:
         return Read("opened");
     }
 
+    std::unique_ptr<testkit::TempDir> m_temp;
     std::string m_dir;
     std::string m_savedPath;
 };

@@ -1,3 +1,4 @@
+#include "kit/TempDir.h"
 #include "platform/KeError.h"
 #include "vantor/Kernel.h"
 
@@ -158,21 +159,6 @@ TEST(KernelEvent, ResetTakesTheSignalBack)
     EXPECT_EQ(KeGetError(), KeErr::InvalidHandle);
 }
 
-// A directory under /tmp that is removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/vantor-kernel-XXXXXX";
-        m_path = mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf '" + m_path + "'").c_str()); }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 TEST(KernelLibrary, LoadsFindsAndFrees)
 {
     KeHandle lib = KeLoadDll("libm.so.6");
@@ -187,7 +173,7 @@ TEST(KernelLibrary, LoadsFindsAndFrees)
 
 TEST(KernelLibrary, FailuresSetTheErrorCode)
 {
-    TempDir dir;
+    testkit::TempDir dir("kernel");
     std::ofstream(dir.Path() + "/text.so") << "not a library\n";
     struct Case {
         std::string path;

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the language-file parser and, when they parse,
 // turns every resource into the records plug-ins read and frees them again.
 //
-// Seeds: core/res/testdata/corpus and lang/, e.g.
-//   build-fuzz/fuzz/LangParser_fuzzer -dict=core/res/testdata/lang.dict \
-//       -max_total_time=60 /tmp/corpus core/res/testdata/corpus lang
+// Seeds: core/res/testdata/corpus/LangParser_fuzzer, e.g.
+//   build-fuzz/fuzz/LangParser_fuzzer -dict=core/res/testdata/LangParser_fuzzer.dict \
+//       -max_total_time=60 /tmp/corpus core/res/testdata/corpus/LangParser_fuzzer
 #include "res/ResRecords.h"
 #include "res/ResRegistry.h"
 

@@ -1,5 +1,6 @@
 // Resources that a plug-in carries compiled in, read through its library
 // handle.
+#include "kit/Paths.h"
 #include "vantor/Res.h"
 
 #include <dlfcn.h>
@@ -13,8 +14,9 @@ namespace {
 // A loaded test plug-in, unloaded (after the registry forgets it) at the end.
 class Library {
 public:
-    explicit Library(const char* path)
-        : m_handle(dlopen(path, RTLD_NOW | RTLD_LOCAL))
+    // `built`: the plug-in's path in the build tree.
+    explicit Library(const char* built)
+        : m_handle(dlopen(testkit::BuildPath(built).c_str(), RTLD_NOW | RTLD_LOCAL))
     { }
     ~Library()
     {

@@ -1,5 +1,8 @@
 // Strings, dialogs and menus loaded from language files, and the handles
 // and files the loaders are given.
+#include "kit/OtherUser.h"
+#include "kit/Paths.h"
+#include "kit/TempDir.h"
 #include "platform/KeError.h"
 #include "res/ResRegistry.h"
 #include "vantor/Res.h"
@@ -7,11 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -271,11 +272,9 @@ class LanguageFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/res_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_dir = m_temp.Path();
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     std::string Write(const char* name, std::string_view text)
     {
@@ -291,6 +290,7 @@ protected:
         return ResLoadError();
     }
 
+    testkit::TempDir m_temp { "res-test" };
     std::string m_dir;
 };
 
@@ -334,16 +334,7 @@ TEST_F(LanguageFiles, RefusalsNameTheFileAndTheCause)
 // says which expectation failed (0: none).
 int RunUnprivileged(int (*check)(const std::string&), const std::string& arg)
 {
-    pid_t child = fork();
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0
-            || setresuid(65534, 65534, 65534) != 0)
-            _exit(100);
-        _exit(check(arg));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+    return testkit::RunAsNobody([&] { return check(arg); });
 }
 
 TEST_F(LanguageFiles, UnreadableFileIsRefused)
@@ -368,7 +359,7 @@ TEST_F(LanguageFiles, UnreadableFileIsRefused)
 
 TEST(EnglishFile, ParsesAndNamesItself)
 {
-    std::string path = VANTOR_SOURCE_DIR "/lang/LangEnglish.lng";
+    std::string path = testkit::SourcePath("lang/LangEnglish.lng");
     ResModule module = ResLoadLanguage(path.c_str());
     ASSERT_NE(module, 0) << ResLoadError();
     StringPtr name(ResLoadString(module, 1));

@@ -6,6 +6,7 @@
 
 #include "app/VPrompt.h"
 #include "fsmodule/FsModule.h"
+#include "res/ResIds.h"
 #include "ui/UiHooks.h"
 #include "ui/VDesktop.h"
 #include "vantor/Cfg.h"
@@ -146,7 +147,7 @@ ResModule TryLanguage(const char* path, char** name, std::string& problem)
         problem = ResLoadError();
         return 0;
     }
-    *name = ResLoadString(module, 1);
+    *name = ResLoadString(module, kStrLanguageName);
     if (*name == nullptr) {
         problem = std::string(path) + ": the file has no string 1 (the language's name)";
         ResFreeLanguage(module);

@@ -2,6 +2,7 @@
 // current for the length of a test, and a host window to put controls in.
 #pragma once
 
+#include "kit/Paths.h"
 #include "res/ResRegistry.h"
 #include "ui/OverwriteMode.h"
 #include "ui/UiTestKit.h"
@@ -77,7 +78,7 @@ public:
     // The English language file of the source tree.
     static ResModule English()
     {
-        return ResLoadLanguage(VANTOR_SOURCE_DIR "/lang/LangEnglish.lng");
+        return ResLoadLanguage(testkit::SourcePath("lang/LangEnglish.lng").c_str());
     }
     static ResModule FromText(std::string_view text)
     {

@@ -32,7 +32,7 @@ int VWnd::DrawFrame(int style, uint8_t frameAttr, uint8_t titleAttr)
         return -1;
     if (titleAttr == 0)
         titleAttr = ReverseVideo(frameAttr);
-    int base = std::clamp(style, 0, 2) * 8;
+    int base = std::clamp(style, kHalfBlockFrame, kDoubleFrame) * 8;
     auto put = [this, base, frameAttr](int x, int y, FramePart part) {
         *CellAt(x, y) = Cell { FrameGlyph(base + part), frameAttr, 0, 0 };
     };

@@ -6,12 +6,9 @@
 
 namespace {
 
-constexpr int kText = 7;
-constexpr int kHotKey = 8;
 constexpr uint8_t kCheckMark = 0xFB;
 constexpr uint8_t kMiddleDot = 0xFA;
 constexpr int kCaptionColumn = 4;
-constexpr int kCursorSize = 15;
 
 char32_t MarkOf(int state)
 {
@@ -27,7 +24,7 @@ int V3State::Paint()
     if (CellAt(0, 0) == nullptr)
         return 0;
     const uint8_t* palette = ColGetPalette();
-    uint8_t attr = palette[kText];
+    uint8_t attr = palette[kPalCheckBox];
     Fill(U' ', attr);
     if (Width() < 3)
         return 0;
@@ -35,8 +32,8 @@ int V3State::Paint()
     *CellAt(1, 0) = Cell { MarkOf(m_state), attr, 0, 0 };
     *CellAt(2, 0) = Cell { U']', attr, 0, 0 };
     ControlKit::CellFlow flow(*this, kCaptionColumn, 0, Width() - kCaptionColumn, 1);
-    ControlKit::LayCaption(GetText(), attr, palette[kHotKey], flow);
-    PlaceCursor(1, 0, kCursorSize);
+    ControlKit::LayCaption(GetText(), attr, palette[kPalCheckBoxHotKey], flow);
+    PlaceCursor(1, 0, kCursorCheckBox);
     return 0;
 }
 

@@ -6,15 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kPlain = 9;
-constexpr int kHotKey = 10;
-constexpr int kFocusedPlain = 11;
-constexpr int kFocusedHotKey = 12;
-
-} // namespace
-
 // The caption is centred in the cells between the brackets, all rows read
 // as one run.
 int VButton::Paint()
@@ -23,8 +14,8 @@ int VButton::Paint()
         return 0;
     const uint8_t* palette = ColGetPalette();
     bool focused = HasFocus();
-    uint8_t attr = palette[focused ? kFocusedPlain : kPlain];
-    uint8_t hotAttr = palette[focused ? kFocusedHotKey : kHotKey];
+    uint8_t attr = palette[focused ? kPalButtonFocused : kPalButton];
+    uint8_t hotAttr = palette[focused ? kPalButtonFocusedHotKey : kPalButtonHotKey];
     Fill(U' ', attr);
     ControlKit::CellFlow flow(*this, 1, 0, Width() - 2, Height());
     flow.MoveTo(std::max(flow.Cells() / 2 - ControlKit::CaptionWidth(GetText()) / 2, 0));

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kClockColour = 25;
 // Narrower than this the clock is only its colour.
 constexpr int kMinWidth = 6;
 
@@ -55,7 +54,7 @@ void VClock::ShowTime(time_t when)
 
 int VClock::Paint()
 {
-    Fill(U' ', ColGetPalette()[kClockColour]);
+    Fill(U' ', ColGet(kPalClock));
     struct tm local { };
     if (Width() < kMinWidth || Height() < 1 || localtime_r(&m_shown, &local) == nullptr)
         return 0;
@@ -65,6 +64,6 @@ int VClock::Paint()
     else
         std::snprintf(text, sizeof text, local.tm_sec % 2 ? "%02d:%02d" : "%02d %02d",
             local.tm_hour, local.tm_min);
-    Text::LayCells(text, ColGetPalette()[kClockColour], CellAt(0, 0), Width() - 1);
+    Text::LayCells(text, ColGet(kPalClock), CellAt(0, 0), Width() - 1);
     return 0;
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kFrame = 6;
-constexpr int kSingleLine = 1;
 constexpr int kSampleWidth = 3;
 // The samples need a chooser wider and higher than this.
 constexpr int kMinWidth = 13;
@@ -34,9 +32,9 @@ int VColor::Paint()
 {
     if (CellAt(0, 0) == nullptr)
         return 0;
-    uint8_t frame = ColGetPalette()[kFrame];
+    uint8_t frame = ColGet(kPalDialogFrame);
     Fill(U' ', frame);
-    DrawFrame(kSingleLine, frame, 0);
+    DrawFrame(kSingleFrame, frame, 0);
     if (Width() <= kMinWidth || Height() <= kMinHeight)
         return 0;
     for (int colour = 0; colour < 16; ++colour) {
@@ -47,7 +45,7 @@ int VColor::Paint()
     int x = 2 + kSampleWidth * (m_colour % 4);
     int y = 1 + m_colour / 4;
     CellAt(x, y)->ch = Text::Cp437(kBullet);
-    PlaceCursor(x, y, 0);
+    PlaceCursor(x, y, kCursorHidden);
     return 0;
 }
 

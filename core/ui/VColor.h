@@ -1,15 +1,16 @@
 // A chooser of one of the 16 colours: four rows of four samples in a frame,
 // the chosen one marked by a bullet. The arrow keys move the choice and send
-// command 1151, which reaches the owner.
+// command kCmdColourMoved, which reaches the owner.
 #pragma once
 
+#include "res/Commands.h"
 #include "ui/VWnd.h"
 #include "vantor/Export.h"
 
 class VEXPORT VColor : public VWnd {
 public:
     // Sent whenever the choice moves.
-    static constexpr int kMoved = 1151;
+    static constexpr int kMoved = kCmdColourMoved;
 
     int Paint() override;
     int SetFocus(int activate) override;

@@ -3,6 +3,7 @@
 // (background << 4 | foreground), or -1 when cancelled.
 #pragma once
 
+#include "res/ResIds.h"
 #include "ui/VDlg.h"
 #include "vantor/Export.h"
 
@@ -10,7 +11,7 @@ class VColor;
 
 class VEXPORT VColorDlg : public VDlg {
 public:
-    static constexpr int kDialog = 124;
+    static constexpr DialogId kDialog = kDlgColour;
     static constexpr uint32_t kForeground = 1149;
     static constexpr uint32_t kBackground = 1150;
 

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kBackground = 5;
-constexpr int kFrame = 6;
-constexpr int kDoubleLine = 2;
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
 
@@ -29,7 +26,7 @@ class BlankControl final : public VWnd {
 public:
     int Paint() override
     {
-        Fill(U' ', ColGetPalette()[kBackground]);
+        Fill(U' ', ColGet(kPalDialog));
         return 0;
     }
 };
@@ -73,8 +70,8 @@ VDlg::~VDlg() { VDlg::Destroy(); }
 int VDlg::Paint()
 {
     const uint8_t* palette = ColGetPalette();
-    Fill(U' ', palette[kBackground]);
-    DrawFrame(kDoubleLine, palette[kFrame], 0);
+    Fill(U' ', palette[kPalDialog]);
+    DrawFrame(kDoubleFrame, palette[kPalDialogFrame], 0);
     return 0;
 }
 

@@ -14,11 +14,6 @@ using ControlKit::CharIndex;
 
 namespace {
 
-constexpr int kFieldColour = 13;
-constexpr int kMarkedColour = 14;
-constexpr int kOverwriteCursor = 100;
-constexpr int kInsertCursor = 10;
-
 // A character without a width of its own still takes a cell, so that the
 // cursor can stand on it: a control shows as its code page 437 picture, a
 // lone combining mark as the replacement character.
@@ -44,19 +39,21 @@ int VEdit::Paint()
     if (CellAt(0, 0) == nullptr)
         return 0;
     const uint8_t* palette = ColGetPalette();
-    Fill(U' ', palette[kFieldColour]);
+    Fill(U' ', palette[kPalEdit]);
     CharIndex chars(GetText());
     Normalise(chars);
     FollowCursor(chars);
     int cell = CellOf(chars, m_scroll, m_cursor);
-    int size = (GetFlags() & kReadOnly) ? 0 : OverwriteMode() ? kOverwriteCursor : kInsertCursor;
+    int size = (GetFlags() & kReadOnly) ? kCursorHidden
+        : OverwriteMode()               ? kCursorOverwrite
+                                        : kCursorInsert;
     PlaceCursor(cell % Width(), cell / Width(), size);
     bool marking = HasSelection() && HasFocus();
     bool password = GetFlags() & kPassword;
     CellFlow flow(*this, 0, 0, Width(), Height());
     for (int i = m_scroll; i < chars.Count() && !flow.Full(); ++i) {
         bool marked = marking && i >= m_selStart && i <= m_selEnd;
-        PutChar(flow, chars.Char(i), password, palette[marked ? kMarkedColour : kFieldColour]);
+        PutChar(flow, chars.Char(i), password, palette[marked ? kPalEditMarked : kPalEdit]);
     }
     return 0;
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kLabelColour = 31;
-constexpr int kNumberColour = 32;
 constexpr int kMaxKeys = 12;
 constexpr int kMinCell = 8;
 constexpr int kNumberColumns = 2;
@@ -57,7 +55,7 @@ VKeyBar::Set VKeyBar::ShownSet() const
 int VKeyBar::Paint()
 {
     const uint8_t* palette = ColGetPalette();
-    Fill(U' ', palette[kLabelColour]);
+    Fill(U' ', palette[kPalKeyBarLabel]);
     if (CellAt(0, 0) == nullptr)
         return 0;
     int w = Width();
@@ -69,11 +67,11 @@ int VKeyBar::Paint()
             break;
         char number[4];
         std::snprintf(number, sizeof number, "%2d", key);
-        Text::LayCells(number, palette[kNumberColour], CellAt(x, 0), kNumberColumns);
+        Text::LayCells(number, palette[kPalKeyBarNumber], CellAt(x, 0), kNumberColumns);
         std::string_view label = NextLabel(set);
         int room = cell - kNumberColumns;
         label = label.substr(0, Text::FitStart(label, room).bytes);
-        Text::LayCells(label, palette[kLabelColour], CellAt(x + kNumberColumns, 0), room);
+        Text::LayCells(label, palette[kPalKeyBarLabel], CellAt(x + kNumberColumns, 0), room);
     }
     return 0;
 }

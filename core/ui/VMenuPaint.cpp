@@ -8,11 +8,6 @@
 
 namespace {
 
-// Palette entries of menus.
-enum MenuColour { kNormal = 0, kHotKey = 1, kDisabled = 2, kCurrent = 3, kCurrentHotKey = 4 };
-
-uint8_t Colour(MenuColour entry) { return ColGetPalette()[entry]; }
-
 constexpr int kSingleLineTop = 8 + 1;
 constexpr uint8_t kSubmenuArrow = 0x10;
 constexpr uint8_t kCheckMark = 0xFB;
@@ -29,7 +24,7 @@ void SetChar(Cell* cell, char32_t ch)
 
 int VMenu::Paint()
 {
-    Fill(U' ', Colour(kNormal));
+    Fill(U' ', ColGet(kPalMenu));
     if (IsVertical())
         PaintVertical();
     else
@@ -55,8 +50,8 @@ void VMenu::PaintBar()
         if (column + Text::Width(item.text) + 2 > size)
             break;
         bool current = i == m_current;
-        uint8_t attr = Colour(current ? kCurrent : kNormal);
-        uint8_t hot = Colour(current ? kCurrentHotKey : kHotKey);
+        uint8_t attr = ColGet(current ? kPalMenuCursor : kPalMenu);
+        uint8_t hot = ColGet(current ? kPalMenuCursorHotKey : kPalMenuHotKey);
         int shown = MenuText::Shown(item.text, MenuText::Markers::Every);
         std::fill_n(cells + column, shown + 2, Cell { U' ', attr, 0, 0 });
         MenuText::Lay(item.text, MenuText::Markers::Every, attr, hot, cells + column + 1, shown);
@@ -80,7 +75,7 @@ int VMenu::BarColumn(int index) const
 void VMenu::PaintVertical()
 {
     KeepCurrentShown();
-    DrawFrame(1, Colour(kNormal), 0);
+    DrawFrame(kSingleFrame, ColGet(kPalMenu), 0);
     int rows = Rows();
     for (int row = 0; row < rows && m_firstShown + row < ItemCount(); ++row)
         PaintItemRow(m_firstShown + row, row + 1);
@@ -118,8 +113,10 @@ void VMenu::PaintItemRow(int index, int y)
         return;
     }
     bool current = index == m_current;
-    uint8_t attr = Colour(current ? kCurrent : (item.flags & kItemDisabled) ? kDisabled : kNormal);
-    uint8_t hot = Colour(current ? kCurrentHotKey : kHotKey);
+    uint8_t attr = ColGet(current          ? kPalMenuCursor
+            : (item.flags & kItemDisabled) ? kPalMenuDimmed
+                                           : kPalMenu);
+    uint8_t hot = ColGet(current ? kPalMenuCursorHotKey : kPalMenuHotKey);
     for (int x = 1; x < w - 1; ++x)
         *CellAt(x, y) = Cell { U' ', attr, 0, 0 };
     // The text fills columns 2 to w - 3; a key name after a tab ends in w - 3.

@@ -1,13 +1,13 @@
 #include "ui/VMsgBox.h"
 
 #include "platform/Text.h"
+#include "res/ResText.h"
 #include "ui/Framework.h"
 #include "ui/VButton.h"
 #include "ui/VDesktop.h"
 #include "ui/VStatic.h"
 #include "vantor/CodePage.h"
 #include "vantor/Kernel.h"
-#include "vantor/Res.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kAlertBackground = 15;
-constexpr int kAlertFrame = 16;
-constexpr int kDoubleLine = 2;
 constexpr uint32_t kVisibleFlag = 0x01;
 constexpr uint32_t kFirstButtonFlags = 0x83;
 constexpr uint32_t kButtonFlags = 0x03;
@@ -26,45 +23,36 @@ constexpr int kMinButtonWidth = 8;
 // The buttons in their order on the screen, with their caption strings.
 struct ButtonKind {
     uint32_t bit;
-    int caption;
+    StringId caption;
 };
 
 constexpr ButtonKind kButtonKinds[] = {
-    { VMsgBox::kOk, 100 },
-    { VMsgBox::kRetry, 102 },
-    { VMsgBox::kAbort, 103 },
-    { VMsgBox::kIgnore, 104 },
-    { VMsgBox::kClose, 105 },
-    { VMsgBox::kYes, 106 },
-    { VMsgBox::kNo, 107 },
-    { VMsgBox::kAll, 115 },
-    { VMsgBox::kSkipAll, 116 },
-    { VMsgBox::kContinue, 108 },
-    { VMsgBox::kTryAgain, 109 },
-    { VMsgBox::kSkip, 110 },
-    { VMsgBox::kCancel, 101 },
-    { VMsgBox::kHelp, 111 },
+    { VMsgBox::kOk, kStrButtonOk },
+    { VMsgBox::kRetry, kStrButtonRetry },
+    { VMsgBox::kAbort, kStrButtonAbort },
+    { VMsgBox::kIgnore, kStrButtonIgnore },
+    { VMsgBox::kClose, kStrButtonClose },
+    { VMsgBox::kYes, kStrButtonYes },
+    { VMsgBox::kNo, kStrButtonNo },
+    { VMsgBox::kAll, kStrButtonAll },
+    { VMsgBox::kSkipAll, kStrButtonSkipAll },
+    { VMsgBox::kContinue, kStrButtonContinue },
+    { VMsgBox::kTryAgain, kStrButtonTryAgain },
+    { VMsgBox::kSkip, kStrButtonSkip },
+    { VMsgBox::kCancel, kStrButtonCancel },
+    { VMsgBox::kHelp, kStrButtonHelp },
 };
 
 // The exit question asked by the desktop.
 constexpr VRec kExitBoxRect(-1, -1, 55, 5);
-constexpr int kExitTitle = 1009;
-constexpr int kExitText = 1010;
 constexpr uint32_t kExitBoxFlags = 0x804;
-
-struct StringFree {
-    void operator()(char* text) const { ResFreeString(text); }
-};
-using LangString = std::unique_ptr<char, StringFree>;
-
-LangString LoadString(int id) { return LangString(ResLoadString(ResGetLanguage(), id)); }
 
 int ConfirmExit()
 {
-    LangString title = LoadString(kExitTitle);
-    LangString text = LoadString(kExitText);
-    return VMessageBox(nullptr, kExitBoxRect, title.get(), text.get(), VMsgBox::kYes | VMsgBox::kNo,
-        VMsgBox::kYes, kExitBoxFlags);
+    std::string title = ResText(kStrExitTitle);
+    std::string text = ResText(kStrExitQuestion);
+    return VMessageBox(nullptr, kExitBoxRect, title.c_str(), text.c_str(),
+        VMsgBox::kYes | VMsgBox::kNo, VMsgBox::kYes, kExitBoxFlags);
 }
 
 } // namespace
@@ -74,8 +62,8 @@ int VMsgBox::Paint()
     if (!(GetFlags() & kAlert))
         return VDlg::Paint();
     const uint8_t* palette = ColGetPalette();
-    Fill(U' ', palette[kAlertBackground]);
-    DrawFrame(kDoubleLine, palette[kAlertFrame], 0);
+    Fill(U' ', palette[kPalMessageBox]);
+    DrawFrame(kDoubleFrame, palette[kPalMessageBoxFrame], 0);
     return 0;
 }
 
@@ -104,7 +92,7 @@ void VMsgBox::AddButtons(uint32_t buttons, uint32_t defaultButton)
 {
     struct Planned {
         uint32_t bit;
-        LangString caption;
+        std::string caption;
         int width;
     };
     std::vector<Planned> row;
@@ -112,8 +100,8 @@ void VMsgBox::AddButtons(uint32_t buttons, uint32_t defaultButton)
     for (const ButtonKind& kind : kButtonKinds) {
         if (!(buttons & kind.bit))
             continue;
-        LangString caption = LoadString(kind.caption);
-        int width = std::max(Text::Width(caption ? caption.get() : "") + 2, kMinButtonWidth);
+        std::string caption = ResText(kind.caption);
+        int width = std::max(Text::Width(caption) + 2, kMinButtonWidth);
         total += width + 1;
         row.push_back({ kind.bit, std::move(caption), width });
     }
@@ -121,7 +109,7 @@ void VMsgBox::AddButtons(uint32_t buttons, uint32_t defaultButton)
     for (const Planned& button : row) {
         uint32_t flags = (&button == &row.front() ? kFirstButtonFlags : kButtonFlags)
             | (button.bit == defaultButton ? kDefault : 0);
-        AddControl(std::make_unique<VButton>(), button.caption.get(),
+        AddControl(std::make_unique<VButton>(), button.caption.c_str(),
             VRec(x, Height() - 2, button.width, 1), flags, button.bit);
         x += button.width + 1;
     }

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kEmpty = 26;
-constexpr int kFilled = 27;
 constexpr uint8_t kLightShade = 0xB0;
 // Narrower bars have no room for the number.
 constexpr int kMinWidthForNumber = 6;
@@ -21,13 +19,13 @@ int VProgressBar::Paint()
         return 0;
     const uint8_t* palette = ColGetPalette();
     int w = Width();
-    Fill(Text::Cp437(kLightShade), palette[kEmpty]);
+    Fill(Text::Cp437(kLightShade), palette[kPalProgressEmpty]);
     for (int y = 0; y < Height(); ++y) {
         CellAt(0, y)->ch = U'[';
         CellAt(w - 1, y)->ch = U']';
         for (int x = 1; x < w - 1; ++x) {
             if (m_percent >= 100 * x / w)
-                CellAt(x, y)->attr = palette[kFilled];
+                CellAt(x, y)->attr = palette[kPalProgressFilled];
         }
     }
     if (w < kMinWidthForNumber)

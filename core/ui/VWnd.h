@@ -51,9 +51,20 @@ public:
     VWnd(const VWnd&) = delete;
     VWnd& operator=(const VWnd&) = delete;
 
-    // Frame style 0 (half blocks), 1 (single line) or 2 (double line) around
-    // the plane, with the text as title; a title attribute of 0 is the frame
-    // attribute in reverse video. -1 for a window without cells.
+    // The frame styles of DrawFrame.
+    static constexpr int kHalfBlockFrame = 0;
+    static constexpr int kSingleFrame = 1;
+    static constexpr int kDoubleFrame = 2;
+
+    // The cursor's size in percent of a cell while the window has the focus.
+    static constexpr int kCursorHidden = 0;
+    static constexpr int kCursorInsert = 10; // a line: edit fields in insert mode
+    static constexpr int kCursorCheckBox = 15;
+    static constexpr int kCursorOverwrite = 100; // the whole cell
+
+    // A frame of one of the styles above around the plane, with the text as
+    // title; a title attribute of 0 is the frame attribute in reverse video.
+    // -1 for a window without cells.
     virtual int DrawFrame(int style, uint8_t frameAttr, uint8_t titleAttr);
     // Called once per pass of the event loop; passed on to every child.
     virtual int OnIdle();

@@ -1,28 +1,23 @@
 #include "ui/WindowList.h"
 
 #include "platform/Text.h"
+#include "res/ResText.h"
 #include "ui/VDesktop.h"
 #include "ui/VKeyBar.h"
 #include "ui/VMenu.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kTitleString = 1149;
 constexpr int kListWidth = 50;
 constexpr uint32_t kListFlags = VMenu::kNoSwitch | VMenu::kVertical;
 // The frame and the blanks beside the text.
 constexpr int kFrameColumns = 4;
 constexpr std::string_view kCutMark = "...";
-
-struct StringFree {
-    void operator()(char* text) const { ResFreeString(text); }
-};
 
 // A window text too long for the screen keeps its end, where a path has
 // its file name.
@@ -56,8 +51,8 @@ int WindowListChoose(VWnd* const* windows, int count)
         texts.push_back(ItemText(i, *windows[i], screen.w));
     for (int i = 0; i < count; ++i)
         items.push_back(ResMenuItem { static_cast<uint32_t>(i), 0, nullptr, texts[i].data() });
-    std::unique_ptr<char, StringFree> title(ResLoadString(ResGetLanguage(), kTitleString));
-    ResMenu list { count, title.get(), items.data() };
+    std::string title = ResText(kStrWindowListTitle);
+    ResMenu list { count, title.empty() ? nullptr : title.data(), items.data() };
     VMenu menu;
     if (menu.CreateFromList(&list, VRec(-1, -1, kListWidth, 0), nullptr, kListFlags, 0) != 0)
         return -1;

@@ -27,7 +27,49 @@
 
 #include <cstdint>
 
-inline constexpr int kPaletteSize = 37;
+// The palette: one colour attribute (low nibble foreground, high nibble
+// background) per screen element. The numbers are part of the stored colour
+// schemes and never change; every window takes its colours by these names.
+enum PaletteEntry : int {
+    kPalMenu = 0, // menu items and background
+    kPalMenuHotKey = 1,
+    kPalMenuDimmed = 2,
+    kPalMenuCursor = 3, // the item under the cursor
+    kPalMenuCursorHotKey = 4,
+    kPalDialog = 5, // dialog background
+    kPalDialogFrame = 6,
+    kPalCheckBox = 7, // check box and three-state box text
+    kPalCheckBoxHotKey = 8,
+    kPalButton = 9, // without the focus
+    kPalButtonHotKey = 10, // also the default button's brackets
+    kPalButtonFocused = 11,
+    kPalButtonFocusedHotKey = 12,
+    kPalEdit = 13, // edit field
+    kPalEditMarked = 14,
+    kPalMessageBox = 15,
+    kPalMessageBoxFrame = 16,
+    kPalPanel = 17, // panel background and plain rows
+    kPalPanelFrame = 18,
+    kPalPrompt = 19, // the command line
+    kPalPromptMarked = 20,
+    kPalPanelCursor = 21, // cursor bar and the active panel's title
+    kPalPanelSelected = 22,
+    kPalPanelSelectedCursor = 23,
+    kPalPanelHeader = 24, // column headings
+    kPalClock = 25,
+    kPalProgressEmpty = 26,
+    kPalProgressFilled = 27,
+    kPalEditorStatus = 28,
+    kPalEditorText = 29,
+    kPalEditorBlock = 30, // the marked block
+    kPalKeyBarLabel = 31,
+    kPalKeyBarNumber = 32,
+    kPalViewerText = 33,
+    kPalViewerStatus = 34,
+    kPalViewerMarker = 35, // continuation marks
+    kPalViewerFound = 36,
+    kPaletteSize = 37,
+};
 
 VEXTERN_C
 {
@@ -48,3 +90,6 @@ VEXTERN_C
     VEXPORT uint8_t* ColGetPalette();
     VEXPORT void ColDefaultPalette();
 }
+
+// The current colour of a palette entry.
+inline uint8_t ColGet(PaletteEntry entry) { return ColGetPalette()[entry]; }

@@ -85,13 +85,29 @@ struct FileEntry {
     }
 };
 
-// Operation flags (the 32-bit flags argument). The bits not named here are
-// module 0's own while a job runs; other modules ignore bits they do not know.
+// Operation flags (the 32-bit flags argument); each bit has one meaning.
+// Other modules ignore the bits they do not know.
 inline constexpr uint32_t kOpQuiet = 0x04; // no questions, windows or messages
 inline constexpr uint32_t kOpDeleteReadOnly = 0x08; // VDeleteFiles: without asking
 inline constexpr uint32_t kOpDeleteNonEmpty = 0x10; // VDeleteFiles: without asking
 inline constexpr uint32_t kOpMove = 0x20; // VGetFiles/VPutFiles
 inline constexpr uint32_t kOpFromCommandsMenu = 0x40; // VOpenPlugin
+// The high byte is module 0's own: the answers that hold for every further
+// entry of a running job, and how it copies. Callers never set them.
+inline constexpr uint32_t kOpKeepReadOnly = 0x02000000; // copy: Skip all for read-only targets
+inline constexpr uint32_t kOpReplaceReadOnly = 0x04000000; // copy: All for read-only targets
+inline constexpr uint32_t kOpReplaceAll = 0x08000000; // copy: All, replace every target
+inline constexpr uint32_t kOpSkipExisting = 0x10000000; // copy: Skip all, keep every target
+inline constexpr uint32_t kOpApiCopy = 0x20000000; // copy: let the kernel copy
+inline constexpr uint32_t kOpSkipNonEmpty = 0x40000000; // delete: Skip all non-empty directories
+inline constexpr uint32_t kOpSkipReadOnly = 0x80000000; // delete: Skip all read-only files
+static_assert((kOpQuiet ^ kOpDeleteReadOnly ^ kOpDeleteNonEmpty ^ kOpMove ^ kOpFromCommandsMenu
+                  ^ kOpKeepReadOnly ^ kOpReplaceReadOnly ^ kOpReplaceAll ^ kOpSkipExisting
+                  ^ kOpApiCopy ^ kOpSkipNonEmpty ^ kOpSkipReadOnly)
+        == (kOpQuiet | kOpDeleteReadOnly | kOpDeleteNonEmpty | kOpMove | kOpFromCommandsMenu
+            | kOpKeepReadOnly | kOpReplaceReadOnly | kOpReplaceAll | kOpSkipExisting | kOpApiCopy
+            | kOpSkipNonEmpty | kOpSkipReadOnly),
+    "every operation flag has a bit of its own");
 
 // The entry points, by the names a plug-in exports. Integers are 32-bit,
 // strings zero-terminated; "entries" are arrays of FileEntry.

@@ -20,7 +20,7 @@ class ConsoleKeys : public ::testing::TestWithParam<KeyCase> { };
 TEST_P(ConsoleKeys, ArriveAsTheirEvent)
 {
     TermSession s({ .cols = 80, .rows = 12 });
-    ASSERT_TRUE(s.StartProgram(KEYVIEW_PATH));
+    ASSERT_TRUE(s.StartProgram(testkit::BuildPath(KEYVIEW_PATH)));
     ASSERT_TRUE(s.WaitForText("keyview:"));
     s.Press(GetParam().key);
     ASSERT_TRUE(s.WaitForText(GetParam().shown));
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Xterm, ConsoleKeys,
 TEST(ConsoleKeysKitty, ModifierPressAndReleaseArrive)
 {
     TermSession s({ .cols = 80, .rows = 12, .keyboard = Keyboard::Kitty });
-    ASSERT_TRUE(s.StartProgram(KEYVIEW_PATH));
+    ASSERT_TRUE(s.StartProgram(testkit::BuildPath(KEYVIEW_PATH)));
     ASSERT_TRUE(s.WaitUntil([&] { return s.KittyFlags() != 0; }, "kitty flags pushed"));
     s.KeyDown("RCtrl");
     ASSERT_TRUE(s.WaitForText("value=0x00830081 ch=U+0000 RCtrl"));
@@ -50,7 +50,7 @@ TEST(ConsoleKeysKitty, ModifierPressAndReleaseArrive)
 TEST(ConsoleKeysPaste, PastedLineBreaksAreTextNotEnter)
 {
     TermSession s({ .cols = 80, .rows = 12 });
-    ASSERT_TRUE(s.StartProgram(KEYVIEW_PATH));
+    ASSERT_TRUE(s.StartProgram(testkit::BuildPath(KEYVIEW_PATH)));
     ASSERT_TRUE(s.WaitForText("keyview:"));
     s.Paste("a\nb");
     ASSERT_TRUE(s.WaitForText("ch=U+0062 B pasted"));
@@ -65,7 +65,7 @@ class ConsoleGivesBack : public ::testing::TestWithParam<Ending> { };
 TEST_P(ConsoleGivesBack, TheTerminal)
 {
     TermSession s({ .cols = 80, .rows = 12 });
-    ASSERT_TRUE(s.StartProgram(KEYVIEW_PATH, { "--crash-key" }));
+    ASSERT_TRUE(s.StartProgram(testkit::BuildPath(KEYVIEW_PATH), { "--crash-key" }));
     ASSERT_TRUE(s.WaitForText("keyview:"));
     ASSERT_TRUE(s.AltScreen());
     switch (GetParam()) {
@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(AllEndings, ConsoleGivesBack,
 TEST(ConsoleNotATerminal, EndsWithAClearMessage)
 {
     TermSession s;
-    ASSERT_TRUE(s.StartProgram("/bin/sh", { "-c", std::string(KEYVIEW_PATH) + " </dev/null" }));
+    ASSERT_TRUE(
+        s.StartProgram("/bin/sh", { "-c", testkit::BuildPath(KEYVIEW_PATH) + " </dev/null" }));
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.ExitCode(), 1);
     EXPECT_NE(s.OutputText().find("must be a terminal"), std::string::npos) << s.OutputText();

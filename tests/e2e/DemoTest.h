@@ -11,7 +11,7 @@ protected:
     void Start(e2e::TermOptions options = {})
     {
         m_session = std::make_unique<e2e::TermSession>(options);
-        ASSERT_TRUE(m_session->StartProgram(UIDEMO_PATH));
+        ASSERT_TRUE(m_session->StartProgram(testkit::BuildPath(UIDEMO_PATH)));
         ASSERT_TRUE(m_session->WaitForText("Last: nothing yet"));
     }
 

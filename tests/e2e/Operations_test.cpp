@@ -4,6 +4,7 @@
 // folder sizes, the same commands from the menu bar, moves between file
 // systems, and the faults a copy meets on the way.
 #include "VantorSession.h"
+#include "kit/TempDir.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -56,27 +58,11 @@ struct stat Stat(const std::string& path)
 }
 
 // A directory on the tmpfs of /dev/shm, removed with its contents.
-class ShmDirectory {
+class ShmDirectory : public testkit::TempDir {
 public:
     ShmDirectory()
-    {
-        char pattern[] = "/dev/shm/vantor-ops-XXXXXX";
-        if (mkdtemp(pattern) != nullptr)
-            m_path = pattern;
-    }
-    ~ShmDirectory()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ignored);
-    }
-    ShmDirectory(const ShmDirectory&) = delete;
-    ShmDirectory& operator=(const ShmDirectory&) = delete;
-
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
+        : TempDir("/dev/shm", "ops", 0755)
+    { }
 };
 
 class Operations : public ::testing::Test {
@@ -193,11 +179,24 @@ protected:
         return v.S().ScreenText().find(text) != std::string::npos;
     }
 
+    // The out-of-space box about `file` is up: its title, the row above the
+    // message, names the file.
+    static bool NoSpaceBoxAbout(VantorSession& v, const std::string& file)
+    {
+        ScreenPicture screen = v.S().Snapshot();
+        for (int row = 1; row < screen.rows; ++row) {
+            if (screen.Row(row).find("no space left") != std::string::npos
+                && screen.Row(row - 1).find(file) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
     // The program runs with the faults of fixtures/faults.cpp preloaded;
     // `faults` names them and their values.
     static void Preload(VantorSession& v, std::map<std::string, std::string> faults)
     {
-        v.S().SetEnv("LD_PRELOAD", FAULTS_PATH);
+        v.S().SetEnv("LD_PRELOAD", testkit::BuildPath(FAULTS_PATH));
         // A sanitizer's runtime must come first otherwise.
         const char* asan = getenv("ASAN_OPTIONS");
         v.S().SetEnv(
@@ -743,13 +742,15 @@ TEST_F(Operations, AWriteThatFailsMidwayLosesNothing)
     EXPECT_EQ(Contents(v.Path("src/big1.bin")), big);
 
     // A move between file systems: Skip, then Cancel; both sources stay whole.
+    // The second file's box may replace the first one's before the screen is
+    // read, so each box is told by the file its title names.
     ASSERT_TRUE(Select(v, { "big1.bin", "big2.bin" }));
     v.S().Press("F6");
     ASSERT_TRUE(Confirm(v, "Move"));
-    for (const char* answer : { "s", "c" }) {
-        ASSERT_TRUE(v.S().WaitForText("no space left"));
+    for (auto [file, answer] : { std::pair { "big1.bin", "s" }, std::pair { "big2.bin", "c" } }) {
+        ASSERT_TRUE(v.S().WaitUntil(
+            [&] { return NoSpaceBoxAbout(v, file); }, std::string("the box about ") + file));
         v.S().Type(answer);
-        ASSERT_TRUE(v.S().WaitUntil([&] { return !Shows(v, "no space left"); }, "the box gone"));
     }
     ASSERT_TRUE(WaitForQuiet(v));
     EXPECT_EQ(Contents(v.Path("src/big1.bin")), big);

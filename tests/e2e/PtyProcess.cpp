@@ -1,12 +1,13 @@
-// forkpty, the child's set-up before exec, and the end of the program.
+// The child's set-up before exec, and the end of the program.
 #include "PtyProcess.h"
+
+#include "kit/OtherUser.h"
+#include "kit/Pty.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -47,13 +48,14 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings)
 bool DropPrivileges(uid_t user)
 {
     // The terminal becomes the user's, as a login would make it.
-    return fchown(STDIN_FILENO, user, user) == 0 && setgroups(0, nullptr) == 0
-        && setresgid(user, user, user) == 0 && setresuid(user, user, user) == 0;
+    return fchown(STDIN_FILENO, user, user) == 0 && testkit::BecomeUser(user);
 }
 
 // Runs in the child between fork and exec: only calls safe there.
-[[noreturn]] void RunChild(const SpawnRequest& request, char** argv, char** envp, int pipe)
+[[noreturn]] void RunChild(
+    const SpawnRequest& request, const testkit::Pty& pty, char** argv, char** envp, int pipe)
 {
+    pty.AttachChild();
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -91,18 +93,23 @@ std::string PtyProcess::Spawn(const SpawnRequest& request)
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0)
         return std::string("cannot make a pipe: ") + std::strerror(errno);
-    winsize size {};
-    size.ws_row = static_cast<unsigned short>(request.rows);
-    size.ws_col = static_cast<unsigned short>(request.cols);
-    m_pid = forkpty(&m_master, nullptr, nullptr, &size);
+    testkit::Pty pty(request.cols, request.rows);
+    if (!pty.Ok()) {
+        int error = errno;
+        close(report[0]);
+        close(report[1]);
+        return std::string("cannot open a pseudo-terminal: ") + std::strerror(error);
+    }
+    m_pid = fork();
     if (m_pid == 0)
-        RunChild(request, argv.data(), envp.data(), report[1]);
+        RunChild(request, pty, argv.data(), envp.data(), report[1]);
     int forkError = errno;
     close(report[1]);
     if (m_pid < 0) {
         close(report[0]);
-        return std::string("cannot open a pseudo-terminal: ") + std::strerror(forkError);
+        return std::string("cannot start a process: ") + std::strerror(forkError);
     }
+    m_master = pty.ReleaseMaster();
     ChildFailure failure {};
     ssize_t got = read(report[0], &failure, sizeof failure);
     close(report[0]);

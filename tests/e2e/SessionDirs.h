@@ -5,6 +5,8 @@
 // user the program runs as. The tree is removed at the end unless kept.
 #pragma once
 
+#include "kit/TempDir.h"
+
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -14,13 +16,10 @@ namespace e2e {
 class SessionDirs {
 public:
     SessionDirs();
-    ~SessionDirs();
-    SessionDirs(const SessionDirs&) = delete;
-    SessionDirs& operator=(const SessionDirs&) = delete;
 
     // Empty when the tree could not be made.
     const std::string& Root() const { return m_root; }
-    std::string Path(std::string_view name) const { return m_root + "/" + std::string(name); }
+    std::string Path(std::string_view name) const { return m_tree.Path(name); }
     std::string Home() const { return Path("home"); }
     std::string Config() const { return Path("config"); }
     std::string Runtime() const { return Path("runtime"); }
@@ -30,11 +29,13 @@ public:
     // false when refused.
     bool GiveTo(uid_t uid, gid_t gid) const;
     // Leaves the tree in place for a look after a failed test.
-    void Keep() { m_keep = true; }
+    void Keep() { m_tree.Keep(); }
 
 private:
-    std::string m_root;
-    bool m_keep = false;
+    // Readable by everyone, so a program run as another user can reach the
+    // files a test puts here.
+    testkit::TempDir m_tree { "e2e", 0755 };
+    std::string m_root; // empty unless every directory was made
 };
 
 } // namespace e2e

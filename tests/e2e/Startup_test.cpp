@@ -1,6 +1,7 @@
 // Start-up and shutdown of vantor: its lines, switches, program directory,
 // language file and configuration, as a user sees them in a terminal.
 #include "TermSession.h"
+#include "kit/ProgramCopy.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,7 @@ const std::string kGivingUp = " ! Can't because. Exiting...\n";
 const std::string kFarewell = " * Thank you for using Vantor\n";
 const std::string kLanguageFile = "LangEnglish.lng";
 
-std::string BuildDir() { return fs::canonical(VANTOR_PROGRAM_DIR).string(); }
+std::string BuildDir() { return fs::canonical(testkit::BuildDir()).string(); }
 
 std::string LoadingLine(
     const std::string& programDir, const std::string& file, const std::string& result)
@@ -51,28 +52,14 @@ void WriteFile(const fs::path& path, std::string_view text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A program directory of our own, so that its files can be taken away or
-// damaged without touching the build: the launcher, the core library and,
-// when asked, the language file.
-enum class WithLanguage { No, Yes };
-
-std::string CopyProgram(const std::string& dir, WithLanguage language = WithLanguage::Yes)
-{
-    fs::create_directories(dir);
-    fs::permissions(dir, fs::perms(0755));
-    for (const char* name : { "vantor", "libvcore.so" })
-        fs::copy_file(BuildDir() + "/" + name, dir + "/" + name);
-    if (language == WithLanguage::Yes)
-        fs::copy_file(BuildDir() + "/" + kLanguageFile, dir + "/" + kLanguageFile);
-    return fs::canonical(dir).string();
-}
-
 // Runs the program to its end: once its screen is up (the command line
 // above the key bar), F10 and Yes end it.
-::testing::AssertionResult RunToEnd(TermSession& s, std::vector<std::string> args = {},
-    const std::string& program = TermSession::VantorPath())
+// Without a program, the session's own launcher runs.
+::testing::AssertionResult RunToEnd(
+    TermSession& s, std::vector<std::string> args = {}, const std::string& program = "")
 {
-    ::testing::AssertionResult result = s.StartProgram(program, std::move(args));
+    ::testing::AssertionResult result
+        = program.empty() ? s.Start(std::move(args)) : s.StartProgram(program, std::move(args));
     if (!result)
         return result;
     auto screenUp
@@ -240,7 +227,7 @@ TEST(StartupTest, LauncherReachedThroughALinkFindsItsLanguage)
     for (Via via : { Via::Symlink, Via::Path }) {
         SCOPED_TRACE(via == Via::Symlink ? "through a symbolic link" : "through PATH");
         TermSession s;
-        std::string programDir = CopyProgram(s.Path("program"));
+        std::string programDir = testkit::CopyProgram(s.Path("program"));
         fs::create_directory(s.Path("bin"));
         fs::create_symlink(programDir + "/vantor", s.Path("bin/vantor"));
         std::string program = s.Path("bin/vantor");
@@ -270,7 +257,8 @@ TEST(StartupTest, WithoutAUsableLanguageFileItEndsWithCode1)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TermSession s;
-        std::string programDir = CopyProgram(s.Path("program"), WithLanguage::No);
+        std::string programDir
+            = testkit::CopyProgram(s.Path("program"), testkit::ProgramParts::WithoutLanguages);
         c.damage(programDir + "/" + kLanguageFile);
         ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor"));
         std::string output = s.OutputText();
@@ -286,7 +274,7 @@ TEST(StartupTest, WithoutAUsableLanguageFileItEndsWithCode1)
 TEST(StartupTest, StoredLanguageThatIsGoneFallsBackToEnglish)
 {
     TermSession first;
-    std::string programDir = CopyProgram(first.Path("program"));
+    std::string programDir = testkit::CopyProgram(first.Path("program"));
     ASSERT_TRUE(RunToEnd(first, {}, programDir + "/vantor"));
     std::string config = ReadFile(ConfigFile(first.ConfigDir()));
     size_t at = config.find(kLanguageFile);
@@ -309,11 +297,11 @@ TEST(StartupTest, UnwritableConfigurationRunsOnDefaults)
     if (!TermSession::CanRunAsNobody())
         GTEST_SKIP() << "only root can run a program as another user";
     TermSession s({ .user = User::Nobody });
-    std::string programDir = CopyProgram(s.Path("program"));
+    std::string programDir = s.ProgramDir();
     std::string locked = s.Path("locked");
     ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
     s.SetEnv("XDG_CONFIG_HOME", locked);
-    ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor"));
+    ASSERT_TRUE(RunToEnd(s));
     EXPECT_TRUE(ContainsInOrder(
         s.OutputText(), { kBanner, kConfigFailed, Attached(programDir), kFarewell }));
     EXPECT_EQ(s.ExitCode(), 0);

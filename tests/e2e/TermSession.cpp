@@ -1,10 +1,15 @@
 // The session: start-up, the pump between the pty and the screen, reading and waiting.
 #include "TermSession.h"
 
+#include "kit/OtherUser.h"
+#include "kit/Paths.h"
+#include "kit/ProgramCopy.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <poll.h>
 #include <thread>
@@ -12,7 +17,7 @@
 namespace e2e {
 namespace {
 
-constexpr uid_t kNobody = 65534;
+using testkit::kNobody;
 
 // Taken from the caller's environment; everything else is the session's own.
 constexpr std::array kPassedOn = {
@@ -69,13 +74,47 @@ TermSession::~TermSession()
     }
 }
 
-bool TermSession::CanRunAsNobody() { return geteuid() == 0; }
+bool TermSession::CanRunAsNobody() { return testkit::CanSwitchUser(); }
 
-std::string TermSession::VantorPath() { return VANTOR_PROGRAM_DIR "/vantor"; }
+std::string TermSession::VantorPath() { return testkit::BuildDir() + "/vantor"; }
+
+std::string TermSession::ProgramDir()
+{
+    if (m_options.user == User::Current)
+        return testkit::BuildDir();
+    if (m_programDir.empty())
+        m_programDir = testkit::CopyProgram(Path("program"));
+    return m_programDir;
+}
+
+std::string TermSession::HandOver(const std::string& path, std::string name)
+{
+    if (name.empty())
+        name = std::filesystem::path(path).filename();
+    std::string copy = Path("handed/" + name);
+    std::filesystem::create_directories(Path("handed"));
+    return testkit::CopyOpenUp(path, copy) ? copy : "";
+}
 
 ::testing::AssertionResult TermSession::Start(std::vector<std::string> args)
 {
-    return StartProgram(VantorPath(), std::move(args));
+    std::string dir = ProgramDir();
+    if (dir.empty())
+        return ::testing::AssertionFailure()
+            << "cannot copy the program directory to " << Path("program");
+    return StartProgram(dir + "/vantor", std::move(args));
+}
+
+std::string TermSession::Unreachable(const std::string& program, const std::string& cwd) const
+{
+    if (m_options.user == User::Current)
+        return "";
+    if (!cwd.empty() && !testkit::UserCan(kNobody, cwd, X_OK))
+        return "user " + std::to_string(kNobody) + " cannot enter " + cwd;
+    if (program.find('/') != std::string::npos && !testkit::UserCan(kNobody, program, X_OK))
+        return "user " + std::to_string(kNobody) + " cannot run " + program
+            + " (HandOver() puts a copy where it can)";
+    return "";
 }
 
 ::testing::AssertionResult TermSession::StartProgram(
@@ -91,6 +130,8 @@ std::string TermSession::VantorPath() { return VANTOR_PROGRAM_DIR "/vantor"; }
         if (!m_dirs.GiveTo(kNobody, kNobody))
             return ::testing::AssertionFailure()
                 << "cannot give the session's directories to user " << kNobody;
+        if (std::string why = Unreachable(request.program, request.cwd); !why.empty())
+            return ::testing::AssertionFailure() << why;
         request.user = kNobody;
     }
     std::string error = m_process.Spawn(request);
@@ -129,23 +170,37 @@ std::vector<std::string> TermSession::Environment() const
 
 void TermSession::Pump(Millis wait)
 {
+    if (m_frozen)
+        return;
     FlushInput(Millis(0));
     if (m_started && !m_outputEnded) {
         pollfd pty { m_process.Fd(), POLLIN, 0 };
-        if (poll(&pty, 1, static_cast<int>(wait.count())) > 0) {
-            std::string chunk;
-            m_outputEnded = !m_process.ReadAvailable(chunk);
-            Consume(chunk);
-        }
+        if (poll(&pty, 1, static_cast<int>(wait.count())) > 0)
+            ReadOutput();
+        Show(m_gate.Expire());
     } else if (wait.count() > 0) {
         std::this_thread::sleep_for(std::min(wait, kWaitSlice));
     }
     m_process.Reap();
 }
 
+void TermSession::ReadOutput()
+{
+    std::string chunk;
+    m_outputEnded = !m_process.ReadAvailable(chunk);
+    Consume(chunk);
+}
+
 void TermSession::Consume(std::string_view bytes)
 {
     m_output.append(bytes);
+    Show(m_gate.Feed(bytes));
+    if (m_outputEnded)
+        Show(m_gate.Release()); // nothing can finish an open frame now
+}
+
+void TermSession::Show(std::string_view bytes)
+{
     // Replies go back in the order of the queries, libvterm's and ours mixed.
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -170,6 +225,12 @@ std::string TermSession::Row(int row)
 {
     Pump(Millis(0));
     return m_screen.Row(row);
+}
+
+ScreenPicture TermSession::Snapshot()
+{
+    Pump(Millis(0));
+    return m_screen.Picture();
 }
 
 ScreenCell TermSession::Cell(int row, int col)
@@ -268,7 +329,7 @@ unsigned TermSession::KittyFlags()
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         Pump(Millis(0));
-        if (done())
+        if (Holds(done))
             return ::testing::AssertionSuccess();
         if (Finished())
             return ::testing::AssertionFailure() << "The program has ended without " << what << "\n"
@@ -281,6 +342,15 @@ unsigned TermSession::KittyFlags()
     return ::testing::AssertionFailure()
         << "Timed out after " << limit.count() << " ms waiting for " << what << "\n"
         << Describe();
+}
+
+bool TermSession::Holds(const std::function<bool()>& done)
+{
+    // Every read inside the condition sees the same picture.
+    m_frozen = true;
+    bool result = done();
+    m_frozen = false;
+    return result;
 }
 
 ::testing::AssertionResult TermSession::WaitForText(std::string_view text, Millis timeout)
@@ -306,11 +376,8 @@ unsigned TermSession::KittyFlags()
 {
     ::testing::AssertionResult ended
         = WaitUntil([&] { return m_process.Exited(); }, "the program's end", timeout);
-    if (ended && !m_outputEnded) {
-        std::string rest;
-        m_outputEnded = !m_process.ReadAvailable(rest);
-        Consume(rest);
-    }
+    if (ended && !m_outputEnded)
+        ReadOutput();
     return ended;
 }
 

@@ -13,9 +13,14 @@
 // xterm-256color and LANG C.UTF-8; of the caller's environment only PATH and
 // the sanitizers' options are passed on. SetEnv/UnsetEnv/SetCwd before Start
 // change that (the working directory defaults to HOME). Start runs the
-// launcher of the build tree, StartProgram any program. With
+// launcher of ProgramDir(), StartProgram any program. With
 // {.user = User::Nobody} the program runs as uid/gid 65534 and owns its
 // directories; CanRunAsNobody() tells whether this process may do that.
+// Such a session's ProgramDir() is a copy of the program directory inside
+// the session's tree, since the build tree may sit where that user cannot
+// go; HandOver() puts any other file or tree there for the program (a
+// program named by a path that user cannot run is refused with a word on
+// HandOver).
 // The tree is removed at the end, or kept and named on stderr when the test
 // has failed.
 //
@@ -36,23 +41,33 @@
 // instead of sleeping. Output() keeps the raw bytes, for line output.
 // ScreenText(), Row(n) and Cell(row, col) read the screen, a cell's colours
 // as the indexes of a text-mode attribute byte (VtScreen.h); Cursor(),
-// CursorVisible(), AltScreen() and Title() the rest of the picture.
+// CursorVisible(), AltScreen() and Title() the rest of the picture. Each of
+// them first takes what the program wrote since: for several reads that
+// must agree, take one Snapshot() and read that. The screen shows whole
+// frames only (FrameGate.h), as a terminal with synchronized output does.
 // TerminalRestored() checks that the program gave the terminal back (line
 // input, echo, main screen, cursor, no kitty flags, no bracketed paste).
 // Resize() changes the pty's size (the program gets SIGWINCH) and Signal()
 // sends the program a signal.
 //
 // Waiting. WaitForText, WaitForRow, WaitForOutput, WaitUntil and WaitForExit
-// return an AssertionResult whose failure shows the whole screen. Time-outs
-// are 5 s unless given, multiplied by VANTOR_E2E_TIMEOUT_SCALE when set (and
-// by 4 in sanitizer builds). A wait fails at once when the program has ended
-// and its output is read to the end, since nothing can change any more.
+// return an AssertionResult whose failure shows the whole screen. Inside a
+// wait's condition every read sees the same picture. Wait for a state that
+// cannot be missed (a count, the next box's own text), never for a passing
+// moment such as a box being gone, which the next one may replace before
+// the screen is read. Time-outs are 20 s unless given, generous for a
+// loaded two-core machine (a wait that succeeds costs only its own time),
+// multiplied by VANTOR_E2E_TIMEOUT_SCALE when set (and by 4 in sanitizer
+// builds). A wait fails at once when the program has ended and its output
+// is read to the end, since nothing can change any more.
 #pragma once
 
+#include "FrameGate.h"
 #include "PtyProcess.h"
 #include "SessionDirs.h"
 #include "TermModes.h"
 #include "VtScreen.h"
+#include "kit/Paths.h"
 
 #include <chrono>
 #include <functional>
@@ -86,7 +101,7 @@ struct TerminalState {
 };
 
 using Millis = std::chrono::milliseconds;
-inline constexpr Millis kDefaultWait { 5000 };
+inline constexpr Millis kDefaultWait { 20000 };
 
 class TermSession {
 public:
@@ -98,6 +113,13 @@ public:
     static bool CanRunAsNobody();
     // The launcher of the build tree.
     static std::string VantorPath();
+    // The program directory Start runs from: the build tree's, or, for
+    // another user, a copy made on first use; empty when the copy failed.
+    std::string ProgramDir();
+    // A copy of a file or tree, readable by everyone, in the session's tree
+    // under `name` (the original's own name by default); its path, or empty
+    // when the copy failed.
+    std::string HandOver(const std::string& path, std::string name = "");
 
     // The session's own directories, there from construction.
     std::string Path(std::string_view name) const { return m_dirs.Path(name); }
@@ -122,6 +144,8 @@ public:
     void Paste(std::string_view text);
     void SendBytes(std::string_view bytes);
 
+    // The whole screen at one moment, for several reads that must agree.
+    ScreenPicture Snapshot();
     std::string ScreenText();
     std::string Row(int row); // a negative row counts from the bottom
     ScreenCell Cell(int row, int col);
@@ -170,8 +194,15 @@ private:
     static Millis Scaled(Millis timeout);
 
     std::vector<std::string> Environment() const;
+    // Why the session's user cannot run `program` in `cwd`; empty when it can.
+    std::string Unreachable(const std::string& program, const std::string& cwd) const;
     void Pump(Millis wait);
+    void ReadOutput();
+    // Output as it arrives, and as the frame gate lets it through.
     void Consume(std::string_view bytes);
+    void Show(std::string_view bytes);
+    // Evaluates a wait's condition on one unchanging picture.
+    bool Holds(const std::function<bool()>& done);
     // Writes the queued input, waiting up to `timeout` for the terminal to
     // take it; true when all is written.
     bool FlushInput(Millis timeout);
@@ -186,9 +217,12 @@ private:
     SessionDirs m_dirs;
     std::map<std::string, std::optional<std::string>> m_env;
     std::string m_cwd;
+    std::string m_programDir;
     PtyProcess m_process;
     VtScreen m_screen;
+    FrameGate m_gate;
     TermModes m_modes;
+    bool m_frozen = false; // reads do not take new output
     bool m_started = false;
     std::string m_output;
     bool m_outputEnded = false;

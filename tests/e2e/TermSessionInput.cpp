@@ -22,11 +22,8 @@ bool TermSession::FlushInput(Millis timeout)
             break;
         // The program reads its input only when its output can go on.
         pollfd pty { m_process.Fd(), POLLOUT | POLLIN, 0 };
-        if (poll(&pty, 1, static_cast<int>(kWaitSlice.count())) > 0 && (pty.revents & POLLIN)) {
-            std::string chunk;
-            m_outputEnded = !m_process.ReadAvailable(chunk);
-            Consume(chunk);
-        }
+        if (poll(&pty, 1, static_cast<int>(kWaitSlice.count())) > 0 && (pty.revents & POLLIN))
+            ReadOutput();
     }
     return m_toProgram.empty();
 }

@@ -1,6 +1,9 @@
 // The harness itself, driving small programs instead of vantor: keyprobe
 // shows the bytes each key sends, /bin/sh draws and reports.
 #include "TermSession.h"
+#include "kit/Files.h"
+#include "kit/OtherUser.h"
+#include "kit/TempDir.h"
 
 #include <csignal>
 #include <cstdio>
@@ -33,7 +36,8 @@ public:
     // `setup` is written to the terminal first: modes, queries.
     ::testing::AssertionResult Start(const std::string& setup = "")
     {
-        ::testing::AssertionResult started = m_session.StartProgram(KEYPROBE_PATH, { setup });
+        ::testing::AssertionResult started
+            = m_session.StartProgram(testkit::BuildPath(KEYPROBE_PATH), { setup });
         if (!started || !(started = m_session.WaitForOutput("ready\r\n")))
             return started;
         m_seen = m_session.Output().find("ready\r\n") + 7;
@@ -302,6 +306,37 @@ TEST(TermSessionTest, RunsAsNobodyWhenAsked)
             "touch /root/f 2>/dev/null || echo root-denied" }));
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.OutputText(), "65534\n65534\nconfig-writable\nroot-denied\n");
+}
+
+// The clone may sit where that user cannot go (a 0700 directory): a session
+// for another user runs its own copy of the program directory, and takes
+// other programs only from where the user can reach them.
+TEST(TermSessionTest, AnotherUserRunsCopiesItCanReach)
+{
+    if (!TermSession::CanRunAsNobody())
+        GTEST_SKIP() << "only root can run a program as another user";
+    TermSession s({ .user = User::Nobody });
+    std::string dir = s.ProgramDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_NE(dir, testkit::BuildDir());
+    for (const char* file : { "vantor", "libvcore.so", "LangEnglish.lng" })
+        EXPECT_TRUE(testkit::UserCan(testkit::kNobody, dir + "/" + file, R_OK)) << file;
+    EXPECT_TRUE(testkit::UserCan(testkit::kNobody, dir + "/vantor", X_OK));
+
+    testkit::TempDir hidden("private", 0700);
+    std::string script = hidden.Path("hello.sh");
+    ASSERT_TRUE(testkit::WriteWholeFile(script, "#!/bin/sh\necho hello from $(id -u)\n"));
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    ::testing::AssertionResult refused = s.StartProgram(script);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(std::string(refused.message()).find("HandOver"), std::string::npos)
+        << refused.message();
+
+    std::string copy = s.HandOver(script);
+    ASSERT_FALSE(copy.empty());
+    ASSERT_TRUE(s.StartProgram(copy));
+    ASSERT_TRUE(s.WaitForExit());
+    EXPECT_EQ(s.OutputText(), "hello from 65534\n");
 }
 
 TEST(TermSessionTest, StartSaysWhyAProgramCannotRun)

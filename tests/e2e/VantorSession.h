@@ -116,9 +116,10 @@ public:
     // wide character counts two columns.
     std::string Text(int row, int from, int to)
     {
+        ScreenPicture picture = m_session->Snapshot();
         std::string text;
         for (int col = from; col < to; ++col)
-            text += m_session->Cell(row, col).text;
+            text += picture.Cell(row, col).text;
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
     int Attr(int row, int col) { return m_session->Cell(row, col).Attr(); }

@@ -93,26 +93,21 @@ void VtScreen::Resize(int rows, int cols)
     vterm_set_size(m_vt.get(), rows, cols);
 }
 
-std::string VtScreen::Text() const
+ScreenPicture VtScreen::Picture() const
 {
-    std::string text;
-    for (int row = 0; row < m_rows; ++row)
-        text += Row(row) + '\n';
-    text.erase(text.find_last_not_of('\n') + 1);
-    return text;
-}
-
-std::string VtScreen::Row(int row) const
-{
-    if (row < 0)
-        row += m_rows;
-    std::string text;
-    for (int col = 0; col < m_cols;) {
-        ScreenCell cell = Cell(row, col);
-        text += cell.text;
-        col += cell.width > 0 ? cell.width : 1;
+    ScreenPicture picture;
+    picture.rows = m_rows;
+    picture.cols = m_cols;
+    picture.cells.reserve(static_cast<size_t>(m_rows) * static_cast<size_t>(m_cols));
+    for (int row = 0; row < m_rows; ++row) {
+        for (int col = 0; col < m_cols; ++col)
+            picture.cells.push_back(Cell(row, col));
     }
-    return TrimRight(std::move(text));
+    picture.cursor = Cursor();
+    picture.cursorVisible = m_cursorVisible;
+    picture.altScreen = m_altScreen;
+    picture.title = m_title;
+    return picture;
 }
 
 ScreenCell VtScreen::Cell(int row, int col) const
@@ -138,34 +133,62 @@ ScreenCell VtScreen::Cell(int row, int col) const
     return result;
 }
 
-std::string VtScreen::Dump(std::string_view note) const
-{
-    std::ostringstream out;
-    CursorPos cursor = Cursor();
-    out << "Screen " << m_cols << "x" << m_rows << ", cursor at row " << cursor.row << " col "
-        << cursor.col << (m_cursorVisible ? "" : " (hidden)")
-        << (m_altScreen ? ", alternate screen" : ", main screen");
-    if (!m_title.empty())
-        out << ", title \"" << m_title << '"';
-    out << ", " << note << ":\n";
-    std::string rule = "    +" + std::string(static_cast<size_t>(m_cols), '-') + "+\n";
-    out << rule;
-    for (int row = 0; row < m_rows; ++row) {
-        // Cell by cell, so the frame's right edge stays in its column.
-        out << std::setw(3) << row << " |";
-        for (int col = 0; col < m_cols; ++col)
-            out << Cell(row, col).text;
-        out << "|\n";
-    }
-    out << rule;
-    return out.str();
-}
-
 CursorPos VtScreen::Cursor() const
 {
     VTermPos pos {};
     vterm_state_get_cursorpos(vterm_obtain_state(m_vt.get()), &pos);
     return { pos.row, pos.col };
+}
+
+ScreenCell ScreenPicture::Cell(int row, int col) const
+{
+    if (row < 0 || row >= rows || col < 0 || col >= cols)
+        return {};
+    return cells[static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col)];
+}
+
+std::string ScreenPicture::Row(int row) const
+{
+    if (row < 0)
+        row += rows;
+    std::string text;
+    for (int col = 0; col < cols;) {
+        ScreenCell cell = Cell(row, col);
+        text += cell.text;
+        col += cell.width > 0 ? cell.width : 1;
+    }
+    return TrimRight(std::move(text));
+}
+
+std::string ScreenPicture::Text() const
+{
+    std::string text;
+    for (int row = 0; row < rows; ++row)
+        text += Row(row) + '\n';
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text;
+}
+
+std::string ScreenPicture::Dump(std::string_view note) const
+{
+    std::ostringstream out;
+    out << "Screen " << cols << "x" << rows << ", cursor at row " << cursor.row << " col "
+        << cursor.col << (cursorVisible ? "" : " (hidden)")
+        << (altScreen ? ", alternate screen" : ", main screen");
+    if (!title.empty())
+        out << ", title \"" << title << '"';
+    out << ", " << note << ":\n";
+    std::string rule = "    +" + std::string(static_cast<size_t>(cols), '-') + "+\n";
+    out << rule;
+    for (int row = 0; row < rows; ++row) {
+        // Cell by cell, so the frame's right edge stays in its column.
+        out << std::setw(3) << row << " |";
+        for (int col = 0; col < cols; ++col)
+            out << Cell(row, col).text;
+        out << "|\n";
+    }
+    out << rule;
+    return out.str();
 }
 
 } // namespace e2e

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -36,6 +37,29 @@ struct CursorPos {
     bool operator==(const CursorPos&) const = default;
 };
 
+// The whole picture at one moment: a copy that later output cannot change,
+// so that several reads of it never see two different frames.
+struct ScreenPicture {
+    int rows = 0;
+    int cols = 0;
+    std::vector<ScreenCell> cells; // row by row
+    CursorPos cursor;
+    bool cursorVisible = true;
+    bool altScreen = false;
+    std::string title;
+
+    // A blank cell outside the screen.
+    ScreenCell Cell(int row, int col) const;
+    // One row without trailing blanks; a negative row counts from the bottom.
+    std::string Row(int row) const;
+    // Rows joined with "\n", trailing blanks of each row and blank rows at
+    // the end left out.
+    std::string Text() const;
+    // The screen as a failure shows it: a line on the cursor, the screen and
+    // the title ending with `note`, then the rows numbered in a frame.
+    std::string Dump(std::string_view note) const;
+};
+
 class VtScreen {
 public:
     VtScreen(int rows, int cols);
@@ -51,19 +75,16 @@ public:
 
     int Rows() const { return m_rows; }
     int Cols() const { return m_cols; }
-    // Rows joined with "\n", trailing blanks of each row and blank rows at
-    // the end left out.
-    std::string Text() const;
-    // One row without trailing blanks; a negative row counts from the bottom.
-    std::string Row(int row) const;
+    ScreenPicture Picture() const;
+    // As ScreenPicture reads them.
+    std::string Text() const { return Picture().Text(); }
+    std::string Row(int row) const { return Picture().Row(row); }
     ScreenCell Cell(int row, int col) const;
     CursorPos Cursor() const;
     bool CursorVisible() const { return m_cursorVisible; }
     bool AltScreen() const { return m_altScreen; }
     const std::string& Title() const { return m_title; }
-    // The screen as a failure shows it: a line on the cursor, the screen and
-    // the title ending with `note`, then the rows numbered in a frame.
-    std::string Dump(std::string_view note) const;
+    std::string Dump(std::string_view note) const { return Picture().Dump(note); }
 
 private:
     friend struct VtCallbacks;

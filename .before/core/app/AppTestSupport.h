@@ -1,0 +1,56 @@
+// Shared by the controller's tests: a configuration store of its own in a
+// temporary directory for each test.
+#pragma once
+
+#include "vantor/Cfg.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+class ConfigTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vantor-app-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_home = pattern;
+        setenv("XDG_CONFIG_HOME", m_home.c_str(), 1);
+        ASSERT_EQ(CfgInit("vantor.ini"), 0);
+    }
+
+    void TearDown() override
+    {
+        CfgShutdown();
+        while (CfgTakeNotice() != nullptr) { }
+        std::filesystem::remove_all(m_home);
+    }
+
+    // Saves the store and reads it again from the file, as the next run would.
+    void Reopen()
+    {
+        ASSERT_EQ(CfgShutdown(), 0);
+        ASSERT_EQ(CfgInit("vantor.ini"), 0);
+    }
+
+    const std::string& Home() const { return m_home; }
+
+private:
+    std::string m_home;
+};
+
+// A section held open for the length of a test step.
+class OpenSection {
+public:
+    explicit OpenSection(const char* name)
+        : m_handle(CfgOpen(name))
+    { }
+    ~OpenSection() { CfgClose(m_handle); }
+    OpenSection(const OpenSection&) = delete;
+    OpenSection& operator=(const OpenSection&) = delete;
+    operator CfgHandle() const { return m_handle; }
+
+private:
+    CfgHandle m_handle;
+};

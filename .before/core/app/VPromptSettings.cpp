@@ -1,0 +1,220 @@
+// VPrompt: loading the settings and building the windows from them,
+// storing them, and laying the windows out for a new screen size.
+#include "app/Associations.h"
+#include "app/Highlights.h"
+#include "app/VPrompt.h"
+#include "panels/VFilePanel.h"
+#include "ui/VDesktop.h"
+#include "vantor/Fs.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMenuBarResource = 1;
+// Ctrl+Up stops at this height; a stored height below it is damaged.
+constexpr int kMinPanelHeight = 5;
+// What "LeftPanelType" and "RightPanelType" say; nothing reads it back.
+constexpr const char* kPanelType = "VFilePanel";
+
+// "LeftPanel<what>" or "RightPanel<what>".
+std::string SideKey(bool right, const char* what)
+{
+    return std::string(right ? "Right" : "Left") + "Panel" + what;
+}
+
+} // namespace
+
+void VPrompt::OpenSections()
+{
+    m_panelsSection.Open("Panels");
+    m_historySection.Open("History");
+    m_confirmationsSection.Open("Confirmations");
+    m_mainSection.Open("Main");
+    m_interfaceSection.Open("Interface");
+    m_associationsSection.Open("Associations");
+}
+
+void VPrompt::CloseSections()
+{
+    for (ConfigSection* section : { &m_panelsSection, &m_confirmationsSection, &m_historySection,
+             &m_interfaceSection, &m_mainSection, &m_schemeSection, &m_associationsSection })
+        section->Close();
+}
+
+// In the order the values were always read: disk-menu positions, the
+// colour scheme, the associations, saving and the saver, confirmations,
+// history, then the interface switches.
+void VPrompt::LoadSettings()
+{
+    m_leftDiskPos = m_panelsSection.Dw("LDiskMenuPos", 0);
+    m_rightDiskPos = m_panelsSection.Dw("RDiskMenuPos", 0);
+    LoadScheme();
+    CfgHandle associations = m_associationsSection.Handle();
+    m_settings.viewAssoc = LoadAssociations(associations, AssocKind::View);
+    m_settings.editAssoc = LoadAssociations(associations, AssocKind::Edit);
+    m_settings.fileAssoc = LoadAssociations(associations, AssocKind::File);
+    m_settings.saveSetup = m_mainSection.Dw("SaveSetup", 1);
+    VDesktop::Settings().Load(m_mainSection.Handle(), m_confirmationsSection.Handle());
+    LoadDeleteConfirmations(m_confirmationsSection.Handle(), m_settings);
+    m_history.Load(m_historySection.Handle());
+    m_interface.Load(m_interfaceSection.Handle());
+}
+
+void VPrompt::LoadScheme()
+{
+    m_schemeName = LoadSchemeName(m_mainSection.Handle());
+    m_schemeSection.Open(m_schemeName);
+    LoadPalette(m_schemeSection.Handle());
+}
+
+void VPrompt::LoadPanelTables()
+{
+    LoadPanelOptions(m_panelsSection.Handle(), m_settings);
+    m_settings.highlights = LoadHighlights(m_schemeSection.Handle());
+    LoadViewModes(m_panelsSection.Handle(), m_settings);
+}
+
+VRec VPrompt::DesktopRect() const
+{
+    VRec desk;
+    VDesktop::GetPos(&desk);
+    return desk;
+}
+
+// Two panels side by side under the menu bar, each the other's partner;
+// the first is the left one and active until the panels take the focus.
+void VPrompt::CreatePanels(int width, int height)
+{
+    for (std::unique_ptr<VFilePanel>& panel : m_panels)
+        panel = std::make_unique<VFilePanel>();
+    VFilePanel& left = *m_panels[0];
+    VFilePanel& right = *m_panels[1];
+    left.SetPartner(&right);
+    right.SetPartner(&left);
+    m_active = &left;
+
+    int panelHeight = m_panelsSection.Dw("PanelsHeight", height);
+    int rightWidth = m_panelsSection.Dw("RightPanelWidth", width / 2);
+    int leftWidth = m_panelsSection.Dw("LeftPanelWidth", width - width / 2);
+    if (leftWidth + rightWidth != width || leftWidth < 0 || rightWidth < 0) {
+        rightWidth = width / 2;
+        leftWidth = width - width / 2;
+    }
+    int showMenu = MenuRows();
+    int room = std::max(height - showMenu - KeyBarRows() - 1, 0);
+    panelHeight = std::min(std::max(panelHeight, kMinPanelHeight), room);
+
+    m_menuBar.CreateFromResource(
+        kMenuBarResource, VRec(0, 0, width, 1), nullptr, showMenu ? kVisible : VMenu::kHideOnClose);
+    m_menuBar.SetOwner(this);
+    left.Create("", VRec(0, showMenu, leftWidth, panelHeight), nullptr, 0, 0);
+    right.Create("", VRec(leftWidth, showMenu, rightWidth, panelHeight), nullptr, 0, 0);
+    // Commands the panels send (their sort keys among them) come here.
+    left.SetOwner(this);
+    right.SetOwner(this);
+    // Each panel lists once, in the directory it shows: where module 0
+    // starts only when its own directory cannot be entered.
+    left.OpenModule(0, 0, 0, false);
+    right.OpenModule(0, 0, 0, false);
+    OpenPanelDirectory(right, Side::Right);
+    OpenPanelDirectory(left, Side::Left);
+    if (m_panelsSection.Dw("LeftPanelShow", 1))
+        left.SetFocus(1);
+    if (m_panelsSection.Dw("RightPanelShow", 1))
+        right.SetFocus(1);
+}
+
+void VPrompt::OpenPanelDirectory(VFilePanel& panel, Side side)
+{
+    char cwd[kPathSize] = "";
+    FsGetCwd(cwd, sizeof cwd);
+    std::string dir = m_panelsSection.Sz(SideKey(side == Side::Right, "Dir").c_str(), cwd);
+    SetPromptPath(dir.c_str());
+    if (panel.ChangeDir(m_path.data(), 0) != 0)
+        panel.Reread();
+}
+
+void VPrompt::SaveSettings()
+{
+    CfgHandle associations = m_associationsSection.Handle();
+    StoreAssociations(associations, AssocKind::View, m_settings.viewAssoc);
+    StoreAssociations(associations, AssocKind::Edit, m_settings.editAssoc);
+    StoreAssociations(associations, AssocKind::File, m_settings.fileAssoc);
+    if (m_chosenLanguage)
+        m_mainSection.SetSz("Language", *m_chosenLanguage);
+    VRec desk = DesktopRect();
+    m_mainSection.SetDw("Xsize", desk.w);
+    m_mainSection.SetDw("Ysize", desk.h);
+    StoreDeleteConfirmations(m_confirmationsSection.Handle(), m_settings);
+    VDesktop::Settings().Store(m_mainSection.Handle(), m_confirmationsSection.Handle());
+    m_interface.Store(m_interfaceSection.Handle());
+    StoreViewModes(m_panelsSection.Handle(), m_settings);
+    StorePanelOptions(m_panelsSection.Handle(), m_settings);
+    SavePanelLayout();
+    m_mainSection.SetSz("Scheme", m_schemeName);
+    StorePalette(m_schemeSection.Handle());
+    StoreHighlights(m_schemeSection.Handle(), m_settings.highlights);
+    m_history.Store(m_historySection.Handle());
+}
+
+// The active panel first, then its partner; each stores under its side.
+void VPrompt::SavePanelLayout()
+{
+    VFilePanel* active = m_active;
+    VFilePanel* partner = active ? dynamic_cast<VFilePanel*>(active->Partner()) : nullptr;
+    if (active == nullptr || partner == nullptr)
+        return;
+    for (VFilePanel* panel : { active, partner })
+        m_panelsSection.SetSz(SideKey(panel->IsRightSide(), "Type").c_str(), kPanelType);
+    SavePanel(*active);
+    SavePanel(*partner);
+    for (VFilePanel* panel : { active, partner }) {
+        bool right = panel->IsRightSide();
+        m_panelsSection.SetDw(SideKey(right, "Width").c_str(), panel->Width());
+        if (panel == active)
+            m_panelsSection.SetDw("PanelsHeight", panel->Height());
+        m_panelsSection.SetDw(
+            SideKey(right, "Show").c_str(), (panel->GetFlags() & kVisible) ? 1 : 0);
+    }
+}
+
+void VPrompt::SavePanel(VFilePanel& panel)
+{
+    bool right = panel.IsRightSide();
+    m_panelsSection.SetDw(SideKey(right, "View").c_str(), panel.ViewModeIndex());
+    m_panelsSection.SetDw(SideKey(right, "Sort").c_str(), panel.SortMode());
+    m_panelsSection.SetDw(SideKey(right, "SortRev").c_str(), panel.Reversed() ? 1 : 0);
+    if (panel.IsLocal())
+        m_panelsSection.SetSz(SideKey(right, "Dir").c_str(), panel.GetDirectory());
+}
+
+// The panels keep their share of the width and of the rows between the menu
+// bar and the command line; panels that filled those rows fill them again.
+void VPrompt::Layout(int width, int height)
+{
+    if (!IsInTree())
+        return;
+    VRec oldPrompt;
+    GetRect(&oldPrompt);
+    int showMenu = MenuRows();
+    int promptRow = height - KeyBarRows() - 1;
+    m_menuBar.Move(VRec(0, 0, width, 1));
+    m_clock.Move(VRec(width - 5, 0, 6, 1));
+    Move(VRec(0, promptRow, width, 1));
+    VFilePanel* left = LeftPanel();
+    VFilePanel* right = RightPanel();
+    if (left == nullptr || right == nullptr)
+        return;
+    VRec leftRect;
+    left->GetRect(&leftRect);
+    int oldRoom = std::max(oldPrompt.y - showMenu, 1);
+    int room = std::max(promptRow - showMenu, 0);
+    int leftWidth = oldPrompt.w > 0 ? (2 * leftRect.w * width + oldPrompt.w) / (2 * oldPrompt.w)
+                                    : width - width / 2;
+    int panelHeight = leftRect.h >= oldRoom
+        ? room
+        : std::clamp(leftRect.h * room / oldRoom, std::min(kMinPanelHeight, room), room);
+    left->Move(VRec(0, showMenu, leftWidth, panelHeight));
+    right->Move(VRec(leftWidth, showMenu, width - leftWidth, panelHeight));
+}

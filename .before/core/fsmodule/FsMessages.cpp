@@ -1,0 +1,73 @@
+#include "fsmodule/FsMessages.h"
+
+#include "platform/Text.h"
+#include "ui/VMsgBox.h"
+#include "vantor/Res.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// The error box: centred, 50 by 4, in the message box colours with a
+// centred text, and no switching away from it.
+constexpr VRec kErrorRect(-1, -1, 50, 4);
+constexpr uint32_t kErrorFlags = 0x844;
+// Questions sit below the progress window: centred across, on row 13.
+constexpr VRec kQuestionRect(-1, 13, 68, 5);
+constexpr uint32_t kQuestionFlags = 0x804;
+constexpr uint32_t kQuestionButtons = 0x3C2;
+// The frame leaves this many columns for a title: three on either side.
+constexpr int kTitleColumns = kErrorRect.w - 6;
+constexpr int kUnknownError = 1100;
+
+// The error codes that have a sentence of their own: the n-th (from 0)
+// has string 1101 + n.
+constexpr int kExplainedErrors[] = { 0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 13, 15, 16, 17, 18, 19, 21,
+    22, 23, 24, 25, 27, 28, 29, 30, 31, 32, 50, 80, 86, 87, 99, 108, 110, 111, 112, 120, 123, 144,
+    145, 154, 163, 170, 183, 214, 253 };
+constexpr int kFirstExplained = 1101;
+
+} // namespace
+
+std::string FsFitPath(std::string_view path, int columns)
+{
+    static constexpr char kCut[] = "…";
+    if (Text::Width(path) <= columns)
+        return std::string(path);
+    Text::Fit end = Text::FitEnd(path, std::max(columns - Text::Width(kCut), 0));
+    return kCut + std::string(path.substr(path.size() - end.bytes));
+}
+
+int FsErrorString(int code)
+{
+    const int* end = std::end(kExplainedErrors);
+    const int* found = std::find(std::begin(kExplainedErrors), end, code);
+    return found != end ? kFirstExplained + static_cast<int>(found - kExplainedErrors)
+                        : kUnknownError;
+}
+
+FsBox FsErrorBox(std::string_view path, int code, uint32_t buttons, uint32_t defaultButton)
+{
+    return FsBox { kErrorRect, FsFitPath(path, kTitleColumns), FsLoadString(FsErrorString(code)),
+        buttons, defaultButton, kErrorFlags };
+}
+
+FsBox FsQuestionBox(int text, uint32_t defaultButton)
+{
+    return FsBox { kQuestionRect, "", FsLoadString(text), kQuestionButtons, defaultButton,
+        kQuestionFlags };
+}
+
+int FsShowBox(const FsBox& box)
+{
+    return VMessageBox(nullptr, box.rect, box.title.c_str(), box.text.c_str(), box.buttons,
+        box.defaultButton, box.flags);
+}
+
+std::string FsLoadString(int id)
+{
+    std::unique_ptr<char, int (*)(char*)> text(ResLoadString(ResGetLanguage(), id), ResFreeString);
+    return text ? std::string(text.get()) : std::string();
+}

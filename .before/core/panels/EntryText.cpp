@@ -1,0 +1,68 @@
+#include "panels/EntryText.h"
+
+#include <initializer_list>
+
+namespace {
+
+struct AttributeLetter {
+    uint32_t bit;
+    char letter;
+};
+
+constexpr AttributeLetter kLetters[] = {
+    { kFileArchive, 'A' },
+    { kFileReadOnly, 'R' },
+    { kFileHidden, 'H' },
+    { kFileSystem, 'S' },
+    { kFileCompressed, 'C' },
+    { kFileEncrypted, 'E' },
+    { kFileDirectory, 'D' },
+};
+
+} // namespace
+
+std::string AttributeText(uint32_t attributes)
+{
+    std::string text;
+    for (const AttributeLetter& letter : kLetters)
+        text += (attributes & letter.bit) ? letter.letter : '-';
+    return text;
+}
+
+// Modules write 0 for a time they do not know (a file system without birth
+// times, an archive without access times): that shows as nothing rather
+// than as the first day of 1970.
+bool ToLocalTime(int64_t time, std::tm* local)
+{
+    std::time_t value = static_cast<std::time_t>(time);
+    return time != 0 && localtime_r(&value, local) != nullptr;
+}
+
+namespace {
+
+// "aa<separator>bb<separator>cc" of three numbers of two digits each.
+std::string TwoDigitGroups(std::initializer_list<int> numbers, char separator)
+{
+    std::string text;
+    for (int number : numbers) {
+        if (!text.empty())
+            text += separator;
+        text += static_cast<char>('0' + number / 10 % 10);
+        text += static_cast<char>('0' + number % 10);
+    }
+    return text;
+}
+
+} // namespace
+
+// The year within its century, so 2001 is 01.
+std::string DateText(const std::tm& local)
+{
+    int year = (local.tm_year % 100 + 100) % 100;
+    return TwoDigitGroups({ local.tm_mday, local.tm_mon + 1, year }, '.');
+}
+
+std::string TimeText(const std::tm& local)
+{
+    return TwoDigitGroups({ local.tm_hour, local.tm_min }, ':');
+}

@@ -1,0 +1,44 @@
+#include "panels/PanelHost.h"
+
+#include "panels/PanelText.h"
+#include "ui/VMsgBox.h"
+
+namespace {
+
+PanelHost* g_host = nullptr;
+
+constexpr int kNotAvailable = 1162;
+
+int NotAvailable()
+{
+    std::string text = PanelString(kNotAvailable);
+    VMessageBox(nullptr, VRec(-1, -1, 40, 4), "", text.c_str(), VMsgBox::kOk, VMsgBox::kOk,
+        VMsgBox::kCentred);
+    return -1;
+}
+
+} // namespace
+
+PanelHost* PanelHost::Get() { return g_host; }
+
+void PanelHost::Set(PanelHost* host) { g_host = host; }
+
+const PanelSettings& PanelHost::CurrentSettings()
+{
+    static const PanelSettings defaults;
+    return g_host != nullptr ? g_host->Settings() : defaults;
+}
+
+PanelSettings::PanelSettings()
+{
+    for (int k = 0; k < static_cast<int>(viewModes.size()); ++k)
+        viewModes[k] = DefaultViewMode(k);
+}
+
+int PanelHost::ViewFile(const char*) { return NotAvailable(); }
+
+int PanelHost::EditFile(const char*) { return NotAvailable(); }
+
+int PanelHost::View(const char* path) { return g_host ? g_host->ViewFile(path) : NotAvailable(); }
+
+int PanelHost::Edit(const char* path) { return g_host ? g_host->EditFile(path) : NotAvailable(); }

@@ -1,0 +1,339 @@
+// VFilePanel: keys and commands.
+#include "panels/EntryText.h"
+#include "panels/PanelHost.h"
+#include "panels/VFilePanel.h"
+#include "ui/VMenu.h"
+
+#include <algorithm>
+
+namespace {
+
+// Commands of the panel.
+constexpr int kViewFile = 1006;
+constexpr int kEditFile = 1007;
+constexpr int kCopy = 1008;
+constexpr int kMove = 1009;
+constexpr int kMakeDirectory = 1010;
+constexpr int kDelete = 1011;
+constexpr int kSortCommand = 1030; // 1030-1039: sort mode 0-9
+constexpr int kLeftSortCommand = 1040; // the controller's for the left panel
+constexpr int kRereadCommand = 1051;
+constexpr int kSelectCommand = 1052;
+constexpr int kUnselectCommand = 1053;
+constexpr int kInvertCommand = 1054;
+constexpr int kCompareCommand = 1057;
+constexpr int kSizeCommand = 1067;
+constexpr int kEditByName = 1103;
+constexpr int kViewByName = 1104;
+constexpr int kReverseCommand = 1107;
+constexpr int kAttributesCommand = 1194;
+constexpr int kMoveInPlace = 1195;
+constexpr int kCopyInPlace = 1196;
+constexpr int kViewCommand = 1210; // 1210-1219: view mode 0-9
+
+constexpr uint32_t kAlt = KeyEvent::kAlt;
+constexpr uint32_t kCtrl = KeyEvent::kCtrl;
+constexpr uint32_t kShift = KeyEvent::kShift;
+
+// Alt, Ctrl and Shift as one value, whichever side was pressed.
+uint32_t Modifiers(KeyEvent key)
+{
+    uint32_t mods = key.Mods();
+    return (mods & kAlt ? kAlt : 0) | (mods & kCtrl ? kCtrl : 0) | (mods & kShift);
+}
+
+int FunctionKey(uint8_t code)
+{
+    return code >= Key::F1 && code <= Key::F1 + 11 ? code - Key::F1 + 1 : 0;
+}
+
+// The letter of Ctrl with a letter key, else 0.
+char CtrlLetter(uint8_t code, uint32_t mods)
+{
+    bool letter = code >= Key::LetterA && code < Key::LetterA + 26;
+    return mods == kCtrl && letter ? static_cast<char>('a' + (code - Key::LetterA)) : 0;
+}
+
+// Where a panel's sort and view items sit in the menu bar.
+struct MenuPlace {
+    uint32_t menu;
+    uint32_t sortMenu;
+    uint32_t reverseItem;
+    uint32_t firstSortItem;
+    uint32_t viewMenu;
+    uint32_t firstViewItem;
+};
+
+constexpr MenuPlace kRightMenus = { 1005, 1105, 1107, 1030, 1104, 1110 };
+constexpr MenuPlace kLeftMenus = { 1001, 1106, 1108, 1040, 1103, 1120 };
+
+VMenu* Submenu(VMenu* menu, uint32_t value)
+{
+    VMenuItem* item = menu != nullptr ? menu->FindItem(value) : nullptr;
+    return item != nullptr ? item->submenu.get() : nullptr;
+}
+
+void SetCheck(VMenu* menu, uint32_t value, bool checked)
+{
+    int flags = menu != nullptr ? menu->GetItemFlags(value) : -1;
+    if (flags < 0)
+        return;
+    uint32_t mark = VMenu::kItemChecked;
+    menu->SetItemFlags(value, checked ? (flags | mark) : (flags & ~mark));
+}
+
+bool CommandLineEmpty()
+{
+    PanelHost* host = PanelHost::Get();
+    return host == nullptr || host->PromptText().empty();
+}
+
+} // namespace
+
+int VFilePanel::OnKey(KeyEvent key)
+{
+    if (m_instance != nullptr && m_module.VProcessInput != nullptr
+        && m_module.VProcessInput(m_instance, &key) == 0)
+        return 0;
+    if (!key.IsDown())
+        return 1;
+    if (QuickSearch(key) == 0)
+        return 0;
+    int result = DispatchKey(key);
+    return result != 1 ? result : VTablePanel::OnKey(key);
+}
+
+// The panel's own keys: 0 used, 1 left to the cursor keys and the others.
+int VFilePanel::DispatchKey(KeyEvent key)
+{
+    uint8_t code = key.Code();
+    uint32_t mods = Modifiers(key);
+    if (int fn = FunctionKey(code))
+        return OnFunctionKey(fn, mods);
+    if (char letter = CtrlLetter(code, mods))
+        return OnCtrlLetter(letter);
+    bool padZero = code == Key::Pad0 && key.ch == 0;
+    if (mods == 0 && (code == Key::Insert || padZero))
+        return ToggleAndMove(1, true);
+    if (mods == kShift && (code == Key::Up || code == Key::Down))
+        return ToggleAndMove(code == Key::Up ? -1 : 1, false);
+    if (code == Key::PadMultiply || code == Key::PadPlus || code == Key::PadMinus)
+        return OnKeypadSign(code, mods);
+    if (mods == kCtrl && code == Key::PgUp)
+        return OnGoUp();
+    if (mods == kCtrl && code == Key::PgDn)
+        return OnEnter(false, 0);
+    if (mods == kCtrl && code == Key::Backslash) {
+        ChangeDir("/", 0);
+        Redraw();
+        return 0;
+    }
+    if (code == Key::Backspace && mods == 0)
+        return OnBackspace();
+    if (mods == kCtrl && code == Key::Enter) {
+        InsertIntoCommandLine(false);
+        return 0;
+    }
+    if (code == Key::Enter)
+        return OnEnter(true, mods);
+    return 1;
+}
+
+int VFilePanel::OnFunctionKey(int number, uint32_t mods)
+{
+    if (mods == (kAlt | kShift) && number <= 10)
+        return OnCommand(kViewCommand + number % 10);
+    if (mods == kCtrl && number >= 3 && number <= 9) {
+        SendSortToController(number == 9 ? 0 : number - 2);
+        return 0;
+    }
+    if (mods == kCtrl && number == 10)
+        return OnCommand(kReverseCommand);
+    if (mods == kShift && number >= 3 && number <= 6) {
+        constexpr int kShifted[] = { kViewByName, kEditByName, kCopyInPlace, kMoveInPlace };
+        return OnCommand(kShifted[number - 3]);
+    }
+    if (mods != 0)
+        return 1;
+    switch (number) {
+    case 3:
+        if (CursorEntry() == nullptr)
+            return 0;
+        return OnCommand(IsDirectoryEntry(*CursorEntry()) ? kSizeCommand : kViewFile);
+    case 4: return OnCommand(kEditFile);
+    case 5: return OnCommand(kCopy);
+    case 6: return OnCommand(kMove);
+    case 7: return OnCommand(kMakeDirectory);
+    case 8: return OnCommand(kDelete);
+    default: return 1;
+    }
+}
+
+int VFilePanel::OnCtrlLetter(char letter)
+{
+    switch (letter) {
+    case 'q': return OnCommand(kSizeCommand);
+    case 'a': return OnCommand(kAttributesCommand);
+    case 'k': return OnCommand(kCompareCommand);
+    case 'r': return OnCommand(kRereadCommand);
+    case 'j':
+    case 'f': InsertIntoCommandLine(letter == 'f'); return 0;
+    default: return 1;
+    }
+}
+
+// Gray *, + and -. While the command line holds text they type there.
+int VFilePanel::OnKeypadSign(uint8_t code, uint32_t mods)
+{
+    if (!CommandLineEmpty())
+        return 1;
+    if (code == Key::PadMultiply)
+        return OnCommand(kInvertCommand);
+    bool select = code == Key::PadPlus;
+    if (mods == 0)
+        return OnCommand(select ? kSelectCommand : kUnselectCommand);
+    if (mods != (kCtrl | kShift) && mods != kCtrl && mods != kAlt)
+        return 1;
+    SelectLike(mods, select);
+    return 0;
+}
+
+// Enter goes into a directory (".." included), and runs or enters a file;
+// Ctrl+PgDn (not really Enter) only goes in.
+int VFilePanel::OnEnter(bool reallyEnter, uint32_t mods)
+{
+    if (reallyEnter && !CommandLineEmpty())
+        return 1;
+    // Shift and Ctrl variants that reach here do nothing; Alt+Enter is
+    // left to the controller.
+    if (mods != 0)
+        return (mods & (kShift | kCtrl)) != 0 ? 0 : 1;
+    FileEntry* entry = CursorEntry();
+    if (entry == nullptr)
+        return 1;
+    if (!IsDirectoryEntry(*entry))
+        return RunCursorFile(reallyEnter);
+    std::string name(EntryName(*entry));
+    ChangeDir(name.c_str(), 0);
+    Redraw();
+    return 0;
+}
+
+// With an empty command line, Backspace goes up when there is a way up.
+int VFilePanel::OnBackspace()
+{
+    if (!CommandLineEmpty())
+        return 1;
+    if (RowCount() > 0 && !IsParentEntry(*m_listing[0]))
+        return 1;
+    m_cursor = 0;
+    return OnEnter(false, 0);
+}
+
+// Ctrl+PgUp goes up through "..". Where there is none (the root) it does
+// nothing, rather than entering whatever directory sorts first.
+int VFilePanel::OnGoUp()
+{
+    if (RowCount() > 0 && IsParentEntry(*m_listing[0])) {
+        m_cursor = 0;
+        OnEnter(false, 0);
+    }
+    return 0;
+}
+
+// Insert and Shift+Up/Down toggle the cursor row's selection and move on.
+// Shift+Up does nothing on the first row or on "..", Shift+Down nothing on
+// the last row; Insert there toggles and stays.
+int VFilePanel::ToggleAndMove(int step, bool lastRowToo)
+{
+    const FileEntry* entry = CursorEntry();
+    int last = RowCount() - 1;
+    if (entry == nullptr)
+        return 0;
+    if (step < 0 && (m_cursor == 0 || IsParentEntry(*entry)))
+        return 0;
+    if (step > 0 && m_cursor == last && !lastRowToo)
+        return 0;
+    SetSelection(m_cursor, !IsRowSelected(m_cursor));
+    m_cursor = std::clamp(m_cursor + step, 0, last);
+    Redraw();
+    return 0;
+}
+
+// The controller decides the sort order of each side; the left panel's
+// commands are its own range.
+void VFilePanel::SendSortToController(int mode)
+{
+    int first = IsRightSide() ? kSortCommand : kLeftSortCommand;
+    VPanel::OnCommand(first + mode);
+}
+
+// The sort, order and view commands rebuild the rows; the others each have
+// a handler.
+int VFilePanel::OnCommand(int code)
+{
+    if (code >= kSortCommand && code < kSortCommand + kSortModes) {
+        m_sortMode = code - kSortCommand;
+    } else if (code == kReverseCommand) {
+        m_reversed = !m_reversed;
+    } else if (code >= kViewCommand && code < kViewCommand + kViewModes) {
+        SetViewMode(code - kViewCommand);
+        UpdateMenuMarks();
+        return 0;
+    } else {
+        if (!RunCommand(code))
+            return VPanel::OnCommand(code);
+        return 0;
+    }
+    UpdateMenuMarks();
+    BuildView();
+    Redraw();
+    return 0;
+}
+
+// The file commands; false for a code that is not one of them.
+bool VFilePanel::RunCommand(int code)
+{
+    switch (code) {
+    case kViewFile:
+    case kEditFile: ViewOrEdit(code == kEditFile); break;
+    case kCopy:
+    case kMove:
+    case kMoveInPlace:
+    case kCopyInPlace: CopyCommand(code); break;
+    case kMakeDirectory: MakeDirectoryCommand(); break;
+    case kDelete: DeleteCommand(); break;
+    case kRereadCommand:
+        Reread();
+        Redraw();
+        break;
+    case kSelectCommand:
+    case kUnselectCommand: SelectByMask(code == kSelectCommand); break;
+    case kInvertCommand: InvertSelection(); break;
+    case kCompareCommand: CompareWithPartner(); break;
+    case kSizeCommand: SizeCommand(); break;
+    case kEditByName:
+    case kViewByName: ViewOrEditByName(code == kEditByName); break;
+    case kAttributesCommand: AttributesCommand(); break;
+    default: return false;
+    }
+    return true;
+}
+
+// The check marks of this panel's sort order and view mode in the menu bar.
+void VFilePanel::UpdateMenuMarks()
+{
+    PanelHost* host = PanelHost::Get();
+    VMenu* bar = host != nullptr ? host->MenuBar() : nullptr;
+    if (bar == nullptr)
+        return;
+    const MenuPlace& place = IsRightSide() ? kRightMenus : kLeftMenus;
+    VMenu* panelMenu = Submenu(bar, place.menu);
+    VMenu* sortMenu = Submenu(panelMenu, place.sortMenu);
+    SetCheck(sortMenu, place.reverseItem, m_reversed);
+    for (int mode = 0; mode < kSortModes; ++mode)
+        SetCheck(sortMenu, place.firstSortItem + mode, mode == m_sortMode);
+    VMenu* viewMenu = Submenu(panelMenu, place.viewMenu);
+    for (int mode = 0; mode < kViewModes; ++mode)
+        SetCheck(viewMenu, place.firstViewItem + mode, mode == m_viewMode);
+}

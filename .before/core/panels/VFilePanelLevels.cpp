@@ -1,0 +1,167 @@
+// VFilePanel: the module it shows and the stack of levels: opening a
+// module's item, entering a file that a module accepts, and leaving a level
+// again, with the temporary copies that levels inside modules work on.
+#include "fsmodule/FsMessages.h"
+#include "panels/EntryText.h"
+#include "panels/PanelHost.h"
+#include "panels/TemporaryDirectory.h"
+#include "panels/VFilePanel.h"
+#include "platform/KeError.h"
+#include "ui/VMsgBox.h"
+#include "vantor/Fs.h"
+
+namespace {
+
+constexpr int kRereadCommand = 1051;
+
+std::string ParentOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+int VFilePanel::OpenModule(int module, int item, int flags, bool list)
+{
+    PluginRecord record;
+    if (PluginGet(module, &record) != 0)
+        return -1;
+    VInstance instance = reinterpret_cast<VInstance>(1);
+    if (record.VOpenPlugin != nullptr)
+        instance = record.VOpenPlugin(static_cast<uint32_t>(flags), item, this);
+    if (instance == nullptr) {
+        // The module may have done all its work inside the call.
+        PanelHost* host = PanelHost::Get();
+        if (host != nullptr && host->ActivePanel() != nullptr)
+            host->ActivePanel()->SetFocus(1);
+        return -1;
+    }
+    if (list)
+        return OpenInstance(record, instance, module);
+    AttachInstance(record, instance, module);
+    return 0;
+}
+
+int VFilePanel::OpenInstance(const PluginRecord& module, VInstance instance, int moduleIndex)
+{
+    AttachInstance(module, instance, moduleIndex);
+    Reread();
+    return 0;
+}
+
+void VFilePanel::AttachInstance(const PluginRecord& module, VInstance instance, int moduleIndex)
+{
+    while (ClosePlugin(0) != 0) { }
+    m_module = module;
+    m_instance = instance;
+    m_moduleIndex = moduleIndex;
+    LoadKeyBar();
+}
+
+int VFilePanel::EnterFile()
+{
+    const FileEntry* entry = CursorEntry();
+    if (entry == nullptr || IsDirectoryEntry(*entry))
+        return 1;
+    if (IsLocal())
+        return OfferToModules(PathOf(EntryName(*entry)), "");
+    if (m_module.VGetFiles == nullptr)
+        return 0;
+    TemporaryDirectory directory;
+    if (!directory.Create())
+        return -1;
+    FileEntry copy = *entry;
+    std::string path = directory.PathOf(EntryName(copy));
+    if (m_module.VGetFiles(m_instance, &copy, 1, directory.Path().c_str(), 0, copy.FileSize()) != 0
+        || !FileExists(path))
+        return -1;
+    directory.Release();
+    return OfferToModules(path, path);
+}
+
+// The first module whose VOpenFile accepts the file becomes the new level.
+// A temporary copy nobody wanted goes at once.
+int VFilePanel::OfferToModules(const std::string& path, std::string temporaryCopy)
+{
+    PluginRecord record;
+    for (int index = 0; PluginGet(index, &record) == 0; ++index) {
+        VInstance instance
+            = record.VOpenFile != nullptr ? record.VOpenFile(0, path.c_str(), this) : nullptr;
+        if (instance != nullptr) {
+            EnterLevel(record, instance, index, path);
+            return 0;
+        }
+    }
+    if (!temporaryCopy.empty())
+        TemporaryDirectory::Remove(ParentOf(temporaryCopy));
+    return 1;
+}
+
+void VFilePanel::EnterLevel(
+    const PluginRecord& module, VInstance instance, int moduleIndex, std::string openedPath)
+{
+    if (m_levels.empty())
+        m_modified = false;
+    FileEntry* entry = CursorEntry();
+    std::string cursorName = entry != nullptr && entry->name != nullptr ? entry->name : "";
+    // The suspended module's listing goes back to it before another module
+    // is shown.
+    ReleaseListing();
+    m_levels.push_back({ m_module, m_instance, m_moduleIndex, cursorName, std::move(openedPath) });
+    m_module = module;
+    m_instance = instance;
+    m_moduleIndex = moduleIndex;
+    m_cursor = 0;
+    Reread();
+    LoadKeyBar();
+}
+
+int VFilePanel::ClosePlugin(int)
+{
+    ReleaseListing();
+    if (m_instance != nullptr && m_module.VClosePlugin != nullptr)
+        m_module.VClosePlugin(m_instance);
+    m_instance = nullptr;
+    if (m_levels.empty()) {
+        OnCommand(kRereadCommand);
+        return 0;
+    }
+    Level level = std::move(m_levels.back());
+    m_levels.pop_back();
+    m_module = level.module;
+    m_instance = level.instance;
+    m_moduleIndex = level.moduleIndex;
+    m_cursorName = level.cursorName;
+    // Every level above the first was opened from a temporary copy.
+    if (!m_levels.empty())
+        LeaveTemporaryCopy(level.openedPath);
+    SetFocus(1);
+    return 1;
+}
+
+// A changed copy goes back into the module it came from, before its
+// temporary directory goes with whatever is left in it. A copy that could
+// not be written back stays where it is, and the user is told where.
+void VFilePanel::LeaveTemporaryCopy(const std::string& path)
+{
+    if (m_modified) {
+        FileEntry entry {};
+        entry.size = sizeof(FileEntry);
+        std::string name = path;
+        entry.name = name.data();
+        // The re-read after the put must not use up the name the cursor is
+        // to land on once the level has been left.
+        std::optional<std::string> cursorName = m_cursorName;
+        PutFiles(&entry, 1, kOpMove | kOpQuiet, 0);
+        m_cursorName = cursorName;
+        int error = KeGetError() != 0 ? KeGetError() : KeErr::NoInfo;
+        if (FileExists(path)) {
+            FsShowBox(FsErrorBox(path, error, VMsgBox::kOk, VMsgBox::kOk));
+            return;
+        }
+    }
+    TemporaryDirectory::Remove(ParentOf(path));
+}

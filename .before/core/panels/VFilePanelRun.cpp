@@ -1,0 +1,221 @@
+// VFilePanel: Enter on a file (run a program, enter what a module accepts,
+// else run the file through its association or the opener), viewing and
+// editing, and putting names on the command line. Files inside a module
+// are used through temporary copies.
+#include "panels/EntryText.h"
+#include "panels/PanelDialog.h"
+#include "panels/PanelHost.h"
+#include "panels/PanelText.h"
+#include "panels/ShellWord.h"
+#include "panels/TemporaryDirectory.h"
+#include "panels/VFilePanel.h"
+#include "platform/Text.h"
+#include "vantor/Fs.h"
+#include "vantor/Util.h"
+
+namespace {
+
+constexpr int kEditByNameDialog = 121;
+constexpr int kViewByNameDialog = 122;
+constexpr int kSaved = 2;
+
+// The first association whose mask matches the name, compared upper case.
+const AssocEntry* FindAssociation(const std::vector<AssocEntry>& table, std::string_view name)
+{
+    std::string upper(name);
+    Text::UpperInPlace(upper.data(), upper.size());
+    for (const AssocEntry& entry : table) {
+        if (MatchMask(upper.c_str(), entry.mask.c_str()))
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The byte offset of character `index` of `text` (its end when shorter).
+size_t ByteOffset(std::string_view text, int index)
+{
+    size_t at = 0;
+    for (int i = 0; i < index && at < text.size(); ++i)
+        at += Text::Decode(text.substr(at)).size;
+    return at;
+}
+
+// A temporary copy of one entry of a module, made the process's current
+// directory while a command runs on it.
+class TemporaryCopy {
+public:
+    TemporaryCopy(const PluginRecord& module, VInstance instance, const FileEntry& entry)
+    {
+        FileEntry copy = entry;
+        if (!m_directory.Create())
+            return;
+        m_path = m_directory.PathOf(EntryName(entry));
+        FsSetCwd(m_directory.Path().c_str());
+        if (module.VGetFiles(
+                instance, &copy, 1, m_directory.Path().c_str(), kOpQuiet, copy.FileSize())
+                != 0
+            || !FileExists(m_path))
+            m_path.clear();
+    }
+    // Empty when the copy could not be made.
+    const std::string& Path() const { return m_path; }
+
+private:
+    TemporaryDirectory m_directory;
+    std::string m_path;
+};
+
+} // namespace
+
+// Enter on a file: a program runs; a file some module opens is entered;
+// anything else runs through its association or as a document.
+int VFilePanel::RunCursorFile(bool reallyEnter)
+{
+    FileEntry entry = *CursorEntry();
+    std::string name(EntryName(entry));
+    bool program = IsLocal() && IsProgramFile(PathOf(name));
+    if (!(program && reallyEnter) && EnterFile() != 1)
+        return 0;
+    if (!reallyEnter)
+        return 0;
+    if (IsLocal())
+        RunLocal(entry, program);
+    else
+        RunFromModule(entry);
+    return 0;
+}
+
+void VFilePanel::RunLocal(const FileEntry& entry, bool program)
+{
+    std::string name(EntryName(entry));
+    const AssocEntry* association = FindAssociation(Settings().fileAssoc, name);
+    if (association != nullptr)
+        RunCommandLine(association->command);
+    else
+        RunCommandLine(ShellWord(program ? "./" + name : name));
+}
+
+void VFilePanel::RunFromModule(const FileEntry& entry)
+{
+    if (m_module.VGetFiles == nullptr)
+        return;
+    const AssocEntry* association = FindAssociation(Settings().fileAssoc, EntryName(entry));
+    std::string command
+        = association != nullptr ? association->command : ShellWord(EntryName(entry));
+    {
+        TemporaryCopy copy(m_module, m_instance, entry);
+        if (copy.Path().empty())
+            return;
+        RunCommandLine(command);
+    }
+    SetFocus(1);
+}
+
+void VFilePanel::RunCommandLine(const std::string& command)
+{
+    PanelHost* host = PanelHost::Get();
+    if (host == nullptr)
+        return;
+    host->SetPromptText(command.c_str());
+    host->RunPrompt();
+}
+
+void VFilePanel::ViewOrEdit(bool edit)
+{
+    const FileEntry* entry = CursorEntry();
+    if (entry == nullptr || IsDirectoryEntry(*entry))
+        return;
+    if (IsLocal())
+        ViewOrEditLocal(std::string(EntryName(*entry)), edit);
+    else if (m_module.VGetFiles != nullptr)
+        ViewOrEditFromModule(*entry, edit);
+}
+
+// The association of the name runs, else the built-in viewer or editor
+// on the file. `name` may also be a path, relative to the directory.
+void VFilePanel::ViewOrEditLocal(const std::string& name, bool edit)
+{
+    const PanelSettings& settings = Settings();
+    const AssocEntry* association
+        = FindAssociation(edit ? settings.editAssoc : settings.viewAssoc, name);
+    std::string path = !name.empty() && name[0] == '/' ? name : PathOf(name);
+    if (association != nullptr)
+        RunCommandLine(association->command);
+    else if (edit)
+        PanelHost::Edit(path.c_str());
+    else
+        PanelHost::View(path.c_str());
+    PanelHost* host = PanelHost::Get();
+    if (host != nullptr && host->ActivePanel() != nullptr)
+        host->ActivePanel()->SetFocus(1);
+    if (edit)
+        RereadBoth();
+}
+
+// An edited copy goes back into the module when an association ran on it
+// or the editor saved it, as long as the panel still shows that instance.
+void VFilePanel::ViewOrEditFromModule(const FileEntry& entry, bool edit)
+{
+    const PanelSettings& settings = Settings();
+    const AssocEntry* association
+        = FindAssociation(edit ? settings.editAssoc : settings.viewAssoc, EntryName(entry));
+    VInstance instance = m_instance;
+    TemporaryCopy copy(m_module, m_instance, entry);
+    if (copy.Path().empty())
+        return;
+    int result = 0;
+    if (association != nullptr)
+        RunCommandLine(association->command);
+    else
+        result = edit ? PanelHost::Edit(copy.Path().c_str()) : PanelHost::View(copy.Path().c_str());
+    if (edit && (association != nullptr || result == kSaved) && m_instance == instance) {
+        FileEntry back {};
+        back.size = sizeof(FileEntry);
+        std::string path = copy.Path();
+        back.name = path.data();
+        PutFiles(&back, 1, kOpQuiet, 0);
+    }
+}
+
+// Shift+F3 and Shift+F4: a file named in a dialog, the cursor's name
+// proposed. After editing, the cursor goes to the file, which may be new.
+void VFilePanel::ViewOrEditByName(bool edit)
+{
+    const FileEntry* entry = CursorEntry();
+    if (!IsLocal())
+        return;
+    std::string name;
+    if (!panel_dialog::Run(
+            edit ? kEditByNameDialog : kViewByNameDialog,
+            [&](VDlg& dialog) {
+                panel_dialog::Propose(dialog, panel_dialog::kField,
+                    entry != nullptr && !IsParentEntry(*entry) ? std::string(EntryName(*entry))
+                                                               : "");
+            },
+            [&](VDlg& dialog) { name = dialog.GetItemText(panel_dialog::kField); })
+        || name.empty())
+        return;
+    ViewOrEditLocal(name, edit);
+    if (edit && name.find('/') == std::string::npos && FileExists(PathOf(name))) {
+        m_cursorName = name;
+        m_cursor = -1;
+        Reread();
+        Redraw();
+    }
+}
+
+// Ctrl+Enter, Ctrl+J: the cursor's name; Ctrl+F: its full path. Quoted for
+// the shell when needed, followed by a blank, at the command line's cursor.
+void VFilePanel::InsertIntoCommandLine(bool fullPath)
+{
+    PanelHost* host = PanelHost::Get();
+    const FileEntry* entry = CursorEntry();
+    if (host == nullptr || entry == nullptr)
+        return;
+    std::string word = ShellWord(fullPath ? PathOf(EntryName(*entry)) : EntryName(*entry)) + " ";
+    std::string text = host->PromptText();
+    int cursor = host->PromptCursor();
+    text.insert(ByteOffset(text, cursor), word);
+    host->SetPromptText(text.c_str());
+    host->SetPromptCursor(cursor + CharCount(word));
+}

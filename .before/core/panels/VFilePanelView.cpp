@@ -1,0 +1,288 @@
+// VFilePanel: turning the module's entries into the table's rows.
+#include "panels/EntryOrder.h"
+#include "panels/EntryText.h"
+#include "panels/PanelColours.h"
+#include "panels/PanelHost.h"
+#include "panels/PanelText.h"
+#include "panels/VFilePanel.h"
+#include "platform/Text.h"
+#include "vantor/Util.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using namespace ViewColumn;
+using FieldKind = VTablePanel::FieldKind;
+
+struct ColumnInfo {
+    uint32_t bit;
+    int widthIndex; // the bit's number, where the view mode keeps its width
+    int header; // language string
+    FieldKind kind;
+};
+
+// The columns in the order their fields appear in a row.
+constexpr ColumnInfo kColumns[] = {
+    { Name, 0, 1004, FieldKind::Text },
+    { Size, 1, 1005, FieldKind::Number },
+    { PackedSize, 9, 1039, FieldKind::Number },
+    { Attributes, 2, 1041, FieldKind::Text },
+    { Date, 4, 1014, FieldKind::Text },
+    { Time, 3, 1008, FieldKind::Text },
+    { CreationDate, 6, 1013, FieldKind::Text },
+    { CreationTime, 5, 1007, FieldKind::Text },
+    { AccessDate, 8, 1012, FieldKind::Text },
+    { AccessTime, 7, 1006, FieldKind::Text },
+    { PlainName, 11, 1038, FieldKind::Text },
+    { Description, 10, 1040, FieldKind::Text },
+};
+
+constexpr uint32_t kKnownColumns = 0xFFF;
+
+// The attribute each highlight condition tests, in the rule's order.
+constexpr uint32_t kConditionBits[HighlightEntry::kConditions] = { kFileArchive, kFileReadOnly,
+    kFileHidden, kFileDirectory, kFileSystem, kFileCompressed, kFileEncrypted };
+
+// A stored view mode without panel columns or without a known field would
+// leave the panel nothing to draw.
+bool IsUsable(const ViewMode& mode)
+{
+    return mode.panelColumns > 0 && (mode.columns & kKnownColumns) != 0;
+}
+
+bool ConditionHolds(uint8_t condition, bool set)
+{
+    if (condition == HighlightEntry::Clear)
+        return !set;
+    return condition != HighlightEntry::Set || set;
+}
+
+const HighlightEntry* FindHighlight(
+    const FileEntry& entry, const std::vector<HighlightEntry>& rules)
+{
+    if (rules.empty())
+        return nullptr;
+    std::string upper(EntryName(entry));
+    Text::UpperInPlace(upper.data(), upper.size());
+    for (const HighlightEntry& rule : rules) {
+        bool holds = MatchMask(upper.c_str(), rule.mask.c_str()) != 0;
+        for (int i = 0; holds && i < HighlightEntry::kConditions; ++i)
+            holds = ConditionHolds(rule.conditions[i], entry.attributes & kConditionBits[i]);
+        if (holds)
+            return &rule;
+    }
+    return nullptr;
+}
+
+// The mark before a name: an ASCII character as it is, any other byte as
+// its code page 437 glyph.
+std::string MarkText(uint8_t mark)
+{
+    if (mark == 0)
+        return {};
+    char utf8[4];
+    char32_t glyph = mark < 0x80 ? char32_t { mark } : Text::Cp437(mark);
+    return std::string(utf8, Text::Encode(glyph, utf8));
+}
+
+uint64_t SizeCell(const FileEntry& entry, uint64_t size)
+{
+    if (IsParentEntry(entry))
+        return VTablePanel::kParentMarker;
+    if (IsDirectoryEntry(entry) && size == 0)
+        return VTablePanel::kDirectoryMarker;
+    return size;
+}
+
+// The local times of one entry, each converted once when a field needs it.
+class EntryTimes {
+public:
+    explicit EntryTimes(const FileEntry& entry)
+        : m_values { entry.modificationTime, entry.creationTime, entry.accessTime }
+    { }
+    enum Which { kModification, kCreation, kAccess };
+
+    const std::tm* Get(Which which)
+    {
+        if (m_state[which] == kUnknown)
+            m_state[which] = ToLocalTime(m_values[which], &m_local[which]) ? kValid : kInvalid;
+        return m_state[which] == kValid ? &m_local[which] : nullptr;
+    }
+
+private:
+    enum State : uint8_t { kUnknown, kValid, kInvalid };
+    int64_t m_values[3];
+    std::tm m_local[3] {};
+    State m_state[3] = { kUnknown, kUnknown, kUnknown };
+};
+
+std::string DateOf(EntryTimes& times, EntryTimes::Which which)
+{
+    const std::tm* local = times.Get(which);
+    return local != nullptr ? DateText(*local) : std::string();
+}
+
+std::string TimeOf(EntryTimes& times, EntryTimes::Which which)
+{
+    const std::tm* local = times.Get(which);
+    return local != nullptr ? TimeText(*local) : std::string();
+}
+
+// The text of a text column.
+std::string ColumnText(const FileEntry& entry, uint32_t bit, EntryTimes& times)
+{
+    switch (bit) {
+    case Attributes: return AttributeText(entry.attributes);
+    case Date: return DateOf(times, EntryTimes::kModification);
+    case Time: return TimeOf(times, EntryTimes::kModification);
+    case CreationDate: return DateOf(times, EntryTimes::kCreation);
+    case CreationTime: return TimeOf(times, EntryTimes::kCreation);
+    case AccessDate: return DateOf(times, EntryTimes::kAccess);
+    case AccessTime: return TimeOf(times, EntryTimes::kAccess);
+    case PlainName: return std::string(EntryName(entry));
+    case Description: return entry.description != nullptr ? entry.description : "";
+    default: return {};
+    }
+}
+
+} // namespace
+
+void VFilePanel::BuildView()
+{
+    if (m_cursor == -1)
+        m_cursor = 0;
+    else if (RowCount() > 0)
+        RememberCursorName();
+    m_nameScroll = 0;
+    ClearTable();
+    m_listing.clear();
+    FilterEntries();
+    SortListing();
+    BuildTable();
+    CountTotals();
+    RestoreCursor();
+}
+
+const ViewMode& VFilePanel::CurrentViewMode() const
+{
+    static const std::array<ViewMode, kViewModes> defaults = [] {
+        std::array<ViewMode, kViewModes> modes;
+        for (int k = 0; k < kViewModes; ++k)
+            modes[k] = DefaultViewMode(k);
+        return modes;
+    }();
+    const ViewMode& stored = Settings().viewModes[m_viewMode];
+    return IsUsable(stored) ? stored : defaults[m_viewMode];
+}
+
+void VFilePanel::RememberCursorName()
+{
+    if (FileEntry* entry = CursorEntry())
+        m_cursorName = std::string(EntryName(*entry));
+}
+
+// Hidden entries stay out of the rows unless "ShowHidden" is on; ".." is
+// always shown, so that every directory can be left.
+void VFilePanel::FilterEntries()
+{
+    bool showHidden = Settings().showHidden != 0;
+    m_listing.reserve(m_entryCount);
+    for (int i = 0; i < m_entryCount; ++i) {
+        FileEntry& entry = m_entries[i];
+        if (showHidden || !(entry.attributes & kFileHidden) || IsParentEntry(entry))
+            m_listing.push_back(&entry);
+    }
+}
+
+// The module's own comparison, else module 0's.
+void VFilePanel::SortListing()
+{
+    VCompareFn compare = m_module.VCompare;
+    PluginRecord local;
+    if (compare == nullptr && PluginGet(0, &local) == 0)
+        compare = local.VCompare;
+    SortEntries(m_listing, compare != nullptr ? compare : CompareNames, m_sortMode, m_reversed);
+}
+
+void VFilePanel::BuildTable()
+{
+    const ViewMode& mode = CurrentViewMode();
+    std::vector<Field> fields;
+    for (const ColumnInfo& column : kColumns) {
+        if (mode.columns & column.bit)
+            fields.push_back(
+                { mode.widths[column.widthIndex], column.kind, PanelString(column.header) });
+    }
+    SetLayout(mode.panelColumns, std::move(fields));
+    ReserveRows(ListedCount());
+    for (const FileEntry* entry : m_listing)
+        AddEntryRow(*entry, mode.columns);
+}
+
+void VFilePanel::AddEntryRow(const FileEntry& entry, uint32_t columns)
+{
+    const PanelSettings& settings = Settings();
+    uint8_t colour = PanelColour(kPanelText);
+    std::string mark;
+    const HighlightEntry* rule
+        = settings.highlight ? FindHighlight(entry, settings.highlights) : nullptr;
+    if (rule != nullptr) {
+        colour = rule->colour != 0 ? rule->colour : colour;
+        mark = MarkText(rule->prefix);
+    }
+    AddRow(colour, entry.panelFlags & kFileSelected);
+    EntryTimes times(entry);
+    for (const ColumnInfo& column : kColumns) {
+        if (!(columns & column.bit))
+            continue;
+        if (column.bit == Name)
+            AddTextCell(mark.append(EntryName(entry)));
+        else if (column.bit == Size)
+            AddNumberCell(SizeCell(entry, entry.FileSize()));
+        else if (column.bit == PackedSize)
+            AddNumberCell(SizeCell(entry, entry.PackedSize()));
+        else
+            AddTextCell(ColumnText(entry, column.bit, times));
+    }
+}
+
+void VFilePanel::CountTotals()
+{
+    m_totals = {};
+    for (const FileEntry* entry : m_listing) {
+        if (IsParentEntry(*entry))
+            continue;
+        (IsDirectoryEntry(*entry) ? m_totals.directories : m_totals.files) += 1;
+        m_totals.bytes += entry->FileSize();
+        if (entry->panelFlags & kFileSelected) {
+            ++m_totals.selected;
+            m_totals.selectedBytes += entry->FileSize();
+        }
+    }
+}
+
+// The cursor goes to the remembered name (the exact name first, else one
+// that differs only in case); without it the page starts at the top.
+void VFilePanel::RestoreCursor()
+{
+    int found = -1;
+    if (m_cursorName) {
+        std::string wanted = *m_cursorName;
+        for (int row = 0; found < 0 && row < ListedCount(); ++row)
+            found = EntryName(*m_listing[row]) == wanted ? row : -1;
+        Text::UpperInPlace(wanted.data(), wanted.size());
+        for (int row = 0; found < 0 && row < ListedCount(); ++row) {
+            std::string name(EntryName(*m_listing[row]));
+            Text::UpperInPlace(name.data(), name.size());
+            found = name == wanted ? row : -1;
+        }
+    }
+    if (found >= 0)
+        m_cursor = found;
+    else
+        m_top = 0;
+    m_cursorName.reset();
+    m_cursor = std::clamp(m_cursor, 0, std::max(RowCount() - 1, 0));
+}

@@ -1,0 +1,90 @@
+// Attributes and times of an existing file: the read-only attribute is the
+// write bits, the times are set to the nanosecond, and a symbolic link keeps
+// its permissions (they belong to what it leads to).
+#include "platform/FsError.h"
+#include "platform/KeError.h"
+#include "vantor/Fs.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr mode_t kCopiedBits = S_IRWXU | S_IRWXG | S_IRWXO | S_ISVTX;
+
+mode_t ModeFor(mode_t mode, uint32_t attributes)
+{
+    if ((attributes & kFsReadOnly) != 0)
+        return mode & ~kWriteBits;
+    return (mode & S_IWUSR) != 0 ? mode : mode | S_IWUSR;
+}
+
+int SetMode(const char* path, const struct stat& info, mode_t mode)
+{
+    if (S_ISLNK(info.st_mode) || (info.st_mode & 07777) == (mode & 07777))
+        return 0;
+    return chmod(path, mode & 07777) == 0 ? 0 : FsFail(path, errno);
+}
+
+int SetTimes(const char* path, const timespec* modification, const timespec* access)
+{
+    if (modification == nullptr && access == nullptr)
+        return 0;
+    timespec times[2] = { { 0, UTIME_OMIT }, { 0, UTIME_OMIT } };
+    if (access != nullptr)
+        times[0] = *access;
+    if (modification != nullptr)
+        times[1] = *modification;
+    return utimensat(AT_FDCWD, path, times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : FsFail(path, errno);
+}
+
+} // namespace
+
+int FsSetAttrTime(const char* path, uint32_t attributes, int64_t creationTime,
+    int64_t modificationTime, int64_t accessTime)
+{
+    (void)creationTime; // Linux keeps a birth time that nobody may set
+    timespec modification { modificationTime, 0 };
+    timespec access { accessTime, 0 };
+    return FsSetAttrTimeNs(path, attributes, modificationTime != 0 ? &modification : nullptr,
+        accessTime != 0 ? &access : nullptr);
+}
+
+int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modificationTime,
+    const timespec* accessTime)
+{
+    if (path == nullptr)
+        return FsFailWith(KeErr::InvalidParameter);
+    struct stat info { };
+    if (lstat(path, &info) != 0)
+        return FsFail(path, errno);
+    if (SetMode(path, info, ModeFor(info.st_mode, attributes)) != 0)
+        return -1;
+    return SetTimes(path, modificationTime, accessTime) == 0 ? FsSucceed() : -1;
+}
+
+int FsCopyAttrTime(const char* source, const char* target)
+{
+    if (source == nullptr || target == nullptr)
+        return FsFailWith(KeErr::InvalidParameter);
+    struct stat from {
+    }, to {};
+    if (lstat(source, &from) != 0)
+        return FsFail(source, errno);
+    if (lstat(target, &to) != 0)
+        return FsFail(target, errno);
+    if (!S_ISLNK(from.st_mode) && SetMode(target, to, from.st_mode & kCopiedBits) != 0)
+        return -1;
+    return SetTimes(target, &from.st_mtim, &from.st_atim) == 0 ? FsSucceed() : -1;
+}
+
+int FsIsLink(const char* path)
+{
+    struct stat info { };
+    if (path == nullptr || lstat(path, &info) != 0)
+        return path == nullptr ? FsFailWith(KeErr::InvalidParameter) : FsFail(path, errno);
+    FsSucceed();
+    return S_ISLNK(info.st_mode) ? 1 : 0;
+}

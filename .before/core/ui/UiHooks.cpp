@@ -1,0 +1,10 @@
+#include "ui/UiHooks.h"
+
+#include "ui/VMsgBox.h"
+#include "ui/WindowList.h"
+
+void UiInstallHooks()
+{
+    DialogsInstallHooks();
+    MenusInstallHooks();
+}

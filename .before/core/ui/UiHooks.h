@@ -1,0 +1,5 @@
+// Connects the desktop to the windows built on top of it: the exit
+// question, the window list and the key bar.
+#pragma once
+
+void UiInstallHooks();

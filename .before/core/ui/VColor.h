@@ -1,0 +1,26 @@
+// A chooser of one of the 16 colours: four rows of four samples in a frame,
+// the chosen one marked by a bullet. The arrow keys move the choice and send
+// command 1151, which reaches the owner.
+#pragma once
+
+#include "ui/VWnd.h"
+#include "vantor/Export.h"
+
+class VEXPORT VColor : public VWnd {
+public:
+    // Sent whenever the choice moves.
+    static constexpr int kMoved = 1151;
+
+    int Paint() override;
+    int SetFocus(int activate) override;
+    int OnKey(KeyEvent key) override;
+
+    // Chooses colour & 0x0F and redraws.
+    int SetValue(int colour);
+    int GetValue() const { return m_colour; }
+
+private:
+    static int Moved(int colour, uint8_t code);
+
+    uint8_t m_colour = 0;
+};

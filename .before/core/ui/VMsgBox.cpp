@@ -1,0 +1,157 @@
+#include "ui/VMsgBox.h"
+
+#include "platform/Text.h"
+#include "ui/Framework.h"
+#include "ui/VButton.h"
+#include "ui/VDesktop.h"
+#include "ui/VStatic.h"
+#include "vantor/CodePage.h"
+#include "vantor/Kernel.h"
+#include "vantor/Res.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kAlertBackground = 15;
+constexpr int kAlertFrame = 16;
+constexpr int kDoubleLine = 2;
+constexpr uint32_t kVisibleFlag = 0x01;
+constexpr uint32_t kFirstButtonFlags = 0x83;
+constexpr uint32_t kButtonFlags = 0x03;
+constexpr int kMinButtonWidth = 8;
+
+// The buttons in their order on the screen, with their caption strings.
+struct ButtonKind {
+    uint32_t bit;
+    int caption;
+};
+
+constexpr ButtonKind kButtonKinds[] = {
+    { VMsgBox::kOk, 100 },
+    { VMsgBox::kRetry, 102 },
+    { VMsgBox::kAbort, 103 },
+    { VMsgBox::kIgnore, 104 },
+    { VMsgBox::kClose, 105 },
+    { VMsgBox::kYes, 106 },
+    { VMsgBox::kNo, 107 },
+    { VMsgBox::kAll, 115 },
+    { VMsgBox::kSkipAll, 116 },
+    { VMsgBox::kContinue, 108 },
+    { VMsgBox::kTryAgain, 109 },
+    { VMsgBox::kSkip, 110 },
+    { VMsgBox::kCancel, 101 },
+    { VMsgBox::kHelp, 111 },
+};
+
+// The exit question asked by the desktop.
+constexpr VRec kExitBoxRect(-1, -1, 55, 5);
+constexpr int kExitTitle = 1009;
+constexpr int kExitText = 1010;
+constexpr uint32_t kExitBoxFlags = 0x804;
+
+struct StringFree {
+    void operator()(char* text) const { ResFreeString(text); }
+};
+using LangString = std::unique_ptr<char, StringFree>;
+
+LangString LoadString(int id) { return LangString(ResLoadString(ResGetLanguage(), id)); }
+
+int ConfirmExit()
+{
+    LangString title = LoadString(kExitTitle);
+    LangString text = LoadString(kExitText);
+    return VMessageBox(nullptr, kExitBoxRect, title.get(), text.get(), VMsgBox::kYes | VMsgBox::kNo,
+        VMsgBox::kYes, kExitBoxFlags);
+}
+
+} // namespace
+
+int VMsgBox::Paint()
+{
+    if (!(GetFlags() & kAlert))
+        return VDlg::Paint();
+    const uint8_t* palette = ColGetPalette();
+    Fill(U' ', palette[kAlertBackground]);
+    DrawFrame(kDoubleLine, palette[kAlertFrame], 0);
+    return 0;
+}
+
+int VMsgBox::OnCommand(int code) { return EndModal(code); }
+
+int VMsgBox::CreateBox(VWnd* parent, VRec rect, const char* title, const char* text,
+    uint32_t buttons, uint32_t defaultButton, uint32_t flags)
+{
+    {
+        FrameworkLock guard(Fw().lock);
+        if (CreateDialogWindow(title, rect, parent, flags) != 0)
+            return -1;
+        AddControl(std::make_unique<VStatic>(), text, VRec(2, 1, Width() - 4, Height() - 3),
+            kVisibleFlag | (flags & kCentred), 0);
+        AddButtons(buttons, defaultButton);
+    }
+    // Outside the lock: the bell waits for its duration.
+    if (flags & kBeep)
+        KeSound(1000, 100);
+    return 0;
+}
+
+// One row of buttons, one column apart, centred. The first starts a group
+// that holds them all, so the arrow keys move between them.
+void VMsgBox::AddButtons(uint32_t buttons, uint32_t defaultButton)
+{
+    struct Planned {
+        uint32_t bit;
+        LangString caption;
+        int width;
+    };
+    std::vector<Planned> row;
+    int total = 0;
+    for (const ButtonKind& kind : kButtonKinds) {
+        if (!(buttons & kind.bit))
+            continue;
+        LangString caption = LoadString(kind.caption);
+        int width = std::max(Text::Width(caption ? caption.get() : "") + 2, kMinButtonWidth);
+        total += width + 1;
+        row.push_back({ kind.bit, std::move(caption), width });
+    }
+    int x = Width() / 2 - total / 2;
+    for (const Planned& button : row) {
+        uint32_t flags = (&button == &row.front() ? kFirstButtonFlags : kButtonFlags)
+            | (button.bit == defaultButton ? kDefault : 0);
+        AddControl(std::make_unique<VButton>(), button.caption.get(),
+            VRec(x, Height() - 2, button.width, 1), flags, button.bit);
+        x += button.width + 1;
+    }
+    SetInitialFocus(InitialFocus(defaultButton));
+}
+
+// The default button if it can take the focus, else the first child that
+// can.
+VWnd* VMsgBox::InitialFocus(uint32_t defaultButton)
+{
+    VWnd* button = GetDlgItem(defaultButton);
+    if (button != nullptr && (button->GetFlags() & kFocusable))
+        return button;
+    for (int i = 0; i < ChildCount(); ++i) {
+        if (Child(i)->GetFlags() & kFocusable)
+            return Child(i);
+    }
+    return nullptr;
+}
+
+int VMessageBox(VWnd* parent, VRec rect, const char* title, const char* text, uint32_t buttons,
+    uint32_t defaultButton, uint32_t flags)
+{
+    VMsgBox box;
+    if (box.CreateBox(parent, rect, title, text, buttons, defaultButton, flags | VWnd::kShadow)
+        != 0)
+        return -1;
+    int result = box.DoModal();
+    box.Destroy();
+    return result;
+}
+
+void DialogsInstallHooks() { VDesktop::Hooks().confirmExit = ConfirmExit; }

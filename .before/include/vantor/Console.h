@@ -1,0 +1,88 @@
+// The console over the terminal: a full-screen grid of cells, key input,
+// cursor and title.
+//
+// Every operation fails with -1 while the console is not taken (between
+// ConDone and the next ConInit).
+#pragma once
+
+#include "vantor/Export.h"
+#include "vantor/KeyEvent.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// One screen cell: a Unicode character and the text-mode colour attribute
+// (bits 0-2 foreground, 3 bright foreground, 4-6 background, 7 bright
+// background). A wide character takes two cells: the first holds it with
+// `wide` = 1, the second has `wide` = 2 and no character of its own.
+struct Cell {
+    char32_t ch = U' ';
+    uint8_t attr = 0x07;
+    uint8_t wide = 0;
+    uint16_t reserved = 0;
+
+    bool operator==(const Cell&) const = default;
+};
+static_assert(sizeof(Cell) == 8);
+
+VEXTERN_C
+{
+    VEXPORT int ConInput(KeyEvent * event);
+    VEXPORT int ConWrite(int x, int y, const Cell* cells, int count);
+    VEXPORT int ConSetCursorPos(int x, int y);
+    VEXPORT int ConSetCursorSize(int percent);
+    VEXPORT int ConSetTitle(const char* title);
+    VEXPORT int ConGetSize(int16_t * width, int16_t * height);
+}
+
+// Inside vcore only.
+//
+// Takes the terminal: raw input, alternate screen, cleared. The terminal
+// decides the size: the requested values are ignored and replaced by the
+// actual ones. -1 when already taken or standard input or output is not a
+// terminal (then nothing was changed).
+int ConInit(int16_t* width, int16_t* height);
+// Gives the terminal back exactly as it was: keyboard modes off, main
+// screen, cursor shown with its own shape, title and terminal modes restored.
+int ConDone();
+// The picture behind the desktop, width x height cells of the current size;
+// null when not taken. With the capture on (see ConSetCapture) it is what
+// child programs and ConUserPrint left on the terminal, else the picture
+// ConSetSavedScreen gave; blank at first either way.
+const Cell* ConGetSavedScreen();
+// Replaces the picture behind the desktop for when the capture is off; it
+// is cut or padded with blanks to the terminal's size. Kept between ConDone
+// and ConInit.
+void ConSetSavedScreen(const Cell* cells, int width, int height);
+// Switches the capture on (the default) or off. On, the commands that
+// KeExec and KeRun run get a pseudo-terminal whose output goes to the
+// terminal and is kept as the picture behind the desktop; off, they run on
+// the terminal itself and the picture stays as ConSetSavedScreen left it.
+void ConSetCapture(int on);
+int ConGetCapture();
+// Prints `length` bytes of text for the user while the console does not
+// hold the terminal (before ConInit, or between ConDone and ConInit): on the
+// terminal, and with the capture on in the picture as well. While the
+// console holds the terminal, the text goes to the picture only. 0, or -1
+// for null text or a failed write.
+int ConUserPrint(const char* text, size_t length);
+
+// Sends what ConWrite and the cursor calls queued to the terminal in one
+// write. The framework calls it once per frame.
+int ConFlush();
+// Waits up to `timeoutMs` (-1: no limit) for input, a terminal resize or a
+// ConWake; 1 when one of them came (or a key waiting for the rest of its
+// sequence is due), 0 on time-out, -1 when not taken.
+int ConWait(int timeoutMs);
+// Ends a ConWait early; callable from any thread.
+void ConWake();
+// 1 and the new size when the terminal was resized since the last call.
+int ConCheckResize(int16_t* width, int16_t* height);
+// Sends text to the terminal's clipboard (OSC 52) with the next ConFlush;
+// -1 when not taken or the terminal has no clipboard for us.
+int ConSetClipboard(const char* text, size_t length);
+// Rings the terminal bell (with the next ConFlush).
+int ConBell();
+// Gives the terminal back (cooked mode, main screen, cursor shown) from a
+// signal handler: async-signal-safe, and harmless when not taken.
+void ConEmergencyRestore();

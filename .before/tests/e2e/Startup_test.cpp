@@ -1,0 +1,354 @@
+// Start-up and shutdown of vantor: its lines, switches, program directory,
+// language file and configuration, as a user sees them in a terminal.
+#include "TermSession.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBanner = " * Starting Vantor, v0_27b\n";
+const std::string kHelp = " ? Command line arguments:\n"
+                          "\t-q\tdo not print initialization messages\n"
+                          "\t-?\tthis help\n";
+const std::string kConfigOk = " * Initializing configuration subsystem: ok\n";
+const std::string kConfigFailed = " * Initializing configuration subsystem: failed\n";
+const std::string kLanguageNotSet = " - Language settings not found. Setting to 'English'\n";
+const std::string kDefaultFailed = " * Trying to load default language: failed\n";
+const std::string kGivingUp = " ! Can't because. Exiting...\n";
+const std::string kFarewell = " * Thank you for using Vantor\n";
+const std::string kLanguageFile = "LangEnglish.lng";
+
+std::string BuildDir() { return fs::canonical(VANTOR_PROGRAM_DIR).string(); }
+
+std::string LoadingLine(
+    const std::string& programDir, const std::string& file, const std::string& result)
+{
+    return " * Loading language module " + programDir + "/" + file + ": " + result + "\n";
+}
+
+std::string Attached(const std::string& programDir)
+{
+    return LoadingLine(programDir, kLanguageFile, "language 'English' attached");
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A program directory of our own, so that its files can be taken away or
+// damaged without touching the build: the launcher, the core library and,
+// when asked, the language file.
+enum class WithLanguage { No, Yes };
+
+std::string CopyProgram(const std::string& dir, WithLanguage language = WithLanguage::Yes)
+{
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms(0755));
+    for (const char* name : { "vantor", "libvcore.so" })
+        fs::copy_file(BuildDir() + "/" + name, dir + "/" + name);
+    if (language == WithLanguage::Yes)
+        fs::copy_file(BuildDir() + "/" + kLanguageFile, dir + "/" + kLanguageFile);
+    return fs::canonical(dir).string();
+}
+
+// Runs the program to its end: once its screen is up (the command line
+// above the key bar), F10 and Yes end it.
+::testing::AssertionResult RunToEnd(TermSession& s, std::vector<std::string> args = {},
+    const std::string& program = TermSession::VantorPath())
+{
+    ::testing::AssertionResult result = s.StartProgram(program, std::move(args));
+    if (!result)
+        return result;
+    auto screenUp
+        = [&s] { return s.AltScreen() && s.Row(s.Rows() - 2).find('>') != std::string::npos; };
+    result = s.WaitUntil([&] { return !s.Running() || screenUp(); }, "the end or the screen");
+    if (!result || !s.Running())
+        return result ? s.WaitForExit() : result;
+    s.Press("F10");
+    if (result = s.WaitForText("Do you want to quit"); !result)
+        return result;
+    s.Press("Enter");
+    return s.WaitForExit();
+}
+
+// The end of the escape sequence at `start`: a control sequence runs to its
+// final byte, an operating system command to BEL or ESC \, anything else
+// is ESC and one character.
+size_t EscapeEnd(const std::string& raw, size_t start)
+{
+    char kind = start + 1 < raw.size() ? raw[start + 1] : '\0';
+    size_t i = start + 2;
+    if (kind == '[') {
+        while (i < raw.size() && (raw[i] < 0x40 || raw[i] > 0x7E))
+            ++i;
+        return std::min(i + 1, raw.size());
+    }
+    if (kind == ']') {
+        while (i < raw.size() && raw[i] != '\a' && raw.compare(i, 2, "\x1b\\") != 0)
+            ++i;
+        return std::min(i + (raw[i] == '\a' ? 1 : 2), raw.size());
+    }
+    return std::min(i, raw.size());
+}
+
+// What the program printed on the terminal's main screen: the output
+// without what it drew on the alternate screen and without escape sequences.
+std::string LineOutput(const std::string& raw)
+{
+    const std::string enter = "\x1b[?1049h";
+    const std::string leave = "\x1b[?1049l";
+    std::string text;
+    for (size_t i = 0; i < raw.size();) {
+        if (raw.compare(i, enter.size(), enter) == 0) {
+            size_t end = raw.find(leave, i);
+            i = end == std::string::npos ? raw.size() : end + leave.size();
+        } else if (raw[i] == '\x1b') {
+            i = EscapeEnd(raw, i);
+        } else {
+            if (raw[i] != '\r')
+                text += raw[i];
+            ++i;
+        }
+    }
+    return text;
+}
+
+// `text` holds every part, each after the one before.
+::testing::AssertionResult ContainsInOrder(
+    const std::string& text, const std::vector<std::string>& parts)
+{
+    size_t at = 0;
+    for (const std::string& part : parts) {
+        size_t found = text.find(part, at);
+        if (found == std::string::npos)
+            return ::testing::AssertionFailure() << "missing " << ::testing::PrintToString(part)
+                                                 << " after position " << at << " of\n"
+                                                 << text;
+        at = found + part.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A line of its own, " ! ...", that mentions `name`: how errors are reported.
+bool ReportsProblemWith(const std::string& output, const std::string& name)
+{
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(" ! ") && line != " ! Can't because. Exiting..."
+            && line.find(name) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+fs::path ConfigFile(const std::string& configHome)
+{
+    return fs::path(configHome) / "vantor" / "vantor.ini";
+}
+
+// The store's format is its own; what counts is section Main holding the
+// Language value.
+::testing::AssertionResult StoresEnglish(const std::string& configHome)
+{
+    std::string text = ReadFile(ConfigFile(configHome));
+    size_t section = text.find("[Main]");
+    if (section == std::string::npos)
+        return ::testing::AssertionFailure() << "no section Main in\n" << text;
+    std::istringstream lines(text.substr(section));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Language") != std::string::npos
+            && line.find(kLanguageFile) != std::string::npos)
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no Language = " << kLanguageFile << " in\n" << text;
+}
+
+TEST(StartupTest, AnyOtherArgumentPrintsTheHelpAndStartsNothing)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        { "-?" },
+        { "-Q" },
+        { "/Q" },
+        { "-qq" },
+        { "-q", "x" },
+        { "-q", "-?" },
+        { "--help" },
+        { "" },
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        TermSession s;
+        ASSERT_TRUE(RunToEnd(s, args));
+        EXPECT_EQ(s.OutputText(), kBanner + kHelp);
+        EXPECT_EQ(s.ExitCode(), 0);
+        EXPECT_TRUE(fs::is_empty(s.ConfigDir())) << "the help comes before the configuration";
+    }
+}
+
+TEST(StartupTest, QuietStartPrintsOnlyTheBannerAndTheFarewell)
+{
+    // The only line between is the empty one after the plug-ins.
+    for (const std::vector<std::string>& args :
+        std::vector<std::vector<std::string>> { { "-q", "-q" }, { "/q" } }) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        TermSession s;
+        ASSERT_TRUE(RunToEnd(s, args));
+        EXPECT_EQ(LineOutput(s.Output()), kBanner + "\n" + kFarewell);
+        EXPECT_EQ(s.ExitCode(), 0);
+    }
+}
+
+TEST(StartupTest, FirstRunSetsEnglishAndLaterRunsFindIt)
+{
+    TermSession first;
+    ASSERT_TRUE(RunToEnd(first));
+    EXPECT_TRUE(ContainsInOrder(first.OutputText(),
+        { kBanner, kConfigOk, kLanguageNotSet, Attached(BuildDir()), kFarewell }));
+    EXPECT_EQ(first.ExitCode(), 0);
+    EXPECT_TRUE(first.TerminalRestored());
+    ASSERT_TRUE(StoresEnglish(first.ConfigDir()));
+
+    TermSession second;
+    second.SetEnv("XDG_CONFIG_HOME", first.ConfigDir());
+    ASSERT_TRUE(RunToEnd(second));
+    EXPECT_TRUE(ContainsInOrder(
+        second.OutputText(), { kBanner, kConfigOk, Attached(BuildDir()), kFarewell }));
+    EXPECT_EQ(second.OutputText().find(kLanguageNotSet), std::string::npos) << second.OutputText();
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_TRUE(StoresEnglish(first.ConfigDir()));
+}
+
+TEST(StartupTest, LauncherReachedThroughALinkFindsItsLanguage)
+{
+    enum class Via { Symlink, Path };
+    for (Via via : { Via::Symlink, Via::Path }) {
+        SCOPED_TRACE(via == Via::Symlink ? "through a symbolic link" : "through PATH");
+        TermSession s;
+        std::string programDir = CopyProgram(s.Path("program"));
+        fs::create_directory(s.Path("bin"));
+        fs::create_symlink(programDir + "/vantor", s.Path("bin/vantor"));
+        std::string program = s.Path("bin/vantor");
+        if (via == Via::Path) {
+            s.SetEnv("PATH", s.Path("bin") + ":/usr/bin:/bin");
+            program = "vantor";
+        }
+        ASSERT_TRUE(RunToEnd(s, {}, program));
+        EXPECT_TRUE(ContainsInOrder(s.OutputText(), { kBanner, Attached(programDir), kFarewell }));
+        EXPECT_EQ(s.ExitCode(), 0);
+    }
+}
+
+TEST(StartupTest, WithoutAUsableLanguageFileItEndsWithCode1)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> damage;
+    };
+    const Case cases[] = {
+        { "missing", [](const std::string&) {} },
+        { "not a language file",
+            [](const std::string& file) { WriteFile(file, "<html>\n\x01\x02{{{\n"); } },
+        { "empty", [](const std::string& file) { WriteFile(file, ""); } },
+        { "a directory", [](const std::string& file) { fs::create_directory(file); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TermSession s;
+        std::string programDir = CopyProgram(s.Path("program"), WithLanguage::No);
+        c.damage(programDir + "/" + kLanguageFile);
+        ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor"));
+        std::string output = s.OutputText();
+        EXPECT_TRUE(ContainsInOrder(output,
+            { kBanner, kConfigOk, LoadingLine(programDir, kLanguageFile, "failed"), kDefaultFailed,
+                kGivingUp }));
+        EXPECT_TRUE(ReportsProblemWith(output, kLanguageFile)) << output;
+        EXPECT_EQ(output.find(kFarewell), std::string::npos) << output;
+        EXPECT_EQ(s.ExitCode(), 1);
+    }
+}
+
+TEST(StartupTest, StoredLanguageThatIsGoneFallsBackToEnglish)
+{
+    TermSession first;
+    std::string programDir = CopyProgram(first.Path("program"));
+    ASSERT_TRUE(RunToEnd(first, {}, programDir + "/vantor"));
+    std::string config = ReadFile(ConfigFile(first.ConfigDir()));
+    size_t at = config.find(kLanguageFile);
+    ASSERT_NE(at, std::string::npos) << config;
+    // A name of the same length, so that the store's own framing still holds.
+    WriteFile(
+        ConfigFile(first.ConfigDir()), config.replace(at, kLanguageFile.size(), "LangMissing.lng"));
+
+    TermSession second;
+    second.SetEnv("XDG_CONFIG_HOME", first.ConfigDir());
+    ASSERT_TRUE(RunToEnd(second, {}, programDir + "/vantor"));
+    EXPECT_TRUE(ContainsInOrder(second.OutputText(),
+        { kBanner, kConfigOk, LoadingLine(programDir, "LangMissing.lng", "failed"),
+            " * Trying to load default language: language 'English' attached\n", kFarewell }));
+    EXPECT_EQ(second.ExitCode(), 0);
+}
+
+TEST(StartupTest, UnwritableConfigurationRunsOnDefaults)
+{
+    if (!TermSession::CanRunAsNobody())
+        GTEST_SKIP() << "only root can run a program as another user";
+    TermSession s({ .user = User::Nobody });
+    std::string programDir = CopyProgram(s.Path("program"));
+    std::string locked = s.Path("locked");
+    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    s.SetEnv("XDG_CONFIG_HOME", locked);
+    ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor"));
+    EXPECT_TRUE(ContainsInOrder(
+        s.OutputText(), { kBanner, kConfigFailed, Attached(programDir), kFarewell }));
+    EXPECT_EQ(s.ExitCode(), 0);
+    EXPECT_TRUE(fs::is_empty(locked));
+}
+
+TEST(StartupTest, DamagedConfigurationIsReportedAndKeptAside)
+{
+    TermSession s;
+    const std::string damaged("\x00\x01garbage [[[ =\n\xff\xfe", 18);
+    fs::create_directory(fs::path(s.ConfigDir()) / "vantor");
+    WriteFile(ConfigFile(s.ConfigDir()), damaged);
+    ASSERT_TRUE(RunToEnd(s));
+    std::string output = s.OutputText();
+    EXPECT_TRUE(ContainsInOrder(output, { kBanner, Attached(BuildDir()), kFarewell }));
+    EXPECT_TRUE(ReportsProblemWith(output, "vantor.ini")) << output;
+    EXPECT_EQ(s.ExitCode(), 0);
+    bool keptAside = false;
+    for (const fs::directory_entry& entry :
+        fs::directory_iterator(fs::path(s.ConfigDir()) / "vantor"))
+        keptAside |= entry.path().filename() != "vantor.ini" && ReadFile(entry.path()) == damaged;
+    EXPECT_TRUE(keptAside) << "the damaged file is kept under another name";
+}
+
+TEST(StartupTest, WithoutATerminalItSaysSoAndEndsWithCode1)
+{
+    TermSession s;
+    ASSERT_TRUE(s.StartProgram("/bin/sh", { "-c", TermSession::VantorPath() + " </dev/null" }));
+    ASSERT_TRUE(s.WaitForExit());
+    std::string output = s.OutputText();
+    EXPECT_TRUE(ContainsInOrder(output, { kBanner, " * Creating desktop: failed\n", kFarewell }));
+    EXPECT_NE(output.find("needs a terminal"), std::string::npos) << output;
+    EXPECT_EQ(s.ExitCode(), 1);
+    EXPECT_TRUE(s.TerminalRestored());
+}
+
+} // namespace
+} // namespace e2e

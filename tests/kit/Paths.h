@@ -1,0 +1,21 @@
+// Where the source tree and the build tree are.
+//
+// Only this library's own object knows the two places, so the objects of
+// every test compile alike in every checkout (and a shared compiler cache
+// serves them all). Tests name built helpers by their path inside the build
+// tree (the build files define them so) and find them with BuildPath.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace testkit {
+
+// The build tree, which is also the program directory: launcher, core
+// library, language files and Plugins/ side by side.
+std::string BuildDir();
+std::string SourceDir();
+std::string BuildPath(std::string_view relative);
+std::string SourcePath(std::string_view relative);
+
+} // namespace testkit
