@@ -11,6 +11,7 @@
 // was written is flushed to the disk and removed outside the measured time,
 // so that each copy starts alike. Set VANTOR_BENCH_DIR to measure another
 // file system than the one of /tmp.
+#include "TimeKeepingReporter.h"
 #include "fsmodule/FsCopyJob.h"
 #include "fsmodule/FsModule.h"
 
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -171,42 +171,21 @@ void Copy(benchmark::State& state, const std::string& name, Method method)
     FS_VTerminate(0);
 }
 
-// Keeps each benchmark's time per copy, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratios of the copies beside cp.
+class RatioReporter : public TimeKeepingReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
     void PrintRatios() const
     {
         std::printf("\nEngine time / cp time (below 1: the engine is faster)\n");
         for (const char* what : { "big", "tree" }) {
             for (const char* method : { "EngineLoop", "EngineKernel" }) {
-                double engine = Find(std::string(method) + "/" + what);
-                double cp = Find(std::string("Cp/") + what);
+                double engine = Time(std::string(method) + "/" + what);
+                double cp = Time(std::string("Cp/") + what);
                 if (engine > 0 && cp > 0)
                     std::printf("  %-13s %-5s %6.2f\n", method, what, engine / cp);
             }
         }
     }
-
-private:
-    double Find(const std::string& prefix) const
-    {
-        for (const auto& [name, seconds] : m_seconds) {
-            if (name.rfind(prefix, 0) == 0)
-                return seconds;
-        }
-        return 0;
-    }
-
-    std::map<std::string, double> m_seconds;
 };
 
 } // namespace

@@ -55,6 +55,8 @@ public:
     virtual int Create();
     // Frees the two panels once the desktop has ended.
     void ReleasePanels();
+    // Where the language files are, for the language menu.
+    void SetProgramDir(std::string dir) { m_programDir = std::move(dir); }
     // Every setting the controller holds, into the store.
     void SaveSettings();
     // Runs the command line: the %f/%F expansion, the built-in directory
@@ -83,6 +85,8 @@ public:
     int PromptCursor() const override { return GetCursorIndex(); }
     void SetPromptCursor(int index) override { SetCursorIndex(index); }
     int RunPrompt() override { return Run(); }
+    int ViewFile(const char* path) override;
+    int EditFile(const char* path) override;
 
 private:
     enum class Side { Left, Right };
@@ -135,6 +139,19 @@ private:
     void ShowHistoryMenu();
     void StoreNow();
     void NotAvailable();
+
+    // Settings dialogs (VPromptOptions.cpp).
+    void EditConfirmations();
+    void EditPanelOptions();
+    void RebuildPanelViews();
+    void EditInterface();
+    void ApplyInterface();
+    void EditSystemSettings();
+    // The view-mode editor (VPromptViewModes.cpp).
+    void EditViewMode(int k);
+    // The language menu (VPromptLanguage.cpp).
+    void ChooseLanguage();
+    void SwitchLanguage(const std::string& file);
     void OpenChosenModule(VFilePanel& panel, int value, uint32_t flags);
 
     std::array<char, kPathSize> m_path {};
@@ -152,6 +169,7 @@ private:
     ConfigSection m_schemeSection;
     ConfigSection m_associationsSection;
     std::optional<std::string> m_chosenLanguage;
+    std::string m_programDir = ".";
     InterfaceSettings m_interface;
     PanelSettings m_settings;
     std::string m_schemeName;

@@ -2,6 +2,7 @@
 // says where each one goes: to the active panel, to the panel of one side,
 // to a handler here, or to a message that it is not available yet.
 #include "app/VPrompt.h"
+#include "editor/VEditor.h"
 #include "panels/VFilePanel.h"
 #include "res/Commands.h"
 #include "res/ResText.h"
@@ -110,7 +111,17 @@ void VPrompt::RunCommand(int code)
         break;
     case kCmdHistoryMenu: ShowHistoryMenu(); break;
     case kCmdStoreSettings: StoreNow(); break;
-    default: VWnd::OnCommand(code); break;
+    case kCmdConfirmations: EditConfirmations(); break;
+    case kCmdPanelSettings: EditPanelOptions(); break;
+    case kCmdInterface: EditInterface(); break;
+    case kCmdSystemSettings: EditSystemSettings(); break;
+    case kCmdLanguage: ChooseLanguage(); break;
+    default:
+        if (code >= kCmdEditViewMode && code < kCmdEditViewMode + 10)
+            EditViewMode(code - kCmdEditViewMode);
+        else
+            VWnd::OnCommand(code);
+        break;
     }
 }
 
@@ -241,13 +252,17 @@ void VPrompt::ShowHistoryMenu()
 void VPrompt::StoreNow()
 {
     std::string question = ResText(kStrStoreQuestion);
-    if (VMessageBox(nullptr, VRec(-1, -1, 40, 4), "", question.c_str(),
+    // Wide enough for the whole question.
+    if (VMessageBox(nullptr, VRec(-1, -1, 50, 4), "", question.c_str(),
             VMsgBox::kYes | VMsgBox::kNo, VMsgBox::kYes, VMsgBox::kCentred)
         != static_cast<int>(VMsgBox::kYes))
         return;
     SaveSettings();
     CfgFlush();
 }
+
+// The built-in editor over the desktop above the key bar.
+int VPrompt::EditFile(const char* path) { return VEditFile(path, 0, 0, -1, -1, 0); }
 
 void VPrompt::NotAvailable()
 {

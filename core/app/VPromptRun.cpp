@@ -8,6 +8,7 @@
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
 #include "vantor/Plugin.h"
+#include "viewer/VViewer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,3 +104,6 @@ int VPrompt::RunChild(const std::string& line)
     Print("\n\n");
     return result;
 }
+
+// The file panels' F3 and Shift+F3: the built-in viewer over the desktop.
+int VPrompt::ViewFile(const char* path) { return VViewFile(path, 0, 0, -1, -1, 0); }

@@ -147,3 +147,36 @@ int64_t FsSeek(int handle, int64_t distance, int origin)
 }
 
 int64_t FsTell(int handle) { return FsSeek(handle, 0, kFsFromCurrent); }
+
+int FsReadAt(int handle, int64_t offset, void* buffer, int count)
+{
+    if (buffer == nullptr || count < 0 || offset < 0)
+        return FsFailWith(KeErr::InvalidParameter);
+    char* data = static_cast<char*>(buffer);
+    int done = 0;
+    // Files under /proc hand out a page at a time: read on to the count.
+    while (done < count) {
+        ssize_t part = pread(handle, data + done, static_cast<size_t>(count - done), offset + done);
+        if (part < 0 && errno == EINTR)
+            continue;
+        if (part < 0) {
+            if (done > 0)
+                break;
+            return FsFail(nullptr, errno);
+        }
+        if (part == 0)
+            break;
+        done += static_cast<int>(part);
+    }
+    FsSucceed();
+    return done;
+}
+
+int64_t FsGetSize(int handle)
+{
+    struct stat info { };
+    if (fstat(handle, &info) != 0)
+        return FsFail(nullptr, errno);
+    FsSucceed();
+    return info.st_size;
+}

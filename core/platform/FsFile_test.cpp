@@ -99,6 +99,38 @@ TEST_F(FsTest, SeeksBeyondTwoGigabytes)
     FsClose(fd);
 }
 
+// Reading at an offset leaves the position alone, so a second reader of
+// the same handle does not disturb the first.
+TEST_F(FsTest, ReadsAtAnOffsetWithoutMovingThePosition)
+{
+    int fd = FsOpen(Path("file").c_str(), kFsCreateNew | kFsRead | kFsWrite, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(FsWrite(fd, "0123456789", 10), 10);
+    EXPECT_EQ(FsGetSize(fd), 10);
+    ASSERT_EQ(FsSeek(fd, 2, kFsFromStart), 2);
+    char buffer[16] = {};
+    EXPECT_EQ(FsReadAt(fd, 6, buffer, sizeof buffer), 4) << "only to the end";
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    EXPECT_EQ(FsReadAt(fd, 10, buffer, sizeof buffer), 0);
+    EXPECT_EQ(FsReadAt(fd, -1, buffer, sizeof buffer), -1);
+    EXPECT_EQ(FsTell(fd), 2);
+    FsClose(fd);
+    EXPECT_EQ(FsGetSize(fd), -1);
+    EXPECT_EQ(KeGetError(), KeErr::InvalidHandle);
+}
+
+// Files under /proc report no size, yet yield their text.
+TEST_F(FsTest, ReadsAtAnOffsetFromFilesWithoutASize)
+{
+    int fd = FsOpen("/proc/self/status", kFsOpenExisting | kFsRead, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(FsGetSize(fd), 0);
+    char buffer[5] = {};
+    EXPECT_EQ(FsReadAt(fd, 0, buffer, sizeof buffer), 5);
+    EXPECT_EQ(std::string(buffer, 5), "Name:");
+    FsClose(fd);
+}
+
 TEST_F(FsTest, SpecialFilesNeverOpenForData)
 {
     mkfifo(Path("pipe").c_str(), 0666);

@@ -196,10 +196,29 @@ char32_t Upper(char32_t ch)
     return EncodedSize(upper) == EncodedSize(ch) ? upper : ch;
 }
 
+void UpperAsciiInPlace(char* text, size_t length)
+{
+    // Without branches, so that the compiler does many bytes at a time.
+    for (size_t pos = 0; pos < length; ++pos) {
+        auto byte = static_cast<uint8_t>(text[pos]);
+        text[pos] = static_cast<char>(byte - ((static_cast<uint8_t>(byte - 'a') < 26) << 5));
+    }
+}
+
 size_t UpperInPlace(char* text, size_t length)
 {
     size_t converted = 0;
     for (size_t pos = 0; pos < length;) {
+        // Runs of ASCII, the bulk of most text, need no decoding.
+        size_t ascii = pos;
+        while (ascii < length && static_cast<uint8_t>(text[ascii]) < 0x80)
+            ++ascii;
+        if (ascii > pos) {
+            UpperAsciiInPlace(text + pos, ascii - pos);
+            converted += ascii - pos;
+            pos = ascii;
+            continue;
+        }
         Char c = Decode(std::string_view(text + pos, length - pos));
         if (c.valid) {
             Encode(Upper(c.ch), text + pos);

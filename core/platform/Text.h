@@ -72,6 +72,11 @@ char32_t Upper(char32_t ch);
 // Upper-cases UTF-8 text in place by that rule; invalid bytes stay as they
 // are. Returns the number of valid characters met.
 size_t UpperInPlace(char* text, size_t length);
+// Upper-cases only the ASCII letters, leaving every other byte as it is.
+// For a text that is ASCII itself this finds the same matches in UTF-8 as
+// UpperInPlace: by the rule above no other character has an ASCII upper
+// case, and none becomes one.
+void UpperAsciiInPlace(char* text, size_t length);
 
 // The glyph of a byte in code page 437, used for every graphic byte the
 // program draws; 0x01-0x1F and 0x7F are the pictures that DOS showed, NUL a

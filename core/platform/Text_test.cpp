@@ -183,6 +183,21 @@ TEST(TextUpper, KeepsTheByteLength)
     }
 }
 
+// Only a to z change; every other byte, UTF-8 lead and continuation bytes
+// included, stays as it is.
+TEST(TextUpper, AsciiOnlyTouchesLetters)
+{
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    std::string upper = all;
+    Text::UpperAsciiInPlace(upper.data(), upper.size());
+    for (int byte = 0; byte < 256; ++byte) {
+        char expected = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : all[byte];
+        EXPECT_EQ(upper[byte], expected) << byte;
+    }
+}
+
 TEST(TextCp437, GraphicBytes)
 {
     EXPECT_EQ(Text::Cp437(0x00), U' ');

@@ -50,13 +50,13 @@ enum class CommandRoute : uint8_t {
     X(kCmdEditAssociations,  1059,    1,   Later,         0)                    \
     X(kCmdFileAssociations,  1060,    1,   Later,         0)                    \
     X(kCmdScreenSaver,       1061,    1,   Controller,    0)                    \
-    X(kCmdConfirmations,     1066,    1,   Later,         0)                    \
+    X(kCmdConfirmations,     1066,    1,   Controller,    0)                    \
     X(kCmdCalculateSizes,    1067,    1,   ActivePanel,   0)                    \
-    X(kCmdInterface,         1076,    1,   Later,         0)                    \
-    X(kCmdPanelSettings,     1077,    1,   Later,         0)                    \
+    X(kCmdInterface,         1076,    1,   Controller,    0)                    \
+    X(kCmdPanelSettings,     1077,    1,   Controller,    0)                    \
     X(kCmdCommandsMenu,      1079,    1,   Controller,    0)                    \
-    X(kCmdSystemSettings,    1080,    1,   Later,         0)                    \
-    X(kCmdLanguage,          1087,    1,   Later,         0)                    \
+    X(kCmdSystemSettings,    1080,    1,   Controller,    0)                    \
+    X(kCmdLanguage,          1087,    1,   Controller,    0)                    \
     X(kCmdLeftDiskMenu,      1101,    1,   Controller,    0)                    \
     X(kCmdRightDiskMenu,     1102,    1,   Controller,    0)                    \
     X(kCmdEditByName,        1103,    1,   Own,           0)                    \
@@ -79,9 +79,17 @@ enum class CommandRoute : uint8_t {
     X(kCmdCopyInPlace,       1196,    1,   Own,           0)                    \
     X(kCmdStoreSettings,     1198,    1,   Controller,    0)                    \
     X(kCmdColourSchemes,     1199,    1,   Later,         0)                    \
-    X(kCmdEditViewMode,      1210,   10,   Later,         0)                    \
+    X(kCmdEditViewMode,      1210,   10,   Controller,    0)                    \
     /* What a panel receives for a view mode: 1210 + mode. */                   \
-    X(kCmdViewMode,          1210,   10,   Own,           0)
+    X(kCmdViewMode,          1210,   10,   Own,           0)                    \
+    /* The editor's own (it closes with kCmdExit). */                           \
+    X(kCmdEditorSave,        1096,    1,   Own,           0)                    \
+    X(kCmdEditorSaveAs,      1097,    1,   Own,           0)                    \
+    X(kCmdEditorCodePage,    1098,    1,   Own,           0)                    \
+    X(kCmdEditorSearch,      1099,    1,   Own,           0)                    \
+    X(kCmdEditorSearchBack,  1100,    1,   Own,           0)                    \
+    X(kCmdEditorSearchNext,  1101,    1,   Own,           0)                    \
+    X(kCmdEditorReplace,     1102,    1,   Own,           0)
 // clang-format on
 
 #define VANTOR_COMMAND_NAME(name, number, count, route, shift) name = number,

@@ -74,7 +74,25 @@
     X(kStrHistoryTitle,              1042,     1)                               \
     X(kStrCommandsTitle,             1045,     1)                               \
     X(kStrStoreQuestion,             1157,     1)                               \
-    X(kStrNotAvailable,              1162,     1)
+    X(kStrNotAvailable,              1162,     1)                               \
+    /* Settings. */                                                             \
+    X(kStrLanguageTitle,             1017,     1)                               \
+    X(kStrNumberRange,               1300,     1)                               \
+    X(kStrNoColumns,                 1301,     1)                               \
+    /* Viewer (the search texts also for the editor). */                        \
+    X(kStrTextNotFound,               112,     1)                               \
+    X(kStrCodePageUnknown,            114,     1)                               \
+    X(kStrViewerKeyBarPlain,         1027,     1)                               \
+    X(kStrViewerKeyBarShift,         1029,     1)                               \
+    X(kStrViewerKeyBarAlt,           1030,     1)                               \
+    /* Editor. */                                                               \
+    X(kStrEditorKeyBarPlain,         1031,     1)                               \
+    X(kStrEditorKeyBarShift,         1033,     1)                               \
+    X(kStrEditorKeyBarAlt,           1034,     1)                               \
+    X(kStrEditorSaveQuestion,        1035,     1)                               \
+    X(kStrEditorReplaceQuestion,     1036,     1)                               \
+    /* Archive plug-ins. */                                                     \
+    X(kStrArchiveAddOnlyAtRoot,      1037,     1)
 
 // Strings a language may leave out: a missing one leaves its place empty.
 #define VANTOR_OPTIONAL_STRINGS(X)                                              \
@@ -100,7 +118,21 @@
     /* Local files, copy and move (module 0). */                                \
     X(kDlgDeleteProgress,             107)                                      \
     X(kDlgCopyProgress,               116)                                      \
-    X(kDlgMoveProgress,               118)
+    X(kDlgMoveProgress,               118)                                      \
+    /* Viewer (the search dialog also for the editor). */                       \
+    X(kDlgSearch,                     100)                                      \
+    X(kDlgCodePage,                   101)                                      \
+    X(kDlgGoTo,                       102)                                      \
+    X(kDlgSearchProgress,             133)                                      \
+    /* Settings. */                                                             \
+    X(kDlgConfirmations,              110)                                      \
+    X(kDlgPanelOptions,               111)                                      \
+    X(kDlgInterface,                  112)                                      \
+    X(kDlgSystemSettings,             113)                                      \
+    X(kDlgViewMode,                   123)                                      \
+    /* Editor. */                                                               \
+    X(kDlgSaveAs,                     119)                                      \
+    X(kDlgReplace,                    120)
 
 #define VANTOR_MENUS(X)                                                         \
     X(kMenuBar,                         1)

@@ -204,6 +204,7 @@ int MainInit()
     std::printf("\n");
     std::fflush(stdout);
     VDesktop::Resume();
+    VPrompt::Instance().SetProgramDir(g_programDir);
     VPrompt::Instance().Create();
     return 0;
 }

@@ -3,8 +3,10 @@
 
 #include "platform/Text.h"
 #include "ui/VWnd.h"
+#include "vantor/Util.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utf8proc.h>
 
 namespace ControlKit {
@@ -75,6 +77,22 @@ bool IsWordChar(char32_t ch, bool valid)
     case UTF8PROC_CATEGORY_NO: return true;
     default: return false;
     }
+}
+
+std::string ClipboardText()
+{
+    std::string text;
+    for (;;) {
+        int size = ClipBrdGet(nullptr, 0);
+        if (size <= 1)
+            return {};
+        text.assign(static_cast<size_t>(size), '\0');
+        // Another thread may have put a longer text meanwhile: read again.
+        if (ClipBrdGet(text.data(), size) <= size)
+            break;
+    }
+    text.resize(std::strlen(text.c_str()));
+    return text;
 }
 
 bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }

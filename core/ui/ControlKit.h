@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -97,6 +98,9 @@ private:
 // Lays a caption from the flow's position: a tilde is not shown and gives
 // the character after it `hotAttr`; characters that do not fit are cut.
 void LayCaption(std::string_view caption, uint8_t attr, uint8_t hotAttr, CellFlow& flow);
+
+// The clipboard's whole text; empty when it holds none.
+std::string ClipboardText();
 
 // Keys a control does not use go to its owner.
 int PassToOwner(VWnd& control, KeyEvent key);

@@ -37,22 +37,6 @@ std::string BlankControls(std::string_view text)
     return out;
 }
 
-std::string ClipboardText()
-{
-    std::string text;
-    for (;;) {
-        int size = ClipBrdGet(nullptr, 0);
-        if (size <= 1)
-            return {};
-        text.assign(static_cast<size_t>(size), '\0');
-        // Another thread may have put a longer text meanwhile: read again.
-        if (ClipBrdGet(text.data(), size) <= size)
-            break;
-    }
-    text.resize(std::strlen(text.c_str()));
-    return BlankControls(text);
-}
-
 } // namespace
 
 int VEdit::OnKey(KeyEvent key)
@@ -236,7 +220,7 @@ void VEdit::Copy(const std::string& text) const
 // it; the pasted text is not marked.
 void VEdit::Paste(std::string& text)
 {
-    std::string clip = ClipboardText();
+    std::string clip = BlankControls(ControlKit::ClipboardText());
     if (clip.empty())
         return;
     Marks saved = SaveMarks();

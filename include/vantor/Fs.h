@@ -196,6 +196,13 @@ int FsWaitCopy(FsCopyProgress* progress, uint32_t ms);
 // name unless that is a directory (183): the new name never stops naming a
 // file on the way. 17 on another file system.
 int FsReplace(const char* oldName, const char* newName);
+// Reads up to `count` bytes at `offset` without moving the file's position,
+// so that two threads may read one handle: the bytes read (fewer only at
+// the end of the file), or -1.
+int FsReadAt(int handle, int64_t offset, void* buffer, int count);
+// The size the file system reports for an open file (0 for most files under
+// /proc, whatever they hold), or -1.
+int64_t FsGetSize(int handle);
 // 1 when `path` itself is a symbolic link, 0 when it is something else, -1
 // when it cannot be looked at.
 int FsIsLink(const char* path);

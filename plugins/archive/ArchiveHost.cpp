@@ -1,0 +1,141 @@
+#include "ArchiveHost.h"
+
+#include "vantor/Fs.h"
+#include "vantor/Kernel.h"
+#include "vantor/Res.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+KeHandle g_library = KeInvalid;
+
+// The desktop's suspension and the message box are not yet declared for
+// plug-ins; they are found by the names libvcore.so exports them under.
+// Without them the program still runs, only without the user screen.
+struct Rect {
+    int16_t x, y, w, h;
+};
+using SuspendFn = int (*)();
+using MessageBoxFn = int (*)(void*, Rect, const char*, const char*, uint32_t, uint32_t, uint32_t);
+
+template<typename Fn> Fn HostFunction(const char* name)
+{
+    return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
+}
+
+constexpr uint32_t kOkButton = 0x01;
+constexpr uint32_t kAlertColours = 0x04;
+
+// Changes into `directory` for as long as it lives.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& directory)
+    {
+        if (directory.empty() || FsGetCwd(m_saved, sizeof m_saved) != 0)
+            return;
+        m_changed = FsSetCwd(directory.c_str()) == 0;
+    }
+    ~WorkingDirectory()
+    {
+        if (m_changed)
+            FsSetCwd(m_saved);
+    }
+    bool Failed(const std::string& directory) const { return !directory.empty() && !m_changed; }
+
+private:
+    char m_saved[4096] = "";
+    bool m_changed = false;
+};
+
+} // namespace
+
+int RunOnUserScreen(const std::vector<std::string>& argv, const std::string& directory)
+{
+    WorkingDirectory cwd(directory);
+    if (cwd.Failed(directory))
+        return -1;
+    std::vector<const char*> vector;
+    for (const std::string& argument : argv)
+        vector.push_back(argument.c_str());
+    vector.push_back(nullptr);
+    auto suspend = HostFunction<SuspendFn>("_ZN8VDesktop7SuspendEv");
+    auto resume = HostFunction<SuspendFn>("_ZN8VDesktop6ResumeEv");
+    if (suspend != nullptr)
+        suspend();
+    int status = KeRun(vector.data());
+    if (resume != nullptr)
+        resume();
+    return status;
+}
+
+bool ProgramExists(const std::string& program)
+{
+    const char* path = std::getenv("PATH");
+    std::string directories = path != nullptr ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= directories.size()) {
+        size_t end = directories.find(':', start);
+        if (end == std::string::npos)
+            end = directories.size();
+        std::string directory = directories.substr(start, end - start);
+        std::string candidate = (directory.empty() ? "." : directory) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void ShowMessage(const std::string& text)
+{
+    int lines = 1;
+    size_t widest = 0;
+    size_t lineStart = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n') {
+            widest = std::max(widest, i - lineStart);
+            lineStart = i + 1;
+            lines += i < text.size();
+        }
+    }
+    int width = static_cast<int>(std::min<size_t>(std::max<size_t>(widest + 6, 40), 76));
+    int height = std::min(lines + 4 + static_cast<int>(widest / 70), 20);
+    auto box = HostFunction<MessageBoxFn>("VMessageBox");
+    if (box != nullptr)
+        box(nullptr, Rect { -1, -1, static_cast<int16_t>(width), static_cast<int16_t>(height) }, "",
+            text.c_str(), kOkButton, kOkButton, kAlertColours);
+}
+
+void SetPluginLibrary(KeHandle library) { g_library = library; }
+
+std::string PluginText(int id, const std::vector<std::string>& values)
+{
+    char* loaded = g_library != KeInvalid ? ResLoadString(g_library, id) : nullptr;
+    std::string pattern = loaded != nullptr ? loaded : "";
+    ResFreeString(loaded);
+    std::string text;
+    size_t next = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.compare(i, 2, "%s") == 0 && next < values.size()) {
+            text += values[next++];
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
+const PluginRecord& LocalModule()
+{
+    static PluginRecord record = [] {
+        PluginRecord local {};
+        PluginGet(0, &local);
+        return local;
+    }();
+    return record;
+}

@@ -1,0 +1,418 @@
+// Archives through the real program: entering and leaving them, listings,
+// extracting a file, a selection and a subtree, adding, deleting, the
+// compressed single files, the messages for a missing archiver, for names
+// that lead out of the destination and for damaged archives. Archives are
+// made on the spot by Debian's archivers; a test whose archiver is not
+// installed says so and is skipped.
+#include "VantorSession.h"
+#include "kit/Paths.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An 80 x 25 screen: the left panel's names start at column 1, the right
+// one's at 41, from row 3; the brief view's first column is 12 wide.
+constexpr int kLeftPanel = 1;
+constexpr int kRightPanel = 41;
+constexpr int kNameWidth = 12;
+constexpr int kFirstRow = 3;
+constexpr int kSeparatorRow = 20;
+constexpr int kCursorColour = 0x30;
+constexpr int kSelectedCursorColour = 0x3E;
+
+// Spaces, quotes, a leading dash and a non-ASCII letter, in the 12 columns
+// the brief view shows.
+const std::string kAwkward = "-\"q' \xC3\xBC x.txt";
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const std::string& path, const std::string& text)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool Installed(const std::string& program)
+{
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs an archiver in `directory` with an argument vector.
+bool RunIn(const std::string& directory, std::vector<std::string> argv)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(directory.c_str()) != 0)
+            _exit(127);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        std::vector<char*> args;
+        for (std::string& arg : argv)
+            args.push_back(arg.data());
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The helpers are public: the round trip shared by several formats uses
+// them from outside a test body.
+class Archives : public ::testing::Test {
+public:
+    // The program in work/src with the right panel active; the left one
+    // shows work/dst.
+    static ::testing::AssertionResult Open(VantorSession& v)
+    {
+        v.MakeDir("src");
+        v.MakeDir("dst");
+        v.S().SetCwd(v.Path("src"));
+        if (auto started = v.Start(v.Path("src")); !started)
+            return started;
+        v.S().Press("Tab");
+        if (auto left = v.WaitForPrompt(v.Path("src")); !left)
+            return left;
+        v.Run("cd " + v.Path("dst"));
+        if (auto moved = v.WaitForPrompt(v.Path("dst")); !moved)
+            return moved;
+        v.S().Press("Tab");
+        return v.WaitForPrompt(v.Path("src"));
+    }
+
+    static std::vector<std::string> Names(VantorSession& v, int panel = kRightPanel)
+    {
+        std::vector<std::string> names;
+        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
+            std::string name = v.Text(row, panel, panel + kNameWidth);
+            if (name.empty())
+                break;
+            names.push_back(name);
+        }
+        return names;
+    }
+
+    static ::testing::AssertionResult WaitForNames(
+        VantorSession& v, const std::vector<std::string>& expected, int panel = kRightPanel)
+    {
+        return v.S().WaitUntil([&] { return Names(v, panel) == expected; },
+            ::testing::PrintToString(expected) + "\n" + v.S().Describe());
+    }
+
+    static std::string CursorName(VantorSession& v, int panel)
+    {
+        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
+            int attr = v.Attr(row, panel);
+            if (attr == kCursorColour || attr == kSelectedCursorColour)
+                return v.Text(row, panel, panel + kNameWidth);
+        }
+        return "";
+    }
+
+    // The cursor of `panel` to the row showing `name` in the first column.
+    static ::testing::AssertionResult Seek(
+        VantorSession& v, const std::string& name, int panel = kRightPanel)
+    {
+        std::vector<std::string> names = Names(v, panel);
+        auto at = std::find(names.begin(), names.end(), name);
+        if (at == names.end())
+            return ::testing::AssertionFailure() << name << " is not listed\n" << v.S().Describe();
+        v.S().Press("Home");
+        for (auto row = names.begin(); row != at; ++row)
+            v.S().Press("Down");
+        return v.S().WaitUntil(
+            [&] { return CursorName(v, panel) == name; }, "the cursor on " + name);
+    }
+
+    static ::testing::AssertionResult Enter(
+        VantorSession& v, const std::string& name, const std::vector<std::string>& listed)
+    {
+        if (auto found = Seek(v, name); !found)
+            return found;
+        v.S().Press("Enter");
+        return WaitForNames(v, listed);
+    }
+
+    // F5 or F6, the destination proposed, and the copy left to finish: the
+    // file is there and the local module's progress window gone.
+    static ::testing::AssertionResult CopyOut(
+        VantorSession& v, const std::string& key, const std::string& file)
+    {
+        v.S().Press(key);
+        if (auto asked = v.S().WaitForText("item(s) to:"); !asked)
+            return asked;
+        v.S().Press("Enter");
+        return v.S().WaitUntil(
+            [&] {
+                std::string screen = v.S().ScreenText();
+                return fs::exists(file) && screen.find("Moving") == std::string::npos
+                    && screen.find("item(s) to:") == std::string::npos;
+            },
+            file + " extracted\n" + v.S().Describe());
+    }
+
+    static ::testing::AssertionResult Message(VantorSession& v, const std::string& text)
+    {
+        if (auto shown = v.S().WaitForText(text, Millis(20000)); !shown)
+            return shown;
+        v.S().Press("Enter");
+        return v.S().WaitUntil(
+            [&] { return v.S().ScreenText().find(text) == std::string::npos; }, "the message gone");
+    }
+
+    // A tree to pack: d/a.txt, d/sub/b.txt and the awkward name.
+    static void MakeTree(VantorSession& v, const std::string& under)
+    {
+        Write(v.Path(under + "/d/a.txt"), "alpha");
+        Write(v.Path(under + "/d/sub/b.txt"), "beta");
+        Write(v.Path(under + "/" + kAwkward), "awkward");
+    }
+};
+
+struct Format {
+    const char* program; // makes the archive
+    const char* unpacker; // extracts
+    const char* file;
+    std::vector<std::string> make; // arguments after the program, archive first
+};
+
+// Enter, list, a subdirectory and back, extract a file, a selection and a
+// subtree and the awkward name, delete a member, add a file and a directory.
+void RoundTrip(const Format& format)
+{
+    VantorSession v;
+    Archives::MakeTree(v, "pack");
+    std::vector<std::string> make = { format.program };
+    make.insert(make.end(), format.make.begin(), format.make.end());
+    *std::find(make.begin(), make.end(), "") = v.Path("src/" + std::string(format.file));
+    fs::create_directories(v.Path("src"));
+    ASSERT_TRUE(RunIn(v.Path("pack"), make));
+    Write(v.Path("dst/new.txt"), "new");
+    Write(v.Path("dst/newdir/n.txt"), "inner");
+    ASSERT_TRUE(Archives::Open(v));
+    ASSERT_TRUE(Archives::Enter(v, format.file, { "/..", "/d", kAwkward }));
+    ASSERT_TRUE(Archives::Enter(v, "/d", { "/..", "/sub", "a.txt" }));
+    ASSERT_TRUE(Archives::Enter(v, "/..", { "/..", "/d", kAwkward }));
+
+    // The awkward name, then a selection of a file and a subtree.
+    ASSERT_TRUE(Archives::Seek(v, kAwkward));
+    ASSERT_TRUE(Archives::CopyOut(v, "F5", v.Path("dst/" + kAwkward)));
+    EXPECT_EQ(Contents(v.Path("dst/" + kAwkward)), "awkward");
+    ASSERT_TRUE(Archives::Enter(v, "/d", { "/..", "/sub", "a.txt" }));
+    for (const char* name : { "/sub", "a.txt" }) {
+        ASSERT_TRUE(Archives::Seek(v, name));
+        v.S().Press("Insert");
+    }
+    ASSERT_TRUE(v.S().WaitForText("in 2 selected"));
+    ASSERT_TRUE(Archives::CopyOut(v, "F5", v.Path("dst/sub/b.txt")));
+    EXPECT_TRUE(v.S().WaitUntil([&] { return Contents(v.Path("dst/a.txt")) == "alpha"; }, "a.txt"));
+    EXPECT_EQ(Contents(v.Path("dst/sub/b.txt")), "beta");
+
+    // Delete a member at the root.
+    ASSERT_TRUE(Archives::Enter(v, "/..", { "/..", "/d", kAwkward }));
+    ASSERT_TRUE(Archives::Seek(v, kAwkward));
+    v.S().Press("F8");
+    ASSERT_TRUE(v.S().WaitForText("Do you want to delete"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(Archives::WaitForNames(v, { "/..", "/d" }));
+
+    // Add a file and a directory from the left panel.
+    v.S().Press("Tab");
+    for (const char* name : { "/newdir", "new.txt" }) {
+        ASSERT_TRUE(Archives::Seek(v, name, kLeftPanel));
+        v.S().Press("Insert");
+    }
+    v.S().Press("F5");
+    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(Archives::WaitForNames(v, { "/..", "/d", "/newdir", "new.txt" }));
+    v.S().Press("Tab");
+    ASSERT_TRUE(Archives::Enter(v, "/newdir", { "/..", "n.txt" }));
+    EXPECT_TRUE(v.Quit());
+}
+
+TEST_F(Archives, ZipRoundTrip)
+{
+    if (!Installed("zip") || !Installed("unzip"))
+        GTEST_SKIP() << "zip or unzip is not installed";
+    RoundTrip({ "zip", "unzip", "pack.zip", { "", "-q", "-r", "--", "d", kAwkward } });
+}
+
+TEST_F(Archives, ArjRoundTrip)
+{
+    if (!Installed("arj"))
+        GTEST_SKIP() << "arj is not installed";
+    RoundTrip({ "arj", "arj", "pack.arj", { "a", "-r", "-y", "", "--", "d/*", kAwkward } });
+}
+
+// A compressed file lists its one file; F5 unpacks it, a file put into the
+// panel replaces the contents.
+TEST_F(Archives, CompressedFilesHoldOneFile)
+{
+    for (const char* program : { "gzip", "bzip2" }) {
+        if (!Installed(program))
+            GTEST_SKIP() << program << " is not installed";
+        VantorSession v;
+        std::string suffix = program[0] == 'g' ? ".gz" : ".bz2";
+        Write(v.Path("src/n.txt"), "some notes");
+        ASSERT_TRUE(RunIn(v.Path("src"), { program, "n.txt" }));
+        Write(v.Path("dst/other.txt"), "other text");
+        ASSERT_TRUE(Open(v));
+        ASSERT_TRUE(Enter(v, "n.txt" + suffix, { "/..", "n.txt" }));
+        ASSERT_TRUE(Seek(v, "n.txt"));
+        ASSERT_TRUE(CopyOut(v, "F5", v.Path("dst/n.txt")));
+        EXPECT_TRUE(v.S().WaitUntil(
+            [&] { return Contents(v.Path("dst/n.txt")) == "some notes"; }, "notes"));
+        EXPECT_TRUE(fs::exists(v.Path("src/n.txt" + suffix))) << "the compressed file stays";
+        v.S().Press("Tab");
+        ASSERT_TRUE(WaitForNames(v, { "/..", "n.txt", "other.txt" }, kLeftPanel));
+        ASSERT_TRUE(Seek(v, "other.txt", kLeftPanel));
+        v.S().Press("F5");
+        ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+        v.S().Press("Enter");
+        std::string unpacked = v.Path("unpacked.txt");
+        EXPECT_TRUE(v.S().WaitUntil(
+            [&] {
+                RunIn(v.Path("src"),
+                    { "sh", "-c",
+                        std::string(program) + " -dc n.txt" + suffix + " > " + unpacked });
+                return Contents(unpacked) == "other text";
+            },
+            "the compressed file holds the other text"));
+        v.S().Press("Tab");
+        EXPECT_TRUE(v.Quit());
+    }
+}
+
+// A RAR 5 archive written by rar itself: listed from its headers, and a
+// subtree extracted with whichever RAR extractor is installed.
+TEST_F(Archives, RarArchivesListAndExtract)
+{
+    VantorSession v;
+    fs::create_directories(v.Path("src"));
+    fs::copy_file(testkit::SourcePath("plugins/archive/testdata/corpus/rar5-subdirs.rar"),
+        v.Path("src/r5.rar"));
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Enter(v, "r5.rar", { "/..", "/sub" }));
+    ASSERT_TRUE(Enter(v, "/sub",
+        { "/..", "/dir1", "/dir2", "/empty", "/with space",
+            "/\xC3\xBC\xC8\xB5\xC4\xA9\xC3\xB6\xE1\xB8\x8B\xC3\xA8" }));
+    if (!Installed("rar") && !Installed("unrar-free") && !Installed("unrar") && !Installed("7z")) {
+        EXPECT_TRUE(v.Quit());
+        GTEST_SKIP() << "no RAR extractor (rar, unrar-free, unrar, 7z) is installed";
+    }
+    ASSERT_TRUE(Seek(v, "/dir1"));
+    ASSERT_TRUE(CopyOut(v, "F5", v.Path("dst/dir1/file1.txt")));
+    EXPECT_TRUE(v.S().WaitUntil(
+        [&] { return Contents(v.Path("dst/dir1/file1.txt")) == "file1\n"; }, "file1"));
+    EXPECT_TRUE(v.Quit());
+}
+
+// Members named "../x" or "/tmp/..." are listed but never written there,
+// and a link that leads out of the destination is not extracted.
+TEST_F(Archives, NamesThatLeadOutOfTheDestinationAreRefused)
+{
+    if (!Installed("python3") || !Installed("unzip"))
+        GTEST_SKIP() << "python3 or unzip is not installed";
+    VantorSession v;
+    std::string outside = v.Path("escaped.txt");
+    fs::create_directories(v.Path("src"));
+    std::string script = "import zipfile, stat\n"
+                         "z = zipfile.ZipFile('evil.zip', 'w')\n"
+                         "z.writestr('../escaped.txt', 'x')\n"
+                         "z.writestr('"
+        + outside
+        + "', 'x')\n"
+          "i = zipfile.ZipInfo('lnk')\n"
+          "i.create_system = 3\n"
+          "i.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
+          "z.writestr(i, '/etc/passwd')\n"
+          "z.writestr('ok.txt', 'fine')\n"
+          "z.close()\n";
+    ASSERT_TRUE(RunIn(v.Path("src"), { "python3", "-c", script }));
+    ASSERT_TRUE(Open(v));
+    v.S().Press("Home");
+    ASSERT_TRUE(Seek(v, "evil.zip"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(
+        v.S().WaitUntil([&] { return Names(v).size() == 5; }, "five rows\n" + v.S().Describe()));
+    ASSERT_TRUE(Seek(v, "../escaped.t"));
+    v.S().Press("F5");
+    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    v.S().Press("Enter");
+    EXPECT_TRUE(Message(v, "These members were not extracted"));
+    ASSERT_TRUE(Seek(v, "lnk"));
+    v.S().Press("F5");
+    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    v.S().Press("Enter");
+    EXPECT_TRUE(Message(v, "These links were not extracted"));
+    ASSERT_TRUE(Seek(v, "ok.txt"));
+    ASSERT_TRUE(CopyOut(v, "F5", v.Path("dst/ok.txt")));
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(v.Path("dst/lnk"))));
+    EXPECT_FALSE(fs::exists(v.Path("escaped.txt")));
+    EXPECT_TRUE(v.Quit());
+}
+
+// Without the archiver the message names it and its Debian package, and
+// nothing is written.
+TEST_F(Archives, AMissingArchiverIsNamed)
+{
+    if (!Installed("zip"))
+        GTEST_SKIP() << "zip is not installed";
+    VantorSession v;
+    Write(v.Path("pack/a.txt"), "a");
+    fs::create_directories(v.Path("src"));
+    ASSERT_TRUE(RunIn(v.Path("pack"), { "zip", "-q", v.Path("src/p.zip"), "a.txt" }));
+    fs::create_directories(v.Path("nobin"));
+    v.S().SetEnv("PATH", v.Path("nobin"));
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Enter(v, "p.zip", { "/..", "a.txt" }));
+    ASSERT_TRUE(Seek(v, "a.txt"));
+    v.S().Press("F5");
+    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(v.S().WaitForText("The program \"unzip\" is needed"));
+    EXPECT_TRUE(Message(v, "Debian package \"unzip\""));
+    EXPECT_TRUE(fs::is_empty(v.Path("dst")));
+    EXPECT_TRUE(v.Quit());
+}
+
+// A cut archive lists what its headers before the cut hold, and says so.
+TEST_F(Archives, ADamagedArchiveListsWhatItCan)
+{
+    VantorSession v;
+    fs::create_directories(v.Path("src"));
+    std::string bytes
+        = Contents(testkit::SourcePath("plugins/archive/testdata/corpus/rar3-subdirs.rar"));
+    Write(v.Path("src/cut.rar"), bytes.substr(0, 300));
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Seek(v, "cut.rar"));
+    v.S().Press("Enter");
+    EXPECT_TRUE(Message(v, "This archive is damaged"));
+    EXPECT_TRUE(WaitForNames(v, { "/..", "/sub" }));
+    EXPECT_TRUE(Enter(v, "/sub",
+        { "/..", "/dir1", "/dir2", "/with space",
+            "/\xC3\xBC\xC8\xB5\xC4\xA9\xC3\xB6\xE1\xB8\x8B\xC3\xA8" }));
+    EXPECT_TRUE(v.Quit());
+}
+
+} // namespace
+} // namespace e2e
