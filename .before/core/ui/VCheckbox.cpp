@@ -1,3 +1,0 @@
-#include "ui/VCheckbox.h"
-
-int VCheckbox::SetState(int state) { return V3State::SetState(state != 0 ? 1 : 0); }
