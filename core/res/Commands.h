@@ -32,8 +32,8 @@ enum class CommandRoute : uint8_t {
     X(kCmdMove,              1009,    1,   ActivePanel,   0)                    \
     X(kCmdMakeDirectory,     1010,    1,   ActivePanel,   0)                    \
     X(kCmdDelete,            1011,    1,   ActivePanel,   0)                    \
-    X(kCmdUserMenu,          1012,    1,   Later,         0)                    \
-    X(kCmdAbout,             1013,    1,   Later,         0)                    \
+    X(kCmdUserMenu,          1012,    1,   Controller,    0)                    \
+    X(kCmdAbout,             1013,    1,   Controller,    0)                    \
     X(kCmdExit,              1014,    1,   Controller,    0)                    \
     /* Sort modes 0-9; the panel sorts by 1030 + mode. */                       \
     X(kCmdSort,              1030,   10,   RightPanel,    0)                    \

@@ -75,10 +75,15 @@
     X(kStrCommandsTitle,             1045,     1)                               \
     X(kStrStoreQuestion,             1157,     1)                               \
     X(kStrNotAvailable,              1162,     1)                               \
+    X(kStrSettingsNoticeTitle,       1170,     1)                               \
     /* Settings. */                                                             \
     X(kStrLanguageTitle,             1017,     1)                               \
     X(kStrNumberRange,               1300,     1)                               \
     X(kStrNoColumns,                 1301,     1)                               \
+    /* User menu. */                                                            \
+    X(kStrUserMenuTitle,             1158,     1)                               \
+    X(kStrUserMenuHint,              1160,     1)                               \
+    X(kStrUserMenuDelete,            1161,     1)                               \
     /* Viewer (the search texts also for the editor). */                        \
     X(kStrTextNotFound,               112,     1)                               \
     X(kStrCodePageUnknown,            114,     1)                               \
@@ -132,7 +137,12 @@
     X(kDlgViewMode,                   123)                                      \
     /* Editor. */                                                               \
     X(kDlgSaveAs,                     119)                                      \
-    X(kDlgReplace,                    120)
+    X(kDlgReplace,                    120)                                      \
+    X(kDlgAbout,                      104)                                      \
+    /* User menu. */                                                            \
+    X(kDlgUserAdd,                    130)                                      \
+    X(kDlgUserSubmenu,                131)                                      \
+    X(kDlgUserItem,                   132)
 
 #define VANTOR_MENUS(X)                                                         \
     X(kMenuBar,                         1)

@@ -462,6 +462,7 @@ protected:
         LoopTest::SetUp();
         s_log.clear();
         VDesktop::Hooks().findSaver = &Find;
+        VDesktop::Settings().saverActive = 1;
         console.idleLeft = 1 << 30;
     }
 
@@ -498,6 +499,20 @@ TEST_F(SaverTest, ASaverThatIsSwitchedOffNeverStarts)
             VDesktop::Settings().saverActive = 0;
             VScreenSaver();
         }
+        if (idle == 5)
+            VDesktop::Quit(1);
+    };
+    RunKeys();
+    EXPECT_EQ(s_log, "");
+}
+
+TEST_F(SaverTest, TheSaverIsOffUntilSwitchedOn)
+{
+    VDesktop::Settings() = {};
+    int idle = 0;
+    console.onWait = [&] {
+        if (++idle == 1)
+            VDesktop::Settings().saverTime = 0;
         if (idle == 5)
             VDesktop::Quit(1);
     };

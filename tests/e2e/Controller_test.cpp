@@ -85,6 +85,32 @@ TEST(Controller, PercentFAndPercentBigFExpandToTheCursorsFile)
     EXPECT_TRUE(v.Quit());
 }
 
+TEST(Controller, LeftAndRightEditALineWithTextAndMoveThePanelOnAnEmptyOne)
+{
+    VantorSession v;
+    v.MakeFile("a");
+    v.MakeFile("b");
+    ASSERT_TRUE(v.Start());
+    int row = v.PromptRow();
+    std::string prompt = v.ShownPath(v.Work()) + ">";
+    v.S().Type("echo ac");
+    ASSERT_TRUE(v.S().WaitForRow(row, prompt + "echo ac"));
+    v.S().Press("Left");
+    v.S().Type("b");
+    ASSERT_TRUE(v.S().WaitForRow(row, prompt + "echo abc"));
+    v.S().Press("Right");
+    v.S().Type("d");
+    ASSERT_TRUE(v.S().WaitForRow(row, prompt + "echo abcd"));
+    v.S().Press("Esc");
+    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    // On the empty line Right moves the cursor from ".." to the last row.
+    v.S().Press("Right");
+    v.Run("echo [%f]");
+    ASSERT_TRUE(v.S().WaitForOutput("[b]"));
+    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    EXPECT_TRUE(v.Quit());
+}
+
 TEST(Controller, ACommandsOutputIsBehindThePanels)
 {
     VantorSession v;
@@ -243,6 +269,7 @@ TEST(Controller, AStoredLayoutComesBackAtTheNextStart)
 
     VantorSession second;
     second.S().SetEnv("XDG_CONFIG_HOME", first.S().ConfigDir());
+    second.S().SetCwd(first.Work());
     ASSERT_TRUE(second.Start(first.Work()));
     EXPECT_EQ(second.At(1, 35), kTopLeft);
     EXPECT_EQ(second.At(21, 0), kBottomLeft);
