@@ -84,6 +84,14 @@
     X(kStrUserMenuTitle,             1158,     1)                               \
     X(kStrUserMenuHint,              1160,     1)                               \
     X(kStrUserMenuDelete,            1161,     1)                               \
+    /* Highlighting, associations and colour schemes. */                        \
+    X(kStrHighlightTitle,            1043,     1)                               \
+    X(kStrTableMenuHint,             1044,     1)                               \
+    X(kStrViewAssocTitle,            1151,     1)                               \
+    X(kStrEditAssocTitle,            1152,     1)                               \
+    X(kStrFileAssocTitle,            1153,     1)                               \
+    X(kStrSchemesTitle,              1154,     1)                               \
+    X(kStrSchemesHint,               1155,     1)                               \
     /* Viewer (the search texts also for the editor). */                        \
     X(kStrTextNotFound,               112,     1)                               \
     X(kStrCodePageUnknown,            114,     1)                               \
@@ -142,7 +150,11 @@
     /* User menu. */                                                            \
     X(kDlgUserAdd,                    130)                                      \
     X(kDlgUserSubmenu,                131)                                      \
-    X(kDlgUserItem,                   132)
+    X(kDlgUserItem,                   132)                                      \
+    /* Highlighting, associations and colour schemes. */                        \
+    X(kDlgHighlight,                  125)                                      \
+    X(kDlgAssociation,                128)                                      \
+    X(kDlgNewScheme,                  129)
 
 #define VANTOR_MENUS(X)                                                         \
     X(kMenuBar,                         1)
