@@ -19,12 +19,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <spawn.h>
 #include <string>
-#include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,8 +84,8 @@ inline double CpuMsOf(pid_t pid)
     const char* rest = std::strrchr(text, ')');
     unsigned long user = 0, system = 0;
     if (length == 0 || rest == nullptr
-        || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
-               &system)
+        || std::sscanf(
+               rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system)
             != 2)
         return 0;
     return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
@@ -107,7 +107,7 @@ inline Cost TimeCommand(const std::vector<std::string>& argv)
     int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    rusage usage { };
+    rusage usage {};
     bool ran = failed == 0 && wait4(pid, &status, 0, &usage) == pid && status == 0;
     auto ms = [](const timeval& time) { return time.tv_sec * 1000.0 + time.tv_usec / 1000.0; };
     Cost cost;
