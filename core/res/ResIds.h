@@ -66,6 +66,9 @@
     X(kStrCopyOntoItself,            1200,     1)                               \
     X(kStrCopyIntoItself,            1201,     1)                               \
     X(kStrCopyMetAgain,              1202,     1)                               \
+    X(kStrCopyBitsNotSet,            1203,     1)                               \
+    X(kStrChangedWhileCopied,        1204,     1)                               \
+    X(kStrChangedWhileMoved,         1205,     1)                               \
     /* Controller. */                                                           \
     X(kStrDiskMenuTitle,             1011,     1)                               \
     X(kStrHistoryTitle,              1042,     1)                               \
