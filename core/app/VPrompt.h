@@ -161,6 +161,14 @@ private:
     void RunUserCommands(const std::array<std::string, UserMenuItem::kCommands>& commands);
     // The about box and the credits (VPromptAbout.cpp).
     void ShowAbout();
+    // Tables and colours (VPromptTables.cpp).
+    void EditHighlights();
+    void EditAssociations(int code);
+    void RereadPanels();
+    void ChoosePaletteEntry(int code);
+    // The colour schemes menu (VPromptSchemes.cpp).
+    void EditSchemes();
+    void SwitchScheme(const std::string& name);
     // The language menu (VPromptLanguage.cpp).
     void ChooseLanguage();
     void SwitchLanguage(const std::string& file);

@@ -99,6 +99,7 @@ void VPrompt::RunCommand(int code)
     case kCmdRightDiskMenu: ShowDiskMenu(Side::Right); break;
     case kCmdDefaultPalette:
         ColDefaultPalette();
+        RebuildPanelViews();
         VDesktop::RedrawAll();
         break;
     case kCmdHistoryMenu: ShowHistoryMenu(); break;
@@ -110,9 +111,16 @@ void VPrompt::RunCommand(int code)
     case kCmdLanguage: ChooseLanguage(); break;
     case kCmdUserMenu: ShowUserMenu(); break;
     case kCmdAbout: ShowAbout(); break;
+    case kCmdHighlighting: EditHighlights(); break;
+    case kCmdColourSchemes: EditSchemes(); break;
+    case kCmdViewAssociations:
+    case kCmdEditAssociations:
+    case kCmdFileAssociations: EditAssociations(code); break;
     default:
         if (code >= kCmdEditViewMode && code < kCmdEditViewMode + 10)
             EditViewMode(code - kCmdEditViewMode);
+        else if (IsColourCommand(code))
+            ChoosePaletteEntry(code);
         else
             VWnd::OnCommand(code);
         break;

@@ -221,6 +221,23 @@ TEST_F(InstanceTest, MakesDirectoriesWithEveryMissingOneOnTheWay)
     EXPECT_FALSE(Exists("work/file/sub"));
 }
 
+// The instance's own directory was removed from outside: a name within it
+// is refused with the usual box instead of bringing the directory back.
+TEST_F(InstanceTest, MakingADirectoryInAVanishedOneIsRefused)
+{
+    MakeDir("gone");
+    Instance instance = Open(Path("gone"));
+    std::filesystem::remove(Path("gone"));
+    for (const char* name : { "new", "a/b" })
+        EXPECT_EQ(FS_VCreateDirectory(instance.get(), name, kOpQuiet), -1) << name;
+    EXPECT_FALSE(Exists("gone"));
+    Desk desk;
+    std::vector<SeenBox> seen
+        = desk.Run(U"c", [&] { FS_VCreateDirectory(instance.get(), "new", 0); });
+    EXPECT_EQ(seen, (std::vector<SeenBox> { { Path("gone/new"), Str(1104) } }));
+    EXPECT_FALSE(Exists("gone"));
+}
+
 TEST_F(InstanceTest, AFailedMakeDirectoryAsks)
 {
     MakeDir("there");

@@ -65,19 +65,24 @@ int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modif
     return SetTimes(path, modificationTime, accessTime) == 0 ? FsSucceed() : -1;
 }
 
-int FsCopyAttrTime(const char* source, const char* target)
+int FsCopyAttrTime(const struct stat& source, const char* target)
 {
-    if (source == nullptr || target == nullptr)
+    if (target == nullptr)
         return FsFailWith(KeErr::InvalidParameter);
-    struct stat from {
-    }, to {};
-    if (lstat(source, &from) != 0)
-        return FsFail(source, errno);
+    struct stat to { };
     if (lstat(target, &to) != 0)
         return FsFail(target, errno);
-    if (!S_ISLNK(from.st_mode) && SetMode(target, to, from.st_mode & kCopiedBits) != 0)
+    if (!S_ISLNK(source.st_mode) && SetMode(target, to, source.st_mode & kCopiedBits) != 0)
         return -1;
-    return SetTimes(target, &from.st_mtim, &from.st_atim) == 0 ? FsSucceed() : -1;
+    return SetTimes(target, &source.st_mtim, &source.st_atim) == 0 ? FsSucceed() : -1;
+}
+
+int FsCopyAttrTimeFd(const struct stat& source, int fd)
+{
+    timespec times[2] = { source.st_atim, source.st_mtim };
+    if (fchmod(fd, source.st_mode & kCopiedBits) != 0 || futimens(fd, times) != 0)
+        return FsFail(nullptr, errno);
+    return FsSucceed();
 }
 
 int FsIsLink(const char* path)

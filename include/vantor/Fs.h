@@ -67,6 +67,7 @@ struct FsCopyProgress {
 static_assert(sizeof(FsCopyProgress) == 16);
 
 struct KeThreadHandle;
+struct stat;
 
 // FsOpen modes: one creation value in the low four bits, plus access bits.
 inline constexpr uint32_t kFsCreateNew = 1; // fails when the file exists
@@ -183,9 +184,11 @@ int FsSetAttrTime(const char* path, uint32_t attributes, int64_t creationTime,
 int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modificationTime,
     const timespec* accessTime);
 // Gives `target` the permission bits (not set-user or set-group) and the
-// nanosecond access and modification times of `source`, reading neither
-// through a final symbolic link.
-int FsCopyAttrTime(const char* source, const char* target);
+// nanosecond access and modification times that `source` tells of a file,
+// not through a final symbolic link (a link keeps its bits).
+int FsCopyAttrTime(const struct stat& source, const char* target);
+// The same for the open regular file `fd`.
+int FsCopyAttrTimeFd(const struct stat& source, int fd);
 // Waits until the copy that writes `progress` has ended, at most `ms`
 // milliseconds: 1 when it has (its status is no longer -1), else 0.
 int FsWaitCopy(FsCopyProgress* progress, uint32_t ms);

@@ -238,7 +238,8 @@ TEST(Settings, ASecondLanguageReplacesTheTextsAtOnceAndAtTheNextStart)
     s.Type("ol");
     ASSERT_TRUE(s.WaitForText("LangTestish.lng, Testish"));
     EXPECT_NE(s.ScreenText().find("LangEnglish.lng, English"), std::string::npos);
-    s.Press("Down");
+    // The files are listed by name: the test's own comes last.
+    s.Press("End");
     s.Press("Enter");
     ASSERT_TRUE(s.WaitUntil(
         [&] {
