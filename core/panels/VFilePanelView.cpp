@@ -251,7 +251,8 @@ void VFilePanel::AddEntryRow(const FileEntry& entry, uint32_t columns)
     if (link != LinkKind::None) {
         mark = std::string(1, LinkMark(link));
         if (settings.highlight)
-            colour = (ColGet(kPalPanel) & 0xF0) | (link == LinkKind::Dangling ? kDanglingInk : kLinkInk);
+            colour = (ColGet(kPalPanel) & 0xF0)
+                | (link == LinkKind::Dangling ? kDanglingInk : kLinkInk);
     }
     AddRow(colour, entry.panelFlags & kFileSelected);
     EntryTimes times(entry, ListsLocalFiles());
