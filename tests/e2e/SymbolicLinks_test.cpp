@@ -89,8 +89,8 @@ TEST(SymbolicLinks, TheInformationLineShowsWhereALinkLeads)
         int row;
         std::string shown;
     };
-    const Case cases[] = { { 1, "dirlink → real" }, { 3, "broken → nowhere" },
-        { 4, "target.txt" }, { 5, "tolink → target.txt" } };
+    const Case cases[] = { { 1, "dirlink → real" }, { 3, "broken → nowhere" }, { 4, "target.txt" },
+        { 5, "tolink → target.txt" } };
     int at = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -119,9 +119,9 @@ TEST(SymbolicLinks, ALinkToADirectoryIsEnteredByItsOwnPathAndLeftBackToIt)
         // Enter on "..", where the cursor stands, or Ctrl+PgUp.
         v.S().Press(back);
         ASSERT_TRUE(v.WaitForPrompt(v.Work()));
-        ASSERT_TRUE(v.S().WaitUntil(
-            [&] { return v.Attr(kFirstRow + 1, kLeftEdge) == kCursorColour; },
-            "the cursor on the link"));
+        ASSERT_TRUE(
+            v.S().WaitUntil([&] { return v.Attr(kFirstRow + 1, kLeftEdge) == kCursorColour; },
+                "the cursor on the link"));
         EXPECT_EQ(v.Text(kFirstRow + 1, kLeftEdge, kBriefColumnEnd), "~dirlink");
         EXPECT_TRUE(v.Quit());
     }
