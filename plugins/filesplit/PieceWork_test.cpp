@@ -1,12 +1,11 @@
 #include "PieceNames.h"
 #include "PieceWork.h"
+#include "kit/Files.h"
 #include "kit/TempDir.h"
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <sys/resource.h>
 
 namespace filesplit {
@@ -38,32 +37,6 @@ public:
 private:
     uint64_t m_stopAfter;
 };
-
-// Bytes that differ from place to place, so that a piece out of order or
-// shifted shows.
-std::string Pattern(size_t size)
-{
-    std::string bytes(size, '\0');
-    uint32_t x = 12345;
-    for (char& b : bytes) {
-        x = x * 1103515245 + 12345;
-        b = static_cast<char>(x >> 16);
-    }
-    return bytes;
-}
-
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Write(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Files written past `bytes` fail with "file too large" for as long as it
 // lives, the way a full disk makes them fail.
@@ -124,8 +97,8 @@ TEST_F(PieceWork, SplitsIntoFullPiecesAndAShorterLastOne)
     // clang-format on
     for (const Case& c : cases) {
         testkit::TempDir dir("filesplit");
-        std::string bytes = Pattern(c.fileSize);
-        Write(dir.Path("data.bin"), bytes);
+        std::string bytes = testkit::VaryingBytes(c.fileSize);
+        testkit::WriteWholeFile(dir.Path("data.bin"), bytes);
         Recorder progress;
         Outcome outcome
             = Split({ dir.Path("data.bin"), dir.Path("data"), c.pieceSize, 0 }, progress);
@@ -134,7 +107,8 @@ TEST_F(PieceWork, SplitsIntoFullPiecesAndAShorterLastOne)
         EXPECT_EQ(progress.done, c.fileSize);
         std::string joined;
         for (size_t n = 0; n < c.pieces.size(); ++n) {
-            std::string piece = Read(PieceName(dir.Path("data"), static_cast<uint32_t>(n)));
+            std::string piece
+                = testkit::ReadWholeFile(PieceName(dir.Path("data"), static_cast<uint32_t>(n)));
             EXPECT_EQ(piece.size(), c.pieces[n]) << "piece " << n << " of " << c.fileSize;
             joined += piece;
         }
@@ -146,8 +120,8 @@ TEST_F(PieceWork, SplitsIntoFullPiecesAndAShorterLastOne)
 
 TEST_F(PieceWork, JoinRestoresTheSplitFileByteForByte)
 {
-    std::string bytes = Pattern(3000000);
-    Write(Path("movie.avi"), bytes);
+    std::string bytes = testkit::VaryingBytes(3000000);
+    testkit::WriteWholeFile(Path("movie.avi"), bytes);
     Recorder split;
     ASSERT_EQ(SplitFile("movie.avi", kDefaultPiece, split).failure, Failure::None);
     Recorder join;
@@ -156,19 +130,19 @@ TEST_F(PieceWork, JoinRestoresTheSplitFileByteForByte)
     ASSERT_EQ(outcome.failure, Failure::None);
     EXPECT_EQ(outcome.written, 3u);
     EXPECT_EQ(join.done, bytes.size());
-    EXPECT_EQ(Read(Path("copy.avi")), bytes);
+    EXPECT_EQ(testkit::ReadWholeFile(Path("copy.avi")), bytes);
 
     // In another order, the pieces are joined in that order.
     Join({ Path("movie.002"), Path("movie.000") }, Path("other"), join);
-    EXPECT_EQ(
-        Read(Path("other")), bytes.substr(2 * kDefaultPiece) + bytes.substr(0, kDefaultPiece));
+    EXPECT_EQ(testkit::ReadWholeFile(Path("other")),
+        bytes.substr(2 * kDefaultPiece) + bytes.substr(0, kDefaultPiece));
 }
 
 TEST_F(PieceWork, ASplitThatCannotBeginWritesNothing)
 {
-    Write(Path("small"), "12345");
-    Write(Path("taken.bin"), Pattern(10));
-    Write(Path("taken.002"), "mine");
+    testkit::WriteWholeFile(Path("small"), "12345");
+    testkit::WriteWholeFile(Path("taken.bin"), testkit::VaryingBytes(10));
+    testkit::WriteWholeFile(Path("taken.002"), "mine");
     struct Case {
         const char* what;
         SplitRequest request;
@@ -197,13 +171,13 @@ TEST_F(PieceWork, ASplitThatCannotBeginWritesNothing)
         EXPECT_EQ(outcome.written, 0u) << c.what;
     }
     EXPECT_EQ(Names(), (std::vector<std::string> { "small", "taken.002", "taken.bin" }));
-    EXPECT_EQ(Read(Path("taken.002")), "mine");
+    EXPECT_EQ(testkit::ReadWholeFile(Path("taken.002")), "mine");
 }
 
 TEST_F(PieceWork, AFailedOrStoppedSplitRemovesOnlyThePieceItWasWriting)
 {
-    std::string bytes = Pattern(1 << 20);
-    Write(Path("data.bin"), bytes);
+    std::string bytes = testkit::VaryingBytes(1 << 20);
+    testkit::WriteWholeFile(Path("data.bin"), bytes);
     {
         // The disk fills up in the middle of the first piece.
         FileSizeLimit full(250000);
@@ -221,14 +195,14 @@ TEST_F(PieceWork, AFailedOrStoppedSplitRemovesOnlyThePieceItWasWriting)
     EXPECT_EQ(outcome.path, Path("data.002"));
     EXPECT_EQ(outcome.written, 2u);
     EXPECT_EQ(Names(), (std::vector<std::string> { "data.000", "data.001", "data.bin" }));
-    EXPECT_EQ(Read(Path("data.001")), bytes.substr(300000, 300000));
+    EXPECT_EQ(testkit::ReadWholeFile(Path("data.001")), bytes.substr(300000, 300000));
 }
 
 TEST_F(PieceWork, AJoinThatFailsRemovesItsOutputAndNothingElse)
 {
-    Write(Path("a.000"), Pattern(200000));
-    Write(Path("a.001"), Pattern(200000));
-    Write(Path("exists"), "keep me");
+    testkit::WriteWholeFile(Path("a.000"), testkit::VaryingBytes(200000));
+    testkit::WriteWholeFile(Path("a.001"), testkit::VaryingBytes(200000));
+    testkit::WriteWholeFile(Path("exists"), "keep me");
     struct Case {
         const char* what;
         std::vector<std::string> inputs;
@@ -258,7 +232,7 @@ TEST_F(PieceWork, AJoinThatFailsRemovesItsOutputAndNothingElse)
         EXPECT_EQ(outcome.path, c.path) << c.what;
         EXPECT_EQ(Names(), (std::vector<std::string> { "a.000", "a.001", "exists" })) << c.what;
     }
-    EXPECT_EQ(Read(Path("exists")), "keep me");
+    EXPECT_EQ(testkit::ReadWholeFile(Path("exists")), "keep me");
 }
 
 } // namespace

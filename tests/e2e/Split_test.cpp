@@ -4,9 +4,9 @@
 // window and Esc.
 #include "PanelView.h"
 #include "VantorSession.h"
+#include "kit/Files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,25 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr uintmax_t kDefaultPiece = 1457664;
 
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Bytes that differ from place to place, so that a piece joined out of
-// order or shifted shows.
-std::string Pattern(size_t size)
-{
-    std::string bytes(size, '\0');
-    uint32_t x = 7;
-    for (char& b : bytes) {
-        x = x * 1103515245 + 12345;
-        b = static_cast<char>(x >> 16);
-    }
-    return bytes;
-}
-
 class Split : public ::testing::Test {
 protected:
     // The program in its work directory, the right panel active, its cursor
@@ -46,6 +27,26 @@ protected:
         if (auto started = v.Start(); !started)
             return started;
         return PanelView(v, PanelView::kRight).Seek(cursor);
+    }
+
+    // The program under prlimit: no file it writes may grow past `bytes`,
+    // as on a full disk; the right panel active, its cursor on `cursor`.
+    static ::testing::AssertionResult StartLimited(
+        VantorSession& v, const std::string& bytes, const std::string& cursor)
+    {
+        const char* prlimit = "/usr/bin/prlimit";
+        if (access(prlimit, X_OK) != 0)
+            return ::testing::AssertionFailure() << "needs " << prlimit;
+        PanelView right(v, PanelView::kRight);
+        if (auto started
+            = v.S().StartProgram(prlimit, { "--fsize=" + bytes, TermSession::VantorPath(), "-q" });
+            !started)
+            return started;
+        if (auto prompt = v.WaitForPrompt(v.Work()); !prompt)
+            return prompt;
+        if (auto listed = right.WaitForNames({ "/..", cursor }); !listed)
+            return listed;
+        return right.Seek(cursor);
     }
 
     // F11 and the item, then the dialog it opens.
@@ -83,7 +84,7 @@ protected:
 TEST_F(Split, PiecesOfTheDefaultSizeJoinBackByteForByte)
 {
     VantorSession v;
-    const std::string bytes = Pattern(3000000);
+    const std::string bytes = testkit::VaryingBytes(3000000);
     v.MakeFile("movie.avi", bytes);
     ASSERT_TRUE(Open(v, "movie.avi"));
     ASSERT_TRUE(Choose(v, "Split file", "New file name (w/o extension)"));
@@ -107,7 +108,7 @@ TEST_F(Split, PiecesOfTheDefaultSizeJoinBackByteForByte)
     v.S().Press("Enter");
     ASSERT_TRUE(right.WaitForNames(
         { "/..", "movie.000", "movie.001", "movie.002", "movie.avi", "whole.avi" }));
-    EXPECT_EQ(Contents(v.Path("whole.avi")), bytes);
+    EXPECT_EQ(testkit::ReadWholeFile(v.Path("whole.avi")), bytes);
     EXPECT_TRUE(v.Quit());
 }
 
@@ -173,7 +174,7 @@ TEST_F(Split, EveryFailureSaysWhatHappenedAndLeavesTheFilesAsTheyWere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VantorSession v;
-        const std::string data = Pattern(2000000);
+        const std::string data = testkit::VaryingBytes(2000000);
         v.MakeFile("data.bin", data);
         v.MakeFile("taken", "mine");
         v.MakeFile("taken.001", "mine too");
@@ -209,9 +210,9 @@ TEST_F(Split, EveryFailureSaysWhatHappenedAndLeavesTheFilesAsTheyWere)
         ASSERT_TRUE(v.S().WaitUntil(
             [&] { return v.S().ScreenText().find(dialog) == std::string::npos; }, "no dialog"));
         EXPECT_EQ(right.Names(), before);
-        EXPECT_EQ(Contents(v.Path("data.bin")), data);
-        EXPECT_EQ(Contents(v.Path("taken")), "mine");
-        EXPECT_EQ(Contents(v.Path("taken.001")), "mine too");
+        EXPECT_EQ(testkit::ReadWholeFile(v.Path("data.bin")), data);
+        EXPECT_EQ(testkit::ReadWholeFile(v.Path("taken")), "mine");
+        EXPECT_EQ(testkit::ReadWholeFile(v.Path("taken.001")), "mine too");
         EXPECT_TRUE(v.Quit());
     }
 }
@@ -221,16 +222,9 @@ TEST_F(Split, EveryFailureSaysWhatHappenedAndLeavesTheFilesAsTheyWere)
 // piece is gone.
 TEST_F(Split, AFullDiskEndsTheSplitWithAMessageAndNoCutPiece)
 {
-    const char* prlimit = "/usr/bin/prlimit";
-    if (access(prlimit, X_OK) != 0)
-        GTEST_SKIP() << "needs prlimit";
     VantorSession v;
-    v.MakeFile("data.bin", Pattern(3000000));
-    ASSERT_TRUE(
-        v.S().StartProgram(prlimit, { "--fsize=1048576", TermSession::VantorPath(), "-q" }));
-    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
-    ASSERT_TRUE(PanelView(v, PanelView::kRight).WaitForNames({ "/..", "data.bin" }));
-    ASSERT_TRUE(PanelView(v, PanelView::kRight).Seek("data.bin"));
+    v.MakeFile("data.bin", testkit::VaryingBytes(3000000));
+    ASSERT_TRUE(StartLimited(v, "1048576", "data.bin"));
     ASSERT_TRUE(Choose(v, "Split file", "New file name"));
     v.S().Press("Enter");
     ASSERT_TRUE(v.S().WaitForText("The disk is full."));
@@ -247,17 +241,10 @@ TEST_F(Split, AFullDiskEndsTheSplitWithAMessageAndNoCutPiece)
 // a message instead of filling the disk.)
 TEST_F(Split, EscStopsALongSplitAndRemovesThePieceItWasWriting)
 {
-    const char* prlimit = "/usr/bin/prlimit";
-    if (access(prlimit, X_OK) != 0)
-        GTEST_SKIP() << "needs prlimit";
     VantorSession v;
     v.MakeFile("huge.img");
     fs::resize_file(v.Path("huge.img"), uintmax_t { 8 } << 30); // no blocks: a hole
-    ASSERT_TRUE(
-        v.S().StartProgram(prlimit, { "--fsize=1073741824", TermSession::VantorPath(), "-q" }));
-    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
-    ASSERT_TRUE(PanelView(v, PanelView::kRight).WaitForNames({ "/..", "huge.img" }));
-    ASSERT_TRUE(PanelView(v, PanelView::kRight).Seek("huge.img"));
+    ASSERT_TRUE(StartLimited(v, "1073741824", "huge.img"));
     ASSERT_TRUE(Choose(v, "Split file", "New file name"));
     v.S().Press("Tab");
     v.S().Type("4294967296");
@@ -281,7 +268,7 @@ TEST_F(Split, WhatTheUserMayNotDoIsReportedWithItsReason)
     if (!TermSession::CanRunAsNobody())
         GTEST_SKIP() << "cannot run the program as another user";
     VantorSession v({ .user = User::Nobody });
-    v.MakeFile("secret.bin", Pattern(2000000));
+    v.MakeFile("secret.bin", testkit::VaryingBytes(2000000));
     v.MakeDir("locked");
     ASSERT_TRUE(Open(v, "secret.bin"));
     chmod(v.Path("secret.bin").c_str(), 0);
