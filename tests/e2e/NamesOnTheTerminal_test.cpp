@@ -101,7 +101,8 @@ TEST(NamesOnTheTerminal, ControlCharactersShowAsMarks)
     v.S().Press("Esc");
     ASSERT_TRUE(v.S().WaitUntil([&] { return !Shows(v, "Do you want to delete"); }, "no box"));
 
-    v.S().Press("Ctrl+Enter");
+    // Ctrl+J: a terminal without a keyboard protocol sends Ctrl+Enter as Enter.
+    v.S().Press("Ctrl+J");
     ASSERT_TRUE(
         v.S().WaitUntil([&] { return v.S().Row(v.PromptRow()).find(ctrlA) != std::string::npos; },
             "the name on the command line"));
