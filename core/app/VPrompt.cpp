@@ -67,8 +67,6 @@ int VPrompt::Destroy()
     m_panelsSection.SetDw("RDiskMenuPos", m_rightDiskPos);
     if (m_settings.saveSetup)
         SaveSettings();
-    UserMenuSave(m_userMenu, "Menu");
-    UserMenuFree(m_userMenu);
     m_menuBar.Destroy();
     if (VFilePanel* active = m_active) {
         VPanel* partner = active->Partner();
@@ -76,6 +74,10 @@ int VPrompt::Destroy()
         if (partner != nullptr)
             partner->Destroy();
     }
+    // Last of the stores: closing its section saves, and everything stored
+    // before goes into the file in that one save.
+    UserMenuSave(m_userMenu, "Menu");
+    UserMenuFree(m_userMenu);
     PluginsFree();
     m_chosenLanguage.reset();
     m_settings.viewAssoc.clear();

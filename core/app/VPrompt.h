@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class VFilePanel;
 class VPanel;
@@ -53,6 +54,10 @@ public:
     // Loads the settings and builds the key bar, the command line, the two
     // panels, the menu bar and the clock on the desktop. 0.
     virtual int Create();
+    // Where Create opens the panels instead of their stored directories: one
+    // directory for the panel that becomes active (the other keeps its
+    // own), or the left and the right one. None: both stored ones.
+    void SetStartDirectories(std::vector<std::string> dirs) { m_startDirs = std::move(dirs); }
     // Frees the two panels once the desktop has ended.
     void ReleasePanels();
     // Where the language files are, for the language menu.
@@ -102,9 +107,11 @@ private:
     int MenuRows() const { return m_interface.showMenu ? 1 : 0; }
     int KeyBarRows() const { return m_interface.showKeyBar ? 1 : 0; }
     void CreatePanels(int width, int height);
-    // Shows the side's stored directory (else the current one), or the
-    // directory the panel's module opened in when that cannot be entered.
-    void OpenPanelDirectory(VFilePanel& panel, Side side);
+    // Shows `start` when given, else the side's stored directory (else
+    // `cwd`), or the directory the panel's module opened in when that
+    // cannot be entered.
+    void OpenPanelDirectory(
+        VFilePanel& panel, Side side, const std::string* start, const char* cwd);
     void SavePanelLayout();
     void SavePanel(VFilePanel& panel);
 
@@ -149,6 +156,19 @@ private:
     void EditSystemSettings();
     // The view-mode editor (VPromptViewModes.cpp).
     void EditViewMode(int k);
+    // The user menu (VPromptUserMenu.cpp).
+    void ShowUserMenu();
+    void RunUserCommands(const std::array<std::string, UserMenuItem::kCommands>& commands);
+    // The about box and the credits (VPromptAbout.cpp).
+    void ShowAbout();
+    // Tables and colours (VPromptTables.cpp).
+    void EditHighlights();
+    void EditAssociations(int code);
+    void RereadPanels();
+    void ChoosePaletteEntry(int code);
+    // The colour schemes menu (VPromptSchemes.cpp).
+    void EditSchemes();
+    void SwitchScheme(const std::string& name);
     // The language menu (VPromptLanguage.cpp).
     void ChooseLanguage();
     void SwitchLanguage(const std::string& file);
@@ -176,6 +196,7 @@ private:
     VMenu m_menuBar;
     VFilePanel* m_active = nullptr;
     std::array<std::unique_ptr<VFilePanel>, 2> m_panels;
+    std::vector<std::string> m_startDirs;
 };
 
 // The controller, once VPrompt::Create has run; null before.

@@ -1,11 +1,13 @@
 // VPrompt::OnCommand: what every command number does. The command list
 // says where each one goes: to the active panel, to the panel of one side,
 // to a handler here, or to a message that it is not available yet.
+#include "app/ConfigNotices.h"
 #include "app/VPrompt.h"
 #include "editor/VEditor.h"
 #include "panels/VFilePanel.h"
 #include "res/Commands.h"
 #include "res/ResText.h"
+#include "ui/MenuText.h"
 #include "vantor/CodePage.h"
 #include "vantor/Plugin.h"
 #include "vantor/Res.h"
@@ -28,16 +30,6 @@ bool IsShown(const VWnd* window)
 
 // A menu's title: null when the language has none.
 char* TitleOf(std::string& text) { return text.empty() ? nullptr : text.data(); }
-
-// A menu item shows its text as it is: the first "~" is doubled so that it
-// marks itself instead of the next character, and tabs become blanks.
-std::string PlainItemText(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\t', ' ');
-    if (size_t tilde = text.find('~'); tilde != std::string::npos)
-        text.insert(tilde, 1, '~');
-    return text;
-}
 
 // Where a window of `size` centred on a span starts: moved back so that it
 // ends inside `limit` (a wide disk menu over the right panel would run off
@@ -107,6 +99,7 @@ void VPrompt::RunCommand(int code)
     case kCmdRightDiskMenu: ShowDiskMenu(Side::Right); break;
     case kCmdDefaultPalette:
         ColDefaultPalette();
+        RebuildPanelViews();
         VDesktop::RedrawAll();
         break;
     case kCmdHistoryMenu: ShowHistoryMenu(); break;
@@ -116,9 +109,18 @@ void VPrompt::RunCommand(int code)
     case kCmdInterface: EditInterface(); break;
     case kCmdSystemSettings: EditSystemSettings(); break;
     case kCmdLanguage: ChooseLanguage(); break;
+    case kCmdUserMenu: ShowUserMenu(); break;
+    case kCmdAbout: ShowAbout(); break;
+    case kCmdHighlighting: EditHighlights(); break;
+    case kCmdColourSchemes: EditSchemes(); break;
+    case kCmdViewAssociations:
+    case kCmdEditAssociations:
+    case kCmdFileAssociations: EditAssociations(code); break;
     default:
         if (code >= kCmdEditViewMode && code < kCmdEditViewMode + 10)
             EditViewMode(code - kCmdEditViewMode);
+        else if (IsColourCommand(code))
+            ChoosePaletteEntry(code);
         else
             VWnd::OnCommand(code);
         break;
@@ -208,6 +210,14 @@ void VPrompt::ShowCommandsMenu()
     AddModuleItems(menu, [panel](const PluginRecord& record, ResMenuItem** items) {
         return record.VCreateCommandsMenu ? record.VCreateCommandsMenu(items, panel) : 0;
     });
+    // An empty frame would look like a fault: say why there is nothing.
+    if (menu.ItemCount() == 0) {
+        menu.Destroy();
+        std::string text = ResText(kStrNoPluginCommands);
+        VMessageBox(nullptr, VRec(-1, -1, 40, 4), title.c_str(), text.c_str(), VMsgBox::kOk,
+            VMsgBox::kOk, VMsgBox::kCentred);
+        return;
+    }
     CentreOn(menu, DesktopRect(), DesktopRect());
     int chosen = menu.DoModal();
     menu.Destroy();
@@ -239,7 +249,7 @@ void VPrompt::ShowHistoryMenu()
     menu.CreateFromList(&list, VRec(-1, -1, 20, 0), nullptr, VMenu::kVertical | kNoSwitch, 0);
     const std::vector<std::string>& entries = m_history.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
-        std::string text = PlainItemText(entries[i]);
+        std::string text = MenuText::Plain(entries[i]);
         menu.InsertItem(ResMenuItem { static_cast<uint32_t>(i), 0, nullptr, text.data() }, -1);
     }
     menu.SetCurrent(menu.ItemCount() - 1);
@@ -259,6 +269,7 @@ void VPrompt::StoreNow()
         return;
     SaveSettings();
     CfgFlush();
+    ShowConfigNotices();
 }
 
 // The built-in editor over the desktop above the key bar.

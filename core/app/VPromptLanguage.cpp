@@ -1,7 +1,7 @@
 // VPrompt: choosing the language of the program's texts while it runs.
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
-#include "res/Commands.h"
+#include "res/ResCore.h"
 #include "res/ResText.h"
 #include "vantor/Fs.h"
 #include "vantor/Res.h"
@@ -95,10 +95,7 @@ void VPrompt::SwitchLanguage(const std::string& file)
     m_menuBar.CreateFromResource(kMenuBar, VRec(0, 0, prompt.w, 1), nullptr, kept);
     m_menuBar.SetOwner(this);
     VDesktop::RedrawAll();
-    if (m_active != nullptr) {
-        m_active->OnCommand(kCmdReread);
-        if (VPanel* partner = m_active->Partner())
-            partner->OnCommand(kCmdReread);
+    RereadPanels();
+    if (m_active != nullptr)
         m_active->SetFocus(1);
-    }
 }

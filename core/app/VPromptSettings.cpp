@@ -118,19 +118,34 @@ void VPrompt::CreatePanels(int width, int height)
     // starts only when its own directory cannot be entered.
     left.OpenModule(0, 0, 0, false);
     right.OpenModule(0, 0, 0, false);
-    OpenPanelDirectory(right, Side::Right);
-    OpenPanelDirectory(left, Side::Left);
-    if (m_panelsSection.Dw("LeftPanelShow", 1))
+    bool showLeft = m_panelsSection.Dw("LeftPanelShow", 1) != 0;
+    bool showRight = m_panelsSection.Dw("RightPanelShow", 1) != 0;
+    // The panel that takes the focus last becomes the active one.
+    const std::string* leftStart = nullptr;
+    const std::string* rightStart = nullptr;
+    if (m_startDirs.size() == 2) {
+        leftStart = &m_startDirs[0];
+        rightStart = &m_startDirs[1];
+    } else if (m_startDirs.size() == 1) {
+        (showRight ? rightStart : leftStart) = &m_startDirs[0];
+    }
+    // Opening the first panel moves the process; a side with nothing stored
+    // opens where the program started.
+    char cwd[kPathSize] = "";
+    FsGetCwd(cwd, sizeof cwd);
+    OpenPanelDirectory(right, Side::Right, rightStart, cwd);
+    OpenPanelDirectory(left, Side::Left, leftStart, cwd);
+    if (showLeft)
         left.SetFocus(1);
-    if (m_panelsSection.Dw("RightPanelShow", 1))
+    if (showRight)
         right.SetFocus(1);
 }
 
-void VPrompt::OpenPanelDirectory(VFilePanel& panel, Side side)
+void VPrompt::OpenPanelDirectory(
+    VFilePanel& panel, Side side, const std::string* start, const char* cwd)
 {
-    char cwd[kPathSize] = "";
-    FsGetCwd(cwd, sizeof cwd);
-    std::string dir = m_panelsSection.Sz(SideKey(side == Side::Right, "Dir").c_str(), cwd);
+    std::string dir
+        = start ? *start : m_panelsSection.Sz(SideKey(side == Side::Right, "Dir").c_str(), cwd);
     SetPromptPath(dir.c_str());
     if (panel.ChangeDir(m_path.data(), 0) != 0)
         panel.Reread();

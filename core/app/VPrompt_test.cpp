@@ -475,14 +475,21 @@ TEST_F(PromptTest, TheHistoryMenuPutsTheChosenLineOnTheCommandLine)
     });
 }
 
-TEST_F(PromptTest, CommandsOfLaterPartsSayTheyAreNotAvailable)
+TEST_F(PromptTest, F2OpensTheUserMenuAndEscClosesIt)
 {
-    Key(kF2);
-    bool told = false;
-    console.onWait
-        = [&] { told = told || console.Text().find("not available yet") != std::string::npos; };
-    Run([] {});
-    EXPECT_TRUE(told);
+    bool shown = false;
+    console.onWait = [&] {
+        if (!shown && console.Text().find("User menu") != std::string::npos) {
+            shown = true;
+            Key(Key::Esc);
+        }
+    };
+    Run([&] {
+        console.idleLeft = 1000;
+        Press(kF2);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(console.Text().find("User menu"), std::string::npos);
+    });
 }
 
 // Every command of a part still to come says so, from the menu bar or a

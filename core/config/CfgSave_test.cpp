@@ -93,6 +93,35 @@ TEST_F(CfgTest, TwoInstancesKeepEachOthersValues)
     EXPECT_EQ(QuerySz(main, "Language"), "LangGerman.lng");
 }
 
+// The program saves in several steps at exit (a section closed early, the
+// rest at the end): the first save reads the other instance's values, and
+// storing back what this instance read at the start must still not undo them.
+TEST_F(CfgTest, AnEarlierSaveDoesNotTurnStaleValuesIntoChanges)
+{
+    Prepare(kOriginal);
+    ASSERT_EQ(CfgInit("vantor.ini"), 0);
+    CfgHandle main = CfgOpen("Main");
+    ASSERT_EQ(QueryDw(main, "Shared"), 0);
+    int result = RunInChild([] {
+        CfgInit("vantor.ini");
+        CfgSetDw(CfgOpen("Main"), "Shared", 5);
+        return CfgShutdown() == 0 ? 0 : 1;
+    });
+    ASSERT_EQ(result, 0);
+
+    CfgSetDw(main, "Early", 1);
+    ASSERT_EQ(CfgFlush(), 0);
+    CfgSetDw(main, "Shared", 0);
+    CfgSetDw(main, "Late", 2);
+    ASSERT_EQ(CfgFlush(), 0);
+
+    Reload();
+    main = CfgOpen("Main");
+    EXPECT_EQ(QueryDw(main, "Shared"), 5) << "a value this instance never changed was written";
+    EXPECT_EQ(QueryDw(main, "Early"), 1);
+    EXPECT_EQ(QueryDw(main, "Late"), 2);
+}
+
 TEST_F(CfgTest, AFailedWriteKeepsThePreviousFileAndTheChanges)
 {
     Prepare(kOriginal);
@@ -247,7 +276,9 @@ TEST_F(CfgTest, AnUnreadableFileIsSetAsideUntouched)
     EXPECT_EQ(ReadWholeFile(Directory() + "/" + leftovers[0]), kOriginal);
 }
 
-TEST_F(CfgTest, AnUnwritableDirectoryMeansDefaultsAndNoSaving)
+// A directory that cannot be made means defaults; one that cannot be
+// written still gives its settings, and changes stay in memory.
+TEST_F(CfgTest, AnUnwritableDirectoryIsReadButNeverWritten)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run the store as another user";
@@ -259,12 +290,22 @@ TEST_F(CfgTest, AnUnwritableDirectoryMeansDefaultsAndNoSaving)
         int result = RunInChild([&] {
             if (!DropPrivileges())
                 return kCannotDropPrivileges;
-            if (CfgInit("vantor.ini") != -1 || KeGetError() != KeErr::AccessDenied)
-                return 1;
-            if (CfgOpen("Main") != nullptr)
-                return 2;
+            int init = CfgInit("vantor.ini");
+            CfgHandle main = CfgOpen("Main");
             std::vector<std::string> notices = TakeNotices();
-            return notices.size() == 1 && CfgShutdown() == 0 ? 0 : 3;
+            if (notices.size() != 1)
+                return 1;
+            if (!exists)
+                return init == -1 && KeGetError() == KeErr::AccessDenied && main == nullptr ? 0 : 2;
+            if (init != 0 || QuerySz(main, "Language") != "LangGerman.lng")
+                return 3;
+            if (notices[0].find("changes will not be kept") == std::string::npos)
+                return 4;
+            CfgSetDw(main, "Shared", 7);
+            if (QueryDw(main, "Shared") != 7)
+                return 5;
+            CfgShutdown();
+            return TakeNotices().empty() ? 0 : 6;
         });
         if (result == kCannotDropPrivileges)
             GTEST_SKIP() << "cannot switch to an unprivileged user";

@@ -59,6 +59,8 @@ int CfgStore::Start(const char* path)
     if (int error = PrepareDirectory(directory))
         return error;
     CfgFile file(directory, std::string(name));
+    if (m_readOnly)
+        return StartReadOnly(std::move(file));
     CfgFileLock fileLock(file);
     if (int error = fileLock.Error()) {
         Notice("The configuration file " + Quote(file.Path()) + " cannot be locked ("
@@ -71,6 +73,8 @@ int CfgStore::Start(const char* path)
     m_file.emplace(std::move(file));
     // Values rescued from a damaged file are saved again as if this process
     // had stored them, since the file they came from is gone.
+    if (!loaded.setAside)
+        m_known = loaded.document;
     (loaded.setAside ? m_changes : m_base) = std::move(loaded.document);
     return KeErr::Success;
 }
@@ -83,13 +87,32 @@ int CfgStore::PrepareDirectory(std::string& directory)
         return KeErr::PathNotFound;
     }
     int error = CfgMakeDirectory(directory);
-    if (error == 0 && faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (error == 0 && faccessat(AT_FDCWD, directory.c_str(), X_OK, AT_EACCESS) != 0)
         error = errno;
     if (error != 0) {
         Notice("The configuration directory " + Quote(directory) + " cannot be used ("
             + Reason(error) + "); settings are neither read nor saved.");
         return KeErrorFromErrno(error, true);
     }
+    // Settings that can be read are used, even where nothing can be saved.
+    if (faccessat(AT_FDCWD, directory.c_str(), W_OK, AT_EACCESS) != 0) {
+        Notice("The configuration directory " + Quote(directory) + " cannot be written ("
+            + Reason(errno) + "); settings are read from it, but changes will not be kept.");
+        m_readOnly = true;
+    }
+    return KeErr::Success;
+}
+
+// Without the lock, which cannot be made here: a save of another instance
+// replaces the file whole, so a read sees one file or the other.
+int CfgStore::StartReadOnly(CfgFile file)
+{
+    Loaded loaded;
+    if (int error = Load(file, loaded))
+        return error;
+    m_file.emplace(std::move(file));
+    m_known = loaded.document;
+    m_base = std::move(loaded.document);
     return KeErr::Success;
 }
 
@@ -107,6 +130,8 @@ void CfgStore::Reset()
     m_file.reset();
     m_base = {};
     m_changes = {};
+    m_known = {};
+    m_readOnly = false;
     m_initError = KeErr::InvalidHandle;
 }
 
@@ -161,9 +186,12 @@ int CfgStore::Set(CfgSection* handle, const char* name, CfgValue value)
         return KeErr::InvalidParameter;
     // Storing the value that was read changes nothing, and must not undo
     // what another instance stored meanwhile: settings are written back
-    // whole at exit, changed or not.
-    const CfgValue* read = m_base.Find(handle->name, name);
-    if (read != nullptr && *read == value) {
+    // whole at exit, changed or not. A value first seen in a save is
+    // judged against what that save read.
+    const CfgValue* known = m_known.Find(handle->name, name);
+    if (known == nullptr)
+        known = m_base.Find(handle->name, name);
+    if (known != nullptr && *known == value) {
         if (CfgSectionData* changed = m_changes.FindSection(handle->name))
             changed->Remove(name);
     } else {
@@ -182,6 +210,9 @@ int CfgStore::FlushLocked()
 {
     if (m_changes.Empty())
         return KeErr::Success;
+    // The user was told at the start that changes are not kept.
+    if (m_readOnly)
+        return KeErr::AccessDenied;
     CfgFileLock fileLock(*m_file);
     if (int error = fileLock.Error()) {
         Notice("Settings could not be saved to " + Quote(m_file->Path())
@@ -199,6 +230,7 @@ int CfgStore::FlushLocked()
         return KeErrorFromErrno(error);
     }
     m_base = std::move(current.document);
+    m_known.Apply(m_changes);
     m_changes = {};
     return KeErr::Success;
 }
@@ -223,10 +255,15 @@ int CfgStore::Load(const CfgFile& file, Loaded& loaded)
 int CfgStore::SetAside(const CfgFile& file, const char* kind, const std::string& what,
     const std::string& outcome, Loaded& loaded)
 {
+    std::string subject = "The configuration file " + Quote(file.Path()) + " " + what;
+    // Nothing is saved over it, so it can stay where it is.
+    if (m_readOnly) {
+        Notice(subject + "; " + outcome + ".");
+        return KeErr::Success;
+    }
     // The file stays for the user to repair, out of the way of the next save.
     int error = 0;
     std::string aside = file.SetAside(kind, error);
-    std::string subject = "The configuration file " + Quote(file.Path()) + " " + what;
     if (aside.empty()) {
         Notice(subject + " and cannot be renamed (" + Reason(error) + "); settings are not saved.");
         return KeErrorFromErrno(error);

@@ -7,6 +7,12 @@
 // replaces the file, so a value that another instance stored meanwhile
 // survives unless this one changed the same value.
 //
+// What counts as a change is judged against the values as this instance
+// knows them: read at the start, or stored by itself. A save that brings in
+// another instance's values does not move that mark, so storing back a
+// value this instance read and never changed is still no change, however
+// often the file was saved in between.
+//
 // Every method returns 0 or an error code of the thread error table.
 #pragma once
 
@@ -53,12 +59,14 @@ private:
     };
 
     int Start(const char* path);
-    // Finds and creates the configuration directory; it must be writable.
+    // Finds and creates the configuration directory. One that can be read
+    // but not written makes the store read-only: changes stay in memory.
     int PrepareDirectory(std::string& directory);
+    int StartReadOnly(CfgFile file);
     int FlushLocked();
     void Reset();
-    // Reads the file; a damaged or unreadable one is set aside. Only while
-    // holding the file's lock.
+    // Reads the file; a damaged or unreadable one is set aside (left in
+    // place when read-only). Only while holding the file's lock.
     int Load(const CfgFile& file, Loaded& loaded);
     // Renames a file that cannot be used fully and tells the user.
     int SetAside(const CfgFile& file, const char* kind, const std::string& what,
@@ -71,6 +79,8 @@ private:
     int m_initError = KeErr::InvalidHandle;
     CfgDocument m_base;
     CfgDocument m_changes;
+    CfgDocument m_known; // what this instance read at the start or stored since
+    bool m_readOnly = false; // the directory cannot be written
     std::unordered_map<CfgSection*, std::unique_ptr<CfgSection>> m_handles;
     std::deque<std::string> m_notices;
     std::unordered_set<std::string> m_told; // so that each notice is given once

@@ -2,6 +2,7 @@
 #include "editor/VEditor.h"
 #include "fsmodule/FsMessages.h"
 #include "platform/KeError.h"
+#include "ui/Desktop.h"
 #include "vantor/VDesktop.h"
 #include "vantor/VMsgBox.h"
 
@@ -14,7 +15,7 @@ VRec DesktopArea()
 {
     VRec desk;
     VDesktop::GetPos(&desk);
-    VWnd* keyBar = VDesktop::Hooks().keyBar;
+    VWnd* keyBar = desktop::Hooks().keyBar;
     if (keyBar != nullptr && (keyBar->GetFlags() & VWnd::kVisible))
         desk.h = static_cast<int16_t>(desk.h - 1);
     return desk;

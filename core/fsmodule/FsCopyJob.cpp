@@ -17,6 +17,7 @@
 #include "vantor/Kernel.h"
 #include "vantor/VMsgBox.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -41,6 +42,11 @@ std::string TargetFor(const std::string& destination, const std::string& name)
     if (!FsIsMask(last))
         return destination;
     return destination.substr(0, slash + 1) + FsApplyMask(last, name);
+}
+
+template<typename Value> bool Contains(const std::vector<Value>& values, const Value& value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 bool MakeDirectories(const std::string& path)
@@ -116,7 +122,7 @@ FsCopyJob::Outcome FsCopyJob::CopyEntry(
         return Refuse(target, FsErrorString(KeErr::InvalidName));
     if (S_ISDIR(info.st_mode))
         return CopyTree(source, info, target, size);
-    return CopyFile(source, info, target);
+    return CopyFile(source, info, target, Moving() && SameDevice(info, target));
 }
 
 bool FsCopyJob::Check(int result, const std::string& path)
@@ -158,16 +164,20 @@ FsCopyJob::Outcome FsCopyJob::Answer(int answer, uint32_t yesToAll, uint32_t noT
     }
 }
 
-// What cannot be done at all: the user may skip it or cancel the job.
+// What cannot be done at all: the user may skip it (or every further one
+// like it) or cancel the job.
 FsCopyJob::Outcome FsCopyJob::Refuse(const std::string& path, StringId text)
 {
     if (Stopped())
         return Outcome::Stopped;
-    if (Quiet())
+    if (Quiet() || Contains(m_skippedTexts, text))
         return Outcome::Skipped;
-    FsBox box = FsErrorBox(path, 0, kSkipCancel, VMsgBox::kSkip);
+    FsBox box = FsErrorBox(path, 0, kSkipCancel | VMsgBox::kSkipAll, VMsgBox::kSkip);
     box.text = ResText(text);
-    if (Ask(box) == VMsgBox::kSkip)
+    int answer = Ask(box);
+    if (answer == VMsgBox::kSkipAll)
+        m_skippedTexts.push_back(text);
+    if (answer == VMsgBox::kSkip || answer == VMsgBox::kSkipAll)
         return Outcome::Skipped;
     m_cancelled = true;
     return Outcome::Stopped;
@@ -180,18 +190,29 @@ FsCopyJob::Outcome FsCopyJob::Attempt(
 }
 
 // After `step` failed (the error code tells why): the error box, as long as
-// the user asks to try again. Skip and Ignore go on with the next entry;
-// every other answer cancels the job.
+// the user asks to try again. Skip and Ignore go on with the next entry,
+// Skip all with every further entry that fails the same way; every other
+// answer cancels the job.
 FsCopyJob::Outcome FsCopyJob::Retry(
-    const std::string& path, uint32_t buttons, const std::function<bool()>& step)
+    const std::string& path, uint32_t buttons, const std::function<bool()>& step, int lead)
 {
+    if (buttons & VMsgBox::kSkip)
+        buttons |= VMsgBox::kSkipAll;
     for (;;) {
         if (Stopped())
             return Outcome::Stopped;
-        if (Quiet())
+        int code = KeGetError();
+        std::pair<int, int> kind(lead, code);
+        if (Quiet() || Contains(m_skippedErrors, kind))
             return Outcome::Skipped;
-        int answer = Ask(FsErrorBox(path, KeGetError(), buttons, VMsgBox::kRetry));
-        if (answer == VMsgBox::kSkip || answer == VMsgBox::kIgnore)
+        FsBox box = FsErrorBox(path, code, buttons, VMsgBox::kRetry);
+        if (lead != 0)
+            box = FsNoticeBox(path, ResText(static_cast<StringId>(lead)) + "\n" + box.text, buttons,
+                VMsgBox::kRetry);
+        int answer = Ask(box);
+        if (answer == VMsgBox::kSkipAll)
+            m_skippedErrors.push_back(kind);
+        if (answer == VMsgBox::kSkip || answer == VMsgBox::kIgnore || answer == VMsgBox::kSkipAll)
             return Outcome::Skipped;
         if (answer != VMsgBox::kRetry) {
             m_cancelled = true;

@@ -7,9 +7,12 @@
 // Nothing that was there is lost on the way:
 // - a file is copied into a new private file beside its target, which
 //   takes the target's name (replacing the old file in one step) only once
-//   the copy is complete, closed and has the source's permission bits and
-//   times; a copy that fails, is skipped or cancelled leaves the old target
-//   as it was and its partial copy is removed;
+//   the copy is complete and closed; a copy that fails, is skipped or
+//   cancelled leaves the old target as it was and its partial copy is
+//   removed. A complete copy keeps its name even when its permission bits
+//   or times cannot be set: that is reported;
+// - a source that changed its length while it was copied is reported, and
+//   a move asks before it deletes such a source;
 // - a move renames when source and target are on one file system, and
 //   otherwise deletes a source only after its copy took its place; a
 //   directory moved that way goes only when everything in it went;
@@ -18,8 +21,12 @@
 //   opened but reported;
 // - a directory is never copied into itself or below itself, nor a file
 //   onto itself.
+//
+// The job copies on its own thread, file after file; the window shows how
+// far it is and may stop it between two blocks of a file.
 #pragma once
 
+#include "fsmodule/FsTreeWalk.h"
 #include "res/ResIds.h"
 #include "vantor/Plugin.h"
 
@@ -28,6 +35,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,7 +63,9 @@ public:
     enum class Outcome { Done, Skipped, Stopped };
 
 private:
-    struct Target;
+    class Watch;
+    struct Level;
+    struct Contents;
 
     bool Stopped();
     // Makes the directory the destination names, when it is missing.
@@ -67,20 +77,28 @@ private:
     // Directories (FsCopyJobTree.cpp).
     Outcome CopyTree(const std::string& source, const struct stat& info, const std::string& target,
         uint64_t size);
-    Outcome CopyContents(const std::string& source, const std::string& target);
+    Outcome Enter(FsTreeWalk& walk, std::vector<Level>& levels, const std::string& name,
+        const struct stat& info, const std::string& target);
+    Outcome Leave(FsTreeWalk& walk, std::vector<Level>& levels);
+    Outcome CopyItem(FsTreeWalk& walk, std::vector<Level>& levels, const FsTreeItem& item);
     Outcome MakeTargetDirectory(const std::string& target, bool& created);
     bool IsInside(const struct stat& directory, const std::string& path) const;
 
     // Files (FsCopyJobFile.cpp).
-    Outcome CopyFile(const std::string& source, const struct stat& info, const std::string& target);
+    Outcome CopyFile(const std::string& source, const struct stat& info, const std::string& target,
+        bool sameDevice);
     Outcome ConfirmReplace(const std::string& target, const struct stat& existing);
     Outcome CopyThroughTemporary(const std::string& source, const struct stat& info,
         const std::string& target, bool replace);
     Outcome MakeCopy(const std::string& source, const struct stat& info, const std::string& target,
-        FsCopyTemporary& temporary);
-    int RunCopy(
-        const std::string& source, const std::string& copy, uint32_t copyFlags, uint64_t size);
+        FsCopyTemporary& temporary, Contents& contents);
+    Outcome CopyContents(const std::string& source, const std::string& target,
+        FsCopyTemporary& temporary, Contents& contents);
+    Outcome Finish(const std::string& source, const std::string& target, const Contents& contents);
     Outcome DeleteSource(const std::string& source);
+    // Removes what copies that were cut short (the program was killed) left
+    // in `directory`, once per directory and job.
+    void ClearLeftovers(const std::string& directory);
 
     // True for a call that returned 0; else false, with the error code set
     // from errno for `path`.
@@ -94,7 +112,9 @@ private:
     Outcome Answer(int answer, uint32_t yesToAll, uint32_t noToAll);
     Outcome Refuse(const std::string& path, StringId text);
     Outcome Attempt(const std::string& path, uint32_t buttons, const std::function<bool()>& step);
-    Outcome Retry(const std::string& path, uint32_t buttons, const std::function<bool()>& step);
+    // The error box; `lead`, when not 0, is a text said before the error's.
+    Outcome Retry(
+        const std::string& path, uint32_t buttons, const std::function<bool()>& step, int lead = 0);
     void ShowProgress(uint64_t copied, uint64_t fileSize, bool now);
 
     std::vector<FsCopySource> m_sources;
@@ -106,7 +126,12 @@ private:
     std::atomic<bool>& m_cancelled;
     FsJobWindow& m_window;
     VCopyDlg* m_dialog;
-    // The source directories being copied, from the outermost in: a
-    // directory met again below itself (through a mount) is not entered.
-    std::vector<std::pair<dev_t, ino_t>> m_open;
+    // The kinds of failure the user answered with Skip all: error codes
+    // (with the text said before them), and the texts of what cannot be
+    // done at all.
+    std::vector<std::pair<int, int>> m_skippedErrors;
+    std::vector<StringId> m_skippedTexts;
+    // The directories whose leftovers were looked for, and those this job
+    // made (which have none).
+    std::unordered_set<std::string> m_cleared;
 };

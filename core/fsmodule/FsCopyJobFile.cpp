@@ -1,6 +1,6 @@
 // Copying and moving one file (or link, or FIFO): the questions about an
 // existing target, the rename on one file system, and the copy made under a
-// temporary name beside the target.
+// temporary name beside the target, on the job's own thread.
 #include "fsmodule/FsCopyJob.h"
 #include "fsmodule/FsCopyTemporary.h"
 #include "fsmodule/FsJobWindow.h"
@@ -8,15 +8,19 @@
 #include "fsmodule/FsModule.h"
 #include "fsmodule/FsPath.h"
 #include "fsmodule/VCopyDlg.h"
+#include "platform/FsCopy.h"
 #include "platform/FsCore.h"
 #include "platform/FsError.h"
+#include "platform/FsFd.h"
 #include "platform/KeError.h"
 #include "res/ResText.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
 #include "vantor/VMsgBox.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,9 +35,6 @@ constexpr uint32_t kQuestionButtons
 constexpr uint32_t kRetryAbortIgnore = VMsgBox::kRetry | VMsgBox::kAbort | VMsgBox::kIgnore;
 // The frame leaves this many columns of the box for its title.
 constexpr int kTitleColumns = kOverwriteRect.w - 6;
-// How often a running copy is looked at, to show how it goes and to stop
-// it when the job is cancelled.
-constexpr uint32_t kLookEveryMs = 10;
 
 // Read-only is the owner's write bit; a link has no bits of its own.
 bool IsReadOnly(const struct stat& info)
@@ -44,25 +45,57 @@ bool IsReadOnly(const struct stat& info)
 // A socket or device has no contents that a copy could take.
 bool IsCopyable(mode_t mode) { return S_ISREG(mode) || S_ISLNK(mode) || S_ISFIFO(mode); }
 
-// An empty file made exclusively and for the owner only, to be filled.
-int MakeEmptyFile(const std::string& path)
-{
-    int fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return FsErrorFromErrno(path.c_str(), errno);
-    close(fd);
-    return 0;
-}
-
 int MakeFifo(const std::string& path)
 {
     return mkfifo(path.c_str(), 0600) == 0 ? 0 : FsErrorFromErrno(path.c_str(), errno);
 }
 
+// A link at `path` that leads where the link `source` leads.
+int MakeLink(const std::string& source, const struct stat& info, const std::string& path)
+{
+    // Some file systems give links a size of 0.
+    std::string target(std::max<size_t>(static_cast<size_t>(info.st_size) + 1, PATH_MAX), '\0');
+    ssize_t length = readlink(source.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<size_t>(length) >= target.size())
+        return length < 0 ? FsErrorFromErrno(source.c_str(), errno) : KeErr::Busy;
+    target.resize(static_cast<size_t>(length));
+    return symlink(target.c_str(), path.c_str()) == 0 ? 0 : FsErrorFromErrno(path.c_str(), errno);
+}
+
 } // namespace
 
+// What a file's copy is made of while it is made: the source, open, as it
+// was when opened; the copy, open until it is complete; and what happened
+// on the way that the user is to hear of once the copy has its name.
+struct FsCopyJob::Contents {
+    FsFd from;
+    struct stat info { };
+    FsFd to;
+    uint64_t length = 0; // where the source ended
+    int bitsError = 0; // why the bits and times could not be set
+};
+
+// Shows how the file's copy goes and stops it when the job is cancelled.
+class FsCopyJob::Watch : public FsCopyWatch {
+public:
+    Watch(FsCopyJob& job, uint64_t size)
+        : m_job(job)
+        , m_size(size)
+    { }
+
+    bool Go(uint64_t copied) override
+    {
+        m_job.ShowProgress(copied, m_size, false);
+        return !m_job.Stopped();
+    }
+
+private:
+    FsCopyJob& m_job;
+    uint64_t m_size;
+};
+
 FsCopyJob::Outcome FsCopyJob::CopyFile(
-    const std::string& source, const struct stat& info, const std::string& target)
+    const std::string& source, const struct stat& info, const std::string& target, bool sameDevice)
 {
     if (m_dialog != nullptr) {
         m_dialog->SetFile(source, target);
@@ -79,7 +112,7 @@ FsCopyJob::Outcome FsCopyJob::CopyFile(
             return answer;
     }
     Outcome outcome = Outcome::Skipped;
-    if (Moving() && SameDevice(info, target)) {
+    if (sameDevice) {
         auto rename = [&] {
             const char* from = source.c_str();
             return (exists ? FsReplace(from, target.c_str()) : FsMove(from, target.c_str())) == 0;
@@ -118,86 +151,177 @@ FsCopyJob::Outcome FsCopyJob::ConfirmReplace(const std::string& target, const st
     // A quiet job never replaces a read-only file.
     if (m_flags & (kOpKeepReadOnly | kOpQuiet))
         return Outcome::Skipped;
-    return Answer(Ask(FsQuestionBox(kStrReadOnlyQuestion, VMsgBox::kYes)), kOpReplaceReadOnly,
-        kOpKeepReadOnly);
+    return Answer(Ask(FsQuestionBox(target, kStrReadOnlyQuestion, VMsgBox::kYes)),
+        kOpReplaceReadOnly, kOpKeepReadOnly);
 }
 
-// The copy is made under a name of its own, given the source's bits and
-// times, and only then takes the target's name; a move then deletes its
-// source. Whatever fails on the way leaves the target as it was.
+// The copy is made under a name of its own and only then takes the
+// target's name; a move then deletes its source. Whatever fails on the way
+// leaves the target as it was.
 FsCopyJob::Outcome FsCopyJob::CopyThroughTemporary(
     const std::string& source, const struct stat& info, const std::string& target, bool replace)
 {
     if (!IsCopyable(info.st_mode))
         return Refuse(source, FsErrorString(FsErr::NotSupported));
-    FsCopyTemporary temporary(FsPath::Parent(target));
-    Outcome outcome = MakeCopy(source, info, target, temporary);
+    std::string directory = FsPath::Parent(target);
+    ClearLeftovers(directory);
+    FsCopyTemporary temporary(directory);
+    Contents contents;
+    Outcome outcome = MakeCopy(source, info, target, temporary, contents);
     const char* copy = temporary.Path().c_str();
-    if (outcome == Outcome::Done) {
-        outcome = Attempt(
-            target, kRetryCancelSkip, [&] { return FsCopyAttrTime(source.c_str(), copy) == 0; });
-    }
-    if (outcome == Outcome::Done) {
-        outcome = Attempt(target, kRetryCancelSkip, [&] {
-            return (replace ? FsReplace(copy, target.c_str()) : FsMove(copy, target.c_str())) == 0;
-        });
+    // A file got its bits and times while it was open; a link or FIFO gets
+    // them now.
+    if (outcome == Outcome::Done && !S_ISREG(info.st_mode)) {
+        outcome
+            = Attempt(target, kRetryCancelSkip, [&] { return FsCopyAttrTime(info, copy) == 0; });
     }
     if (outcome != Outcome::Done)
         return outcome;
+    outcome = Attempt(target, kRetryCancelSkip, [&] {
+        return (replace ? FsReplace(copy, target.c_str()) : FsMove(copy, target.c_str())) == 0;
+    });
+    if (outcome != Outcome::Done)
+        return outcome;
     temporary.Release();
-    return Moving() ? DeleteSource(source) : outcome;
+    return Finish(source, target, contents);
 }
 
-// A link is made by the copy itself; a file is made empty first and then
-// filled (so a retry continues what is there), and a FIFO only made.
+// A link is made by the copy itself; a file is made empty and filled, and
+// a FIFO only made.
 FsCopyJob::Outcome FsCopyJob::MakeCopy(const std::string& source, const struct stat& info,
-    const std::string& target, FsCopyTemporary& temporary)
+    const std::string& target, FsCopyTemporary& temporary, Contents& contents)
 {
-    if (S_ISLNK(info.st_mode)) {
-        return Attempt(source, kRetryCancelSkip, [&] {
-            return temporary.Make(
-                [&](const std::string& path) { return RunCopy(source, path, 0, 0); });
-        });
-    }
-    Outcome made = Attempt(target, kRetryCancelSkip,
-        [&] { return temporary.Make(S_ISFIFO(info.st_mode) ? MakeFifo : MakeEmptyFile); });
-    if (made != Outcome::Done || S_ISFIFO(info.st_mode))
-        return made;
-    uint32_t copyFlags = kFsCopyResume | ((m_flags & kOpApiCopy) ? kFsCopyKernel : 0);
-    auto size = static_cast<uint64_t>(info.st_size);
+    if (S_ISREG(info.st_mode))
+        return CopyContents(source, target, temporary, contents);
+    if (S_ISFIFO(info.st_mode))
+        return Attempt(target, kRetryCancelSkip, [&] { return temporary.Make(MakeFifo); });
     return Attempt(source, kRetryCancelSkip, [&] {
-        KeSetError(RunCopy(source, temporary.Path(), copyFlags, size));
-        return KeGetError() == 0;
+        return temporary.Make(
+            [&](const std::string& path) { return MakeLink(source, info, path); });
     });
 }
 
-// Runs the copy on its thread and shows how it goes. A cancelled job stops
-// a copy of contents after the block it is writing (a link is made at
-// once); the copy then failed. The status the copy ended with.
-int FsCopyJob::RunCopy(
-    const std::string& source, const std::string& copy, uint32_t copyFlags, uint64_t size)
+// The source is opened once and the copy made, both kept open until the
+// copy is complete: a retry goes on after what the copy holds. The copy
+// gets the bits and times the source had when it was opened; a failure to
+// set them is told once the copy has its name.
+FsCopyJob::Outcome FsCopyJob::CopyContents(const std::string& source, const std::string& target,
+    FsCopyTemporary& temporary, Contents& contents)
 {
-    FsCopyProgress progress;
-    KeThreadHandle* thread = FsCopy(source.c_str(), copy.c_str(), &progress, copyFlags);
-    if (thread == nullptr)
-        return FsCopyStatus(progress);
-    while (FsWaitCopy(&progress, kLookEveryMs) == 0) {
-        if (size > 0 && Stopped()) {
-            int32_t running = -1;
-            FsCopyStatus(progress).compare_exchange_strong(running, KeErr::GeneralFailure);
-            break;
+    Outcome opened = Attempt(source, kRetryCancelSkip, [&] {
+        contents.from = FsFd(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!contents.from.IsOpen() || fstat(contents.from.Get(), &contents.info) != 0)
+            return Check(-1, source);
+        if (S_ISREG(contents.info.st_mode))
+            return true;
+        // Swapped for something else since it was looked at.
+        KeSetError(FsErr::NotSupported);
+        return false;
+    });
+    if (opened != Outcome::Done)
+        return opened;
+    Outcome made = Attempt(target, kRetryCancelSkip, [&] {
+        return temporary.Make([&](const std::string& path) {
+            int flags = O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC;
+            contents.to = FsFd(open(path.c_str(), flags, 0600));
+            if (!contents.to.IsOpen())
+                return FsErrorFromErrno(path.c_str(), errno);
+            FsCopyTemporary::Lock(contents.to.Get());
+            return 0;
+        });
+    });
+    if (made != Outcome::Done)
+        return made;
+    uint32_t flags = (m_flags & kOpApiCopy) ? kFsCopyKernel : 0;
+    auto size = static_cast<uint64_t>(contents.info.st_size);
+    // The box names the side that failed: a full disk is the target's.
+    std::string failed = source;
+    bool again = false;
+    return Attempt(failed, kRetryCancelSkip, [&] {
+        failed = target;
+        // A retry goes on after what the copy holds.
+        struct stat written { };
+        if (again && !contents.to.IsOpen()) {
+            contents.to = FsFd(open(temporary.Path().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+            FsCopyTemporary::Lock(contents.to.Get());
         }
-        ShowProgress(FsCopyBytes(progress), size, false);
+        if (again && (!contents.to.IsOpen() || fstat(contents.to.Get(), &written) != 0))
+            return Check(-1, target);
+        again = true;
+        Watch watch(*this, size);
+        FsCopyEnd end = FsCopyContents(contents.from.Get(), contents.info, contents.to.Get(),
+            static_cast<uint64_t>(written.st_size), flags, watch);
+        if (end.stopped)
+            return false;
+        if (end.error != 0) {
+            failed = end.atDestination ? target : source;
+            return false;
+        }
+        contents.length = end.length;
+        contents.bitsError
+            = FsCopyAttrTimeFd(contents.info, contents.to.Get()) == 0 ? 0 : KeGetError();
+        // Some file systems report a failed write only when the file is closed.
+        return contents.to.Close() || Check(-1, target);
+    });
+}
+
+// The copy has its name: what the user is to hear of it, and for a move the
+// source deleted.
+FsCopyJob::Outcome FsCopyJob::Finish(
+    const std::string& source, const std::string& target, const Contents& contents)
+{
+    if (contents.bitsError != 0) {
+        KeSetError(contents.bitsError);
+        Outcome told = Retry(
+            target, kRetryCancelSkip,
+            [&] { return FsCopyAttrTime(contents.info, target.c_str()) == 0; }, kStrCopyBitsNotSet);
+        if (told == Outcome::Stopped)
+            return told;
     }
-    KeWaitThread(thread);
-    return FsCopyStatus(progress);
+    bool changed
+        = contents.from.IsOpen() && contents.length != static_cast<uint64_t>(contents.info.st_size);
+    if (changed && !Moving()) {
+        if (!Quiet()) {
+            FsBox box = FsNoticeBox(source, ResText(kStrChangedWhileCopied),
+                VMsgBox::kOk | VMsgBox::kCancel, VMsgBox::kOk);
+            if (Ask(box) != VMsgBox::kOk) {
+                m_cancelled = true;
+                return Outcome::Stopped;
+            }
+        }
+        return Outcome::Done;
+    }
+    if (!Moving())
+        return Outcome::Done;
+    if (changed) {
+        // A quiet move keeps such a source: its copy may not hold all of it.
+        if (Quiet())
+            return Outcome::Skipped;
+        FsBox box = FsNoticeBox(source, ResText(kStrChangedWhileMoved),
+            VMsgBox::kYes | VMsgBox::kNo | VMsgBox::kCancel, VMsgBox::kNo);
+        int answer = Ask(box);
+        if (answer == VMsgBox::kNo)
+            return Outcome::Skipped;
+        if (answer != VMsgBox::kYes) {
+            m_cancelled = true;
+            return Outcome::Stopped;
+        }
+    }
+    return DeleteSource(source);
 }
 
 // Only once the copy took the target's place, and not when the job was
-// cancelled meanwhile.
+// cancelled meanwhile. A source that has gone already needs no deleting.
 FsCopyJob::Outcome FsCopyJob::DeleteSource(const std::string& source)
 {
     if (Stopped())
         return Outcome::Stopped;
-    return Attempt(source, kRetryAbortIgnore, [&] { return FsKill(source.c_str()) == 0; });
+    return Attempt(source, kRetryAbortIgnore,
+        [&] { return FsKill(source.c_str()) == 0 || KeGetError() == KeErr::FileNotFound; });
+}
+
+void FsCopyJob::ClearLeftovers(const std::string& directory)
+{
+    if (m_cleared.insert(directory).second)
+        FsCopyTemporary::RemoveAbandoned(directory);
 }

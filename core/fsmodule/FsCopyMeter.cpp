@@ -33,5 +33,6 @@ FsCopyReading FsCopyMeter::Read() const
     reading.secondsLeft = total > bytes ? (total - bytes) / reading.speed : 0;
     reading.totalPercent = Percent(bytes, total);
     reading.filePercent = Percent(copied, fileSize + 1);
+    reading.moved = bytes > 0;
     return reading;
 }

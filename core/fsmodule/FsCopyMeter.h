@@ -11,6 +11,7 @@ struct FsCopyReading {
     uint64_t secondsLeft = 0;
     int totalPercent = 0; // 0 when the total is not known
     int filePercent = 0;
+    bool moved = false; // any byte has been copied: the speed means something
 
     // "hh:mm:ss".
     std::string TimeLeft() const;

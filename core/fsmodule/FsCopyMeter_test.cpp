@@ -33,6 +33,7 @@ TEST(FsCopyMeter, SpeedTimeLeftAndBars)
         EXPECT_EQ(reading.TimeLeft(), c.left) << c.meter.done;
         EXPECT_EQ(reading.totalPercent, c.total) << c.meter.done;
         EXPECT_EQ(reading.filePercent, c.file) << c.meter.done;
+        EXPECT_EQ(reading.moved, c.meter.done + c.meter.copied > 0) << c.meter.done;
     }
 }
 

@@ -97,7 +97,8 @@ TEST_F(CopyQuestionTest, AReadOnlyTargetIsAskedAboutTwice)
         EXPECT_EQ(Contents("to/file"), c.contents) << std::hex << c.flags;
         std::vector<SeenBox> expected;
         for (int text : c.questions)
-            expected.push_back(text == 1150 ? Box(Path("to/file"), 1150) : Box("", 1015));
+            expected.push_back(
+                text == 1150 ? Box(Path("to/file"), 1150) : Box(Path("to/file"), 1015));
         EXPECT_EQ(seen, expected);
         ASSERT_EQ(chmod(Path("to/file").c_str(), 0644), 0);
     }
@@ -167,8 +168,9 @@ TEST_F(CopyQuestionTest, AFullFileSystemLosesNothing)
                     setrlimit(RLIMIT_FSIZE, &room);
             };
             std::vector<SeenBox> seen = GetAsked({ "big" }, destination, c.answers, c.flags);
+            // The box about the full disk names the target, not the source.
             std::vector<SeenBox> expected { Box(destination + "/big", 1150),
-                Box(Path("from/big"), 1137) };
+                Box(destination + "/big", 1137) };
             return seen == expected ? 0 : 1;
         });
         std::string label
@@ -206,16 +208,65 @@ TEST_F(CopyQuestionTest, AnUnreadableFileIsReportedAndTheRestCopied)
     EXPECT_EQ(Tree("to"), (Names { "a", "b" }));
 }
 
+// Skip all in a failure's box skips every further failure of the same
+// kind without asking: files that cannot be read, things that cannot be
+// copied at all.
+TEST_F(CopyQuestionTest, SkipAllAnswersEveryFurtherFailureOfTheSameKind)
+{
+    MakeFile("from/file");
+    std::vector<SeenBox> seen = m_desk.Run(U"l", [&] {
+        Put({ "/dev/zero", "/dev/null", Path("from/file") }, Path("to"), 0);
+    });
+    EXPECT_EQ(seen, (std::vector<SeenBox> { Box("/dev/null", 1129) }));
+    EXPECT_EQ(Tree("to"), Names { "file" });
+
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to set the tree up for another user";
+    ASSERT_EQ(chmod(m_dir.c_str(), 0755), 0);
+    ASSERT_EQ(chown(Path("to").c_str(), kNobody, kNobody), 0);
+    MakeFile("from/a");
+    MakeFile("from/secret1", 0600);
+    MakeFile("from/secret2", 0600);
+    MakeFile("from/b");
+    int status = RunAsNobody([&] {
+        std::vector<SeenBox> boxes = GetAsked({ "a", "secret1", "secret2", "b" }, "../to", U"l");
+        return boxes == std::vector<SeenBox> { Box(Path("from/secret2"), 1106) } ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Tree("to"), (Names { "a", "b", "file" }));
+}
+
+// Files whose contents are made as they are read end elsewhere than their
+// size says: the copy holds all that was read, and says that the source
+// changed; OK goes on.
+TEST_F(CopyQuestionTest, ASourceThatChangedWhileItWasCopiedIsToldOf)
+{
+    for (const char* source : { "/proc/version", "/sys/devices/system/cpu/online" }) {
+        std::string contents = ReadWholeFile(source);
+        if (contents.empty() || access(source, R_OK) != 0)
+            continue;
+        std::vector<SeenBox> seen = m_desk.Run(U"o", [&] { Put({ source }, Path("to"), 0); });
+        std::string copy
+            = Path("to/") + std::string(source).substr(std::string(source).rfind('/') + 1);
+        EXPECT_EQ(seen, std::vector<SeenBox> { Box(source, 1204) }) << source;
+        EXPECT_EQ(ReadWholeFile(copy), contents) << source;
+        EXPECT_TRUE(NothingLeftIn(Path("to"))) << source;
+    }
+}
+
 // Cancel stops the copy of a large file in the middle: no part of it
 // stays, and a move keeps its source.
 TEST_F(CopyQuestionTest, CancelStopsALongCopyAndLeavesNoPart)
 {
     std::string other = OtherFileSystem();
     for (uint32_t flags : { 0u, kOpMove }) {
-        // A hole of a gigabyte: nothing to read, much to write.
+        // A gigabyte that takes no time to read but much to write: space
+        // taken but never written (a hole would be copied as a hole at once).
         int fd = open(Path("from/huge").c_str(), O_CREAT | O_WRONLY, 0644);
-        ASSERT_EQ(ftruncate(fd, 1LL << 30), 0);
+        int allocated = fallocate(fd, 0, 0, 1LL << 30);
         close(fd);
+        if (allocated != 0)
+            GTEST_SKIP() << "this file system cannot allocate without writing";
         std::string destination = (flags & kOpMove) && !other.empty() ? other : Path("to");
         bool cancelled = false;
         m_desk.onIdle = [&] {

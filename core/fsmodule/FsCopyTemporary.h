@@ -2,6 +2,10 @@
 // random in the target's directory (so that the copy takes the target's
 // name by a rename), and never a name that is taken. What is made under it
 // is the copy's own, and goes again unless it took the target's name.
+//
+// A program that is killed leaves its copy behind under such a name. A
+// file being filled is locked by the copy that fills it, so a later copy
+// into the same directory can tell an abandoned one and remove it.
 #pragma once
 
 #include <functional>
@@ -22,6 +26,12 @@ public:
     const std::string& Path() const { return m_path; }
     // What was made took another name: nothing is left to remove.
     void Release() { m_made = false; }
+
+    // Marks the open file made under the name as being filled.
+    static void Lock(int fd);
+    // Removes the files that copies which were cut short left in
+    // `directory`: named like these, locked by nobody, and not new.
+    static void RemoveAbandoned(const std::string& directory);
 
 private:
     std::string m_directory;

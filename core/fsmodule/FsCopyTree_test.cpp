@@ -8,6 +8,7 @@
 #include "fsmodule/FsModuleState.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 
@@ -105,7 +106,8 @@ TEST_F(CopyTest, DestinationsAreTakenFromTheDirectoryCopiedFrom)
         { "*.bak", Path("from/*.bak") },
         { "../missing/dir/", Path("missing/dir/") },
         { "../missing/name", Path("missing/name") },
-        { "link", Path("to/") },
+        // A link stays the path the user named, as the shell's cd keeps it.
+        { "link", Path("from/link/") },
         { "", Path("from/") },
         { "/", "/" },
     };
@@ -252,6 +254,27 @@ TEST_F(CopyTest, SocketsAndDevicesAreReportedAndNeverOpened)
     EXPECT_EQ(
         seen, (std::vector<SeenBox> { Box(Path("from/socket"), 1129), Box("/dev/zero", 1129) }));
     EXPECT_EQ(Tree("to"), Names { "file" });
+}
+
+// A copy into a directory removes what copies killed long ago left there
+// under their temporary names; a copy that runs now (its file locked, or
+// just made) and anything else keep theirs.
+TEST_F(CopyTest, WhatCopiesKilledLongAgoLeftIsRemoved)
+{
+    MakeFile("from/a");
+    timespec old[2] = { { 1'000'000'000, 0 }, { 1'000'000'000, 0 } };
+    for (const char* name : { ".vantor-copy-killed", ".vantor-copy-running", "other" }) {
+        MakeFile(std::string("to/") + name);
+        ASSERT_EQ(utimensat(AT_FDCWD, Path(std::string("to/") + name).c_str(), old, 0), 0);
+    }
+    MakeFile("to/.vantor-copy-new");
+    MakeDir("to/.vantor-copy-dir");
+    int running = open(Path("to/.vantor-copy-running").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(running, LOCK_EX), 0);
+    Get({ "a" }, "../to", kOpQuiet);
+    close(running);
+    EXPECT_EQ(Tree("to"),
+        (Names { ".vantor-copy-dir/", ".vantor-copy-new", ".vantor-copy-running", "a", "other" }));
 }
 
 TEST_F(CopyTest, ATerminatingModuleCopiesNothing)

@@ -8,6 +8,7 @@
 #include "platform/KeError.h"
 #include "vantor/VMsgBox.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -132,22 +133,20 @@ void FsDeleteJob::DeleteTree(const std::string& name, const std::string& path)
     while (m_stack.Depth() > floor) {
         if (Stopped())
             return;
-        FsDirLevel& level = m_stack.Top();
-        if (level.names.empty()) {
+        FsTreeItem child;
+        if (!m_stack.Next(child)) {
             LeaveAndRemove();
             continue;
         }
-        std::string child = std::move(level.names.back());
-        level.names.pop_back();
-        std::string childPath = FsPath::Join(level.path, child);
+        std::string childPath = m_stack.PathOf(child.name);
         m_window.ShowPath(kPathControl, childPath, false);
         struct stat info { };
-        if (!Attempt(childPath, [&] { return LookAt(m_stack.CurrentFd(), child, info); }))
+        if (!Attempt(childPath, [&] { return LookAt(m_stack.CurrentFd(), child.name, info); }))
             continue;
         if (S_ISDIR(info.st_mode))
-            Enter(child, childPath);
+            Enter(child.name, childPath);
         else
-            DeleteFile(child, childPath, info);
+            DeleteFile(child.name, childPath, info);
     }
 }
 
@@ -159,6 +158,9 @@ bool FsDeleteJob::Enter(const std::string& name, const std::string& path)
     bool removed = false;
     bool entered = Attempt(path, [&] {
         int code = m_stack.Push(name);
+        // A directory met again through a mount is refused like a mount.
+        if (code == FsTreeWalk::kMetAgain)
+            code = KeErr::Busy;
         if (code == 0 || code == KeErr::Busy)
             return FromCode(code);
         removed = unlinkat(m_stack.CurrentFd(), name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
@@ -166,7 +168,7 @@ bool FsDeleteJob::Enter(const std::string& name, const std::string& path)
     });
     if (!entered || removed)
         return false;
-    if (!m_stack.Top().names.empty() && !Confirm(path, kNonEmptyQuestion)) {
+    if (!m_stack.Top().items.empty() && !Confirm(path, kNonEmptyQuestion)) {
         m_stack.Pop();
         return false;
     }
@@ -210,12 +212,12 @@ bool FsDeleteJob::Confirm(const std::string& path, const Question& question)
 int FsDeleteJob::Ask(const std::string& path, StringId text, uint32_t defaultButton)
 {
     m_window.ShowPath(kPathControl, path, true);
-    return m_window.Ask(FsQuestionBox(text, defaultButton));
+    return m_window.Ask(FsQuestionBox(path, text, defaultButton));
 }
 
 // Repeats `step` while the user asks to retry it. True when it was done;
-// false when the entry has gone, or the step failed and was skipped, or the
-// job was cancelled.
+// false when the entry has gone, or the step failed and was skipped (now,
+// or by Skip all for every failure of that kind), or the job was cancelled.
 bool FsDeleteJob::Attempt(const std::string& path, const std::function<Step()>& step)
 {
     for (;;) {
@@ -224,11 +226,15 @@ bool FsDeleteJob::Attempt(const std::string& path, const std::function<Step()>& 
             return false;
         if (result == Step::Done)
             return true;
-        if ((m_flags & kOpQuiet) || Stopped())
+        int code = KeGetError();
+        if ((m_flags & kOpQuiet) || Stopped()
+            || std::find(m_skipped.begin(), m_skipped.end(), code) != m_skipped.end())
             return false;
-        FsBox box = FsErrorBox(path, KeGetError(), kRetryCancelSkip, VMsgBox::kRetry);
+        FsBox box = FsErrorBox(path, code, kRetryCancelSkip | VMsgBox::kSkipAll, VMsgBox::kRetry);
         int answer = m_window.Ask(box);
-        if (answer == VMsgBox::kSkip)
+        if (answer == VMsgBox::kSkipAll)
+            m_skipped.push_back(code);
+        if (answer == VMsgBox::kSkip || answer == VMsgBox::kSkipAll)
             return false;
         if (answer != VMsgBox::kRetry) {
             Cancel();

@@ -5,10 +5,10 @@
 //
 // Nothing is ever followed through a symbolic link: a link is deleted
 // itself, never what it leads to, and a tree is walked entry by entry
-// through directory descriptors (FsDirStack).
+// through directory descriptors (FsTreeWalk).
 #pragma once
 
-#include "fsmodule/FsDirStack.h"
+#include "fsmodule/FsTreeWalk.h"
 #include "res/ResIds.h"
 #include "vantor/Plugin.h"
 
@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 class FsJobWindow;
 
@@ -58,6 +59,8 @@ private:
     int m_count;
     uint32_t m_flags;
     FsJobWindow& m_window;
-    FsDirStack m_stack;
+    FsTreeWalk m_stack { FsTreeWalk::Mounts::Refuse };
+    // The error codes the user answered with Skip all.
+    std::vector<int> m_skipped;
     std::atomic<bool> m_cancelled { false };
 };

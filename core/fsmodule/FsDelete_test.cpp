@@ -42,7 +42,8 @@ protected:
         return names;
     }
 
-    static SeenBox Question(int text) { return { "", Str(text) }; }
+    // A question names what it asks about.
+    SeenBox Question(const std::string& name, int text) const { return { Path(name), Str(text) }; }
     SeenBox Error(const std::string& name, int text) const { return { Path(name), Str(text) }; }
 
     Desk m_desk;
@@ -171,7 +172,10 @@ TEST_F(DeleteTest, TheReadOnlyQuestion)
             MakeFile(std::string("work/") + name, 0444);
         std::vector<SeenBox> seen = DeleteAsked({ "1", "2", "3" }, c.answers);
         EXPECT_EQ(Left(), c.left);
-        EXPECT_EQ(seen, std::vector<SeenBox>(c.questions, Question(1015)));
+        std::vector<SeenBox> expected
+            = { Question("work/3", 1015), Question("work/2", 1015), Question("work/1", 1015) };
+        expected.resize(c.questions);
+        EXPECT_EQ(seen, expected);
         std::filesystem::remove_all(Path("work"));
         MakeDir("work");
     }
@@ -195,7 +199,8 @@ TEST_F(DeleteTest, AllForReadOnlyFilesStillAsksForADirectory)
     MakeFile("work/read-only", 0444);
     std::vector<SeenBox> seen = DeleteAsked({ "dir", "read-only" }, U"ay");
     EXPECT_EQ(Left(), Names {});
-    EXPECT_EQ(seen, (std::vector<SeenBox> { Question(1015), Question(1016) }));
+    EXPECT_EQ(seen,
+        (std::vector<SeenBox> { Question("work/read-only", 1015), Question("work/dir", 1016) }));
 }
 
 TEST_F(DeleteTest, TheNonEmptyQuestionInsideATree)
@@ -203,14 +208,16 @@ TEST_F(DeleteTest, TheNonEmptyQuestionInsideATree)
     struct Case {
         std::u32string answers;
         Names left;
-        std::vector<int> boxes; // question 1016, or the directory's error 1141
+        // Question 1016 about a directory, or its error 1141.
+        std::vector<std::pair<const char*, int>> boxes;
     };
     // clang-format off
     const Case cases[] = {
-        { U"yns", { "dir", "dir/sub", "dir/sub/file" }, { 1016, 1016, 1141 } },
-        { U"a", {}, { 1016 } },
+        { U"yns", { "dir", "dir/sub", "dir/sub/file" },
+            { { "work/dir", 1016 }, { "work/dir/sub", 1016 }, { "work/dir", 1141 } } },
+        { U"a", {}, { { "work/dir", 1016 } } },
         // Skip all keeps every non-empty directory; an empty one still goes.
-        { U"l", { "dir", "dir/g", "dir/sub", "dir/sub/file" }, { 1016 } },
+        { U"l", { "dir", "dir/g", "dir/sub", "dir/sub/file" }, { { "work/dir", 1016 } } },
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -221,8 +228,8 @@ TEST_F(DeleteTest, TheNonEmptyQuestionInsideATree)
         MakeDir("work/empty");
         std::vector<SeenBox> seen = DeleteAsked({ "empty", "dir" }, c.answers);
         std::vector<SeenBox> expected;
-        for (int box : c.boxes)
-            expected.push_back(box == 1016 ? Question(box) : Error("work/dir", box));
+        for (auto [name, text] : c.boxes)
+            expected.push_back(text == 1016 ? Question(name, text) : Error(name, text));
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(Left(), c.left);
         std::filesystem::remove_all(Path("work"));
@@ -237,7 +244,7 @@ TEST_F(DeleteTest, CancelStopsTheJobAndKeepsWhatIsDone)
     MakeFile("work/2/inside");
     MakeFile("work/3");
     std::vector<SeenBox> seen = DeleteAsked({ "1", "2", "3" }, U"c");
-    EXPECT_EQ(seen, std::vector<SeenBox> { Question(1016) });
+    EXPECT_EQ(seen, std::vector<SeenBox> { Question("work/2", 1016) });
     EXPECT_EQ(Left(), (Names { "1", "2", "2/inside" }));
 }
 
@@ -271,8 +278,33 @@ TEST_F(DeleteTest, FailuresAreReportedPerEntryAndTheRestIsDeleted)
     close(channel[0]);
     std::string inner = Error("work/locked/inner", 1106).title + "\t" + Str(1106) + "\n";
     EXPECT_EQ(report,
-        "\t" + Str(1016) + "\n" + inner + inner + Path("work/locked") + "\t" + Str(1141) + "\n");
+        Path("work/locked") + "\t" + Str(1016) + "\n" + inner + inner + Path("work/locked") + "\t"
+            + Str(1141) + "\n");
     EXPECT_EQ(Left(), (Names { "locked", "locked/inner" }));
+}
+
+// Skip all in a failure's box skips every further failure of that kind
+// without asking; a failure of another kind is still asked about.
+TEST_F(DeleteTest, SkipAllSkipsEveryFurtherFailureOfTheSameKind)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to set the tree up for another user";
+    ASSERT_EQ(chmod(m_dir.c_str(), 0755), 0);
+    ASSERT_EQ(chown(Path("work").c_str(), kNobody, kNobody), 0);
+    for (const char* name : { "work/l1", "work/l2" }) {
+        MakeDir(name);
+        MakeFile(std::string(name) + "/inner");
+    }
+    MakeFile("work/a");
+    ASSERT_EQ(chown(Path("work/a").c_str(), kNobody, kNobody), 0);
+    int status = RunAsNobody([&] {
+        std::vector<SeenBox> seen = DeleteAsked({ "l1", "l2", "a" }, U"all");
+        std::vector<SeenBox> expected { Question("work/l2", 1016), Error("work/l2/inner", 1106),
+            Error("work/l2", 1141) };
+        return seen == expected ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Left(), (Names { "l1", "l1/inner", "l2", "l2/inner" }));
 }
 
 } // namespace

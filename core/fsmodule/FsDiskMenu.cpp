@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kSeparator = 0x800;
 constexpr std::string_view kHotKeys = "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 // Item codes travel in the low 16 bits of a menu value.
 constexpr size_t kMaxItems = 0xFFFF;
@@ -91,7 +90,6 @@ int FS_VCreateDiskMenu(ResMenuItem** items)
         g_texts.push_back(ItemText(i, drives[i], masks));
     for (size_t i = 0; i < g_texts.size(); ++i)
         g_items.push_back({ static_cast<uint32_t>(i + 1), 0, nullptr, g_texts[i].data() });
-    g_items.push_back({ 0, kSeparator, nullptr, nullptr });
     FsSetDriveList(std::move(drives));
     if (items != nullptr)
         *items = g_items.data();

@@ -103,9 +103,9 @@ protected:
     FakeDrives m_drives;
 };
 
-const Item kSeparator { 0, 0x800, "(null)" };
-
-TEST_F(FsDiskMenuTest, ThreeDrivesGiveThreeItemsAndASeparator)
+// One item per drive and nothing after them: a separator at the end would
+// stand alone at the bottom of the menu.
+TEST_F(FsDiskMenuTest, ThreeDrivesGiveThreeItems)
 {
     m_drives.drives = {
         { "/", { { "ext4", "root" } } },
@@ -117,7 +117,6 @@ TEST_F(FsDiskMenuTest, ThreeDrivesGiveThreeItemsAndASeparator)
             { 1, 0, "~1 / ext4\troot" },
             { 2, 0, "~2 /home xfs\t" },
             { 3, 0, "~3 /media/usb stick vfat\tSTICK" },
-            kSeparator,
         }));
 }
 
@@ -136,7 +135,6 @@ TEST_F(FsDiskMenuTest, UnreadOrUnreadableDrivesShowDashAndQuestionMark)
             { 2, 0, "~2 /media/cdrom -\t?" },
             { 3, 0, "~3 /media/floppy -\t?" },
             { 4, 0, "~4 /mnt/nfs -\t?" },
-            kSeparator,
         }));
     EXPECT_EQ(m_drives.asked, (std::vector<std::string> { "/", "/media/cdrom" }))
         << "the masked mount points are never looked at";
@@ -147,13 +145,12 @@ TEST_F(FsDiskMenuTest, HotKeysRunFromOneToNineThenAToZ)
     for (int i = 0; i < 37; ++i)
         m_drives.drives.push_back({ "/m" + std::to_string(i), { { "tmpfs", "" } } });
     std::vector<Item> menu = Menu();
-    ASSERT_EQ(menu.size(), 38u);
+    ASSERT_EQ(menu.size(), 37u);
     EXPECT_EQ(menu[8].text, "~9 /m8 tmpfs\t");
     EXPECT_EQ(menu[9].text, "~A /m9 tmpfs\t");
     EXPECT_EQ(menu[34].text, "~Z /m34 tmpfs\t");
     EXPECT_EQ(menu[35].text, "  /m35 tmpfs\t") << "no hot key left, still in line";
     EXPECT_EQ(menu[36].value, 37u);
-    EXPECT_EQ(menu[37], kSeparator);
 }
 
 // Names are shown as they are, except that a control character (a tab
@@ -181,9 +178,9 @@ TEST_F(FsDiskMenuTest, TheRealListStartsWithTheRoot)
 {
     FsSetDriveSource(nullptr);
     std::vector<Item> menu = Menu();
-    ASSERT_GE(menu.size(), 2u);
+    ASSERT_GE(menu.size(), 1u);
     EXPECT_TRUE(menu[0].text.starts_with("~1 / ")) << menu[0];
-    EXPECT_EQ(menu.back(), kSeparator);
+    EXPECT_NE(menu.back().flags, 0x800u) << "no separator at the end";
 }
 
 } // namespace

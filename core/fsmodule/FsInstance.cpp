@@ -28,10 +28,13 @@ std::recursive_mutex& JobLock() { return FsModuleState::Get().JobLock(); }
 
 bool IsMissing(int code) { return code == KeErr::FileNotFound || code == KeErr::PathNotFound; }
 
-// Reads the current directory back after a change to `target`.
-std::string Entered(const std::string& target)
+// Reads the current directory back after a change to `target`: the kernel's
+// name for it, or, when `logical`, `target` itself, so that a directory
+// entered through a symbolic link keeps the link's path as the shell's cd
+// keeps it.
+std::string Entered(const std::string& target, bool logical = false)
 {
-    std::string current = FsPath::Current();
+    std::string current = logical ? FsPath::Normal(target) : FsPath::Current();
     g_lastEntered = current.empty() ? FsPath::Normal(target) : current;
     return g_lastEntered;
 }
@@ -67,21 +70,26 @@ bool TryEnter(const std::string& target, bool quiet, std::string& entered)
     return done;
 }
 
-// One try at the instance's change to `path`. When its own directory has
-// gone, the path is taken from the directory's text, and the way up (for
-// the user; a quiet caller wants the very directory it names) leads to the
-// nearest directory above that exists.
+// One try at the instance's change to `path`, read first as the shell's cd
+// reads it: from the instance's directory as text, ".." taking away the
+// step before it, so that ".." leaves a link the way it came. Where that
+// names nothing, the kernel resolves `path` from the directory itself.
+// When the instance's own directory has gone, the way up (for the user; a
+// quiet caller wants the very directory it names) leads to the nearest
+// directory above that exists.
 bool TryChange(FsInstance& instance, const char* path, bool quiet)
 {
     std::lock_guard guard(JobLock());
     std::string target = FsPath::Normal(FsPath::Join(instance.directory, path));
+    if (FsSetCwd(target.c_str()) == 0) {
+        instance.directory = Entered(target, true);
+        return true;
+    }
     bool done = false;
     if (FsSetCwd(instance.directory.c_str()) == 0)
         done = FsSetCwd(path) == 0;
     else if (!quiet && std::string_view(path) == "..")
         done = FsPath::EnterNearest(target);
-    else
-        done = FsSetCwd(target.c_str()) == 0;
     if (done)
         instance.directory = Entered(target);
     return done;

@@ -36,6 +36,26 @@ TEST_F(InstanceTest, EntersAndLeavesDirectories)
     EXPECT_EQ(Directory(instance.get()), Path("a"));
 }
 
+// A directory entered through a symbolic link keeps the link's path, and
+// ".." leaves the link the way it came, as the shell's cd does.
+TEST_F(InstanceTest, ALinkIsEnteredByItsOwnPath)
+{
+    MakeDir("real");
+    MakeDir("real/inner");
+    MakeDir("elsewhere");
+    ASSERT_EQ(symlink("../real", Path("elsewhere/link").c_str()), 0);
+    Instance instance = Open(Path("elsewhere"));
+    EXPECT_EQ(FS_VSetDirectory(instance.get(), "link", 0), 0);
+    EXPECT_EQ(Directory(instance.get()), Path("elsewhere/link"));
+    EXPECT_EQ(FS_VSetDirectory(instance.get(), "inner", 0), 0);
+    EXPECT_EQ(Directory(instance.get()), Path("elsewhere/link/inner"));
+    EXPECT_EQ(FS_VSetDirectory(instance.get(), "../..", 0), 0);
+    EXPECT_EQ(Directory(instance.get()), Path("elsewhere"));
+    // What the text cannot name, the kernel resolves from the directory.
+    EXPECT_EQ(FS_VSetDirectory(instance.get(), "link/../real/inner", 0), 0);
+    EXPECT_EQ(Directory(instance.get()), Path("real/inner"));
+}
+
 // Each instance keeps its own directory although the process has one.
 TEST_F(InstanceTest, InstancesResolveAgainstTheirOwnDirectory)
 {
@@ -199,6 +219,23 @@ TEST_F(InstanceTest, MakesDirectoriesWithEveryMissingOneOnTheWay)
     EXPECT_EQ(KeGetError(), 183);
     EXPECT_EQ(FS_VCreateDirectory(instance.get(), "file/sub", kOpQuiet), -1);
     EXPECT_FALSE(Exists("work/file/sub"));
+}
+
+// The instance's own directory was removed from outside: a name within it
+// is refused with the usual box instead of bringing the directory back.
+TEST_F(InstanceTest, MakingADirectoryInAVanishedOneIsRefused)
+{
+    MakeDir("gone");
+    Instance instance = Open(Path("gone"));
+    std::filesystem::remove(Path("gone"));
+    for (const char* name : { "new", "a/b" })
+        EXPECT_EQ(FS_VCreateDirectory(instance.get(), name, kOpQuiet), -1) << name;
+    EXPECT_FALSE(Exists("gone"));
+    Desk desk;
+    std::vector<SeenBox> seen
+        = desk.Run(U"c", [&] { FS_VCreateDirectory(instance.get(), "new", 0); });
+    EXPECT_EQ(seen, (std::vector<SeenBox> { { Path("gone/new"), Str(1104) } }));
+    EXPECT_FALSE(Exists("gone"));
 }
 
 TEST_F(InstanceTest, AFailedMakeDirectoryAsks)

@@ -4,6 +4,7 @@
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
 #include "fsmodule/FsPath.h"
+#include "platform/FsError.h"
 #include "platform/KeError.h"
 #include "vantor/Fs.h"
 #include "vantor/VMsgBox.h"
@@ -19,11 +20,14 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A directory on the way may exist already (also as a link to one); the
-// last one must be new.
-int MakeDirectories(const std::string& path)
+// A directory on the way below `base` may exist already (also as a link to
+// one); the last one must be new. `base` itself must be there: a panel
+// whose directory was removed from outside does not bring it back.
+int MakeDirectories(const std::string& base, const std::string& path)
 {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+    if (!IsDirectory(base))
+        return FsFailWith(KeErr::PathNotFound);
+    for (size_t slash = path.find('/', base.size() + 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
         std::string step = path.substr(0, slash);
         if (step.back() == '/' || FsMkDir(step.c_str(), 0) == 0)
@@ -44,10 +48,11 @@ int FS_VCreateDirectory(VInstance handle, const char* name, uint32_t flags)
         return -1;
     if (*name == '\0')
         return 0;
+    std::string base = *name == '/' ? "/" : instance->directory;
     std::string path = FsPath::Join(instance->directory, name);
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    while (MakeDirectories(path) != 0) {
+    while (MakeDirectories(base, path) != 0) {
         if (flags & kOpQuiet)
             return -1;
         FsBox box = FsErrorBox(path, KeGetError(), kRetryCancel, VMsgBox::kRetry);

@@ -17,6 +17,8 @@ constexpr uint32_t kErrorFlags = 0x844;
 constexpr VRec kQuestionRect(-1, 13, 68, 5);
 constexpr uint32_t kQuestionFlags = 0x804;
 constexpr uint32_t kQuestionButtons = 0x3C2;
+// A notice is wider and taller than an error box: its text takes lines.
+constexpr VRec kNoticeRect(-1, -1, 60, 6);
 // The frame leaves this many columns for a title: three on either side.
 constexpr int kTitleColumns = kErrorRect.w - 6;
 
@@ -51,10 +53,16 @@ FsBox FsErrorBox(std::string_view path, int code, uint32_t buttons, uint32_t def
         buttons, defaultButton, kErrorFlags };
 }
 
-FsBox FsQuestionBox(StringId text, uint32_t defaultButton)
+FsBox FsNoticeBox(std::string_view path, std::string text, uint32_t buttons, uint32_t defaultButton)
 {
-    return FsBox { kQuestionRect, "", ResText(text), kQuestionButtons, defaultButton,
-        kQuestionFlags };
+    return FsBox { kNoticeRect, FsFitPath(path, kNoticeRect.w - 6), std::move(text), buttons,
+        defaultButton, kErrorFlags };
+}
+
+FsBox FsQuestionBox(std::string_view path, StringId text, uint32_t defaultButton)
+{
+    return FsBox { kQuestionRect, FsFitPath(path, kQuestionRect.w - 6), ResText(text),
+        kQuestionButtons, defaultButton, kQuestionFlags };
 }
 
 int FsShowBox(const FsBox& box)

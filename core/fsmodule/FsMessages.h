@@ -31,9 +31,13 @@ StringId FsErrorString(int code);
 // The error box for error `code`, titled with `path` (its end, when it is
 // too long for the frame).
 FsBox FsErrorBox(std::string_view path, int code, uint32_t buttons, uint32_t defaultButton);
-// A question of a job: language string `text`, Yes, No, All, Skip all and
-// Cancel.
-FsBox FsQuestionBox(StringId text, uint32_t defaultButton);
+// A box that tells more of `path` than an error: a text of several lines,
+// the path as its title.
+FsBox FsNoticeBox(
+    std::string_view path, std::string text, uint32_t buttons, uint32_t defaultButton);
+// A question of a job about `path`, its title: language string `text`, Yes,
+// No, All, Skip all and Cancel.
+FsBox FsQuestionBox(std::string_view path, StringId text, uint32_t defaultButton);
 // Shows the box and waits for the answer (from any thread): the button's
 // bit, 2 for Esc, -1 when the box went away unanswered.
 int FsShowBox(const FsBox& box);

@@ -266,6 +266,8 @@ TEST(FsSaverTest, TheDesktopRunsModuleZerosSaver)
     EXPECT_EQ(found.load, FsModuleRecord()->VSaverLoad);
     EXPECT_EQ(found.unload, FsModuleRecord()->VSaverUnload);
 
+    // Switched on, as a user does; it is off by default.
+    desktop::Settings().saverActive = 1;
     RecordingConsole console(20, 10);
     console.idleLeft = 1 << 30;
     uitest::TestWindow window(nullptr, U'w');

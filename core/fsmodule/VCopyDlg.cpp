@@ -73,9 +73,11 @@ void VCopyDlg::Refresh(bool now)
     }
     if (m_readingChanged) {
         SetBar(kFileBar, m_reading.filePercent);
-        SetItem(kSpeedItem, SpeedText(m_reading.speed));
+        // Until bytes have moved there is no speed to tell, nor a time left.
+        bool moved = m_reading.moved;
+        SetItem(kSpeedItem, moved ? SpeedText(m_reading.speed) : std::string());
         SetBar(kTotalBar, m_withTotal ? m_reading.totalPercent : 0);
-        SetItem(kTimeLeftItem, m_withTotal ? m_reading.TimeLeft() : std::string());
+        SetItem(kTimeLeftItem, m_withTotal && moved ? m_reading.TimeLeft() : std::string());
         m_readingChanged = false;
     }
 }

@@ -40,6 +40,16 @@ TEST_F(CopyWindowTest, ShowsTheFileTheBarsTheSpeedAndTheTimeLeft)
         EXPECT_NE(RowWith("File").find("39%"), std::string::npos) << m_screen.Text();
         EXPECT_NE(RowWith("Total").find("10%"), std::string::npos) << m_screen.Text();
 
+        // Before any byte has moved there is neither a speed nor a time left.
+        FsCopyMeter starting { 10'000'000, 0, 0, 1'000'000, 31'000 };
+        window.SetReading(starting.Read(), true);
+        window.Refresh(true);
+        EXPECT_EQ(RowWith("bytes/s").find("1 bytes/s"), std::string::npos) << m_screen.Text();
+        EXPECT_EQ(RowWith("Time left").find("00:"), std::string::npos) << m_screen.Text();
+        window.SetReading(meter.Read(), true);
+        window.Refresh(true);
+        EXPECT_NE(RowWith("1,000,001").find("00:00:08"), std::string::npos) << m_screen.Text();
+
         // Without a total: no time left and no total bar.
         window.SetReading(meter.Read(), false);
         window.Refresh(true);

@@ -3,6 +3,7 @@
 // bound by the names of its entry points into the module table.
 #include "host/Plugins.h"
 
+#include "platform/Text.h"
 #include "res/ResCore.h"
 #include "vantor/Fs.h"
 #include "vantor/Res.h"
@@ -23,15 +24,20 @@ constexpr uint32_t kScanFilter
 std::vector<PluginRecord> g_modules;
 const PluginRecord* g_internal = nullptr;
 
-// The start-up lines, shown before the desktop takes the terminal.
+// The start-up lines, shown before the desktop takes the terminal. They
+// name files, whose names may hold any byte.
 __attribute__((format(printf, 2, 3))) void Say(int quiet, const char* format, ...)
 {
     if (quiet != 0)
         return;
+    char line[2 * kMaxPath + 256];
     va_list args;
     va_start(args, format);
-    vprintf(format, args);
+    vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    std::string shown;
+    Text::AppendVisible(shown, line, true);
+    fputs(shown.c_str(), stdout);
     fflush(stdout);
 }
 

@@ -1,5 +1,7 @@
 #include "panels/EntryText.h"
 
+#include "vantor/Fs.h"
+
 #include <initializer_list>
 
 namespace {
@@ -29,13 +31,35 @@ std::string AttributeText(uint32_t attributes)
     return text;
 }
 
+LinkKind LinkOf(const FileEntry& entry, bool listedByModuleZero)
+{
+    if (!listedByModuleZero || !(entry.reserved1 & kFsEntryLink))
+        return LinkKind::None;
+    if (entry.attributes & kFileDirectory)
+        return LinkKind::ToDirectory;
+    constexpr uint32_t kKinds = kFileArchive | kFileSystem;
+    return (entry.attributes & kKinds) != 0 ? LinkKind::ToFile : LinkKind::Dangling;
+}
+
+char LinkMark(LinkKind kind)
+{
+    switch (kind) {
+    case LinkKind::ToDirectory: return '~';
+    case LinkKind::ToFile: return '@';
+    case LinkKind::Dangling: return '!';
+    case LinkKind::None: break;
+    }
+    return 0;
+}
+
 // Modules write 0 for a time they do not know (a file system without birth
-// times, an archive without access times): that shows as nothing rather
-// than as the first day of 1970.
-bool ToLocalTime(int64_t time, std::tm* local)
+// times, an archive without access times, a gzip header without one): that
+// shows as nothing rather than as the first day of 1970. A local file's
+// modification time is always known, so there 0 is that day.
+bool ToLocalTime(int64_t time, std::tm* local, bool zeroIsATime)
 {
     std::time_t value = static_cast<std::time_t>(time);
-    return time != 0 && localtime_r(&value, local) != nullptr;
+    return (time != 0 || zeroIsATime) && localtime_r(&value, local) != nullptr;
 }
 
 namespace {

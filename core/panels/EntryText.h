@@ -23,11 +23,21 @@ inline bool IsDirectoryEntry(const FileEntry& entry)
     return (entry.attributes & kFileDirectory) != 0;
 }
 
+// What a symbolic link leads to. Module 0 marks its links (kFsEntryLink in
+// reserved1, the module's own field) and lists them with their target's
+// attributes; a link that leads nowhere has none of the kind bits.
+enum class LinkKind { None, ToDirectory, ToFile, Dangling };
+LinkKind LinkOf(const FileEntry& entry, bool listedByModuleZero);
+// The mark before a link's name, as terminal file managers show them: "~" a
+// link to a directory, "@" to anything else, "!" to nothing; 0 for no link.
+char LinkMark(LinkKind kind);
+
 // Seven letters A R H S C E D, each "-" when its attribute is clear.
 std::string AttributeText(uint32_t attributes);
 
-// The local time of a time stamp; false for an unknown (0) or impossible one.
-bool ToLocalTime(int64_t time, std::tm* local);
+// The local time of a time stamp; false for an impossible one, and for 0
+// unless `zeroIsATime`.
+bool ToLocalTime(int64_t time, std::tm* local, bool zeroIsATime = false);
 // "dd.mm.yy" and "hh:mm".
 std::string DateText(const std::tm& local);
 std::string TimeText(const std::tm& local);

@@ -146,6 +146,36 @@ TEST_F(FilePanelKeysTest, GraySignsTypeWhileTheCommandLineHoldsText)
     });
 }
 
+TEST_F(FilePanelKeysTest, ArrowsEditTheCommandLineWhileItHoldsText)
+{
+    struct Case {
+        const char* text;
+        uint8_t code;
+        uint32_t mods;
+        int result; // 1: left to the command line
+        bool moves;
+    };
+    const Case cases[] = {
+        { "ls", Key::Left, 0, 1, false },
+        { "ls", Key::Right, 0, 1, false },
+        { "", Key::Right, 0, 0, true },
+        { "", Key::Left, 0, 0, true },
+        // Other arrows and modified ones stay the panel's.
+        { "ls", Key::Down, 0, 0, true },
+        { "ls", Key::Right, kShift, 0, false },
+    };
+    WithPanel(40, 16, [&](VFilePanel& panel) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string("\"") + c.text + "\" key " + std::to_string(c.code));
+            host.text = c.text;
+            Seek(panel, "beta.h");
+            int before = panel.GetCurPos();
+            EXPECT_EQ(panel.OnKey(Press(c.code, c.mods)), c.result);
+            EXPECT_EQ(panel.GetCurPos() != before, c.moves);
+        }
+    });
+}
+
 // Ctrl+Enter and Ctrl+J put the name at the command line's cursor, Ctrl+F
 // the full path; each is quoted when the shell would read it otherwise.
 TEST_F(FilePanelKeysTest, NamesGoOnTheCommandLineQuotedForTheShell)

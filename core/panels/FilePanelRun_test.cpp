@@ -44,6 +44,31 @@ TEST_F(FilePanelRunTest, EnterRunsAFileTheWayItsKindWants)
         (Strings { "./tool", "\"./my tool\"", "\"not a program\"", "less %f", "'photo $1.jpg'" }));
 }
 
+// Without an opener a document that no association covers is not handed
+// to the shell: a message says so and how to add an association.
+TEST_F(FilePanelRunTest, WithoutAnOpenerADocumentRunsNothingAndSaysHowToOpenIt)
+{
+    RemoveOpener();
+    MakeProgram("left/tool", "#!/bin/sh\n");
+    MakeProgram("left/not a program", "echo\n");
+    MakeFile("left/notes.TXT");
+    MakeFile("left/photo.jpg");
+    host.settings.fileAssoc = { { "*.TXT", "less %f" } };
+    script.replies = { DialogScript::Enter(), DialogScript::Enter() };
+    WithPanels([&](VFilePanel& left, VFilePanel&) {
+        for (const char* name : { "tool", "not a program", "notes.TXT", "photo.jpg" }) {
+            Seek(left, name);
+            EXPECT_EQ(left.OnKey(uitest::Press(Key::Enter)), 0) << name;
+        }
+    });
+    EXPECT_EQ(host.ran, (Strings { "./tool", "less %f" }));
+    ASSERT_EQ(script.seen.size(), 2u);
+    EXPECT_EQ(script.seen[0].title, "not a program");
+    EXPECT_EQ(script.seen[1].title, "photo.jpg");
+    for (const char* words : { "xdg-open", "[Associations]", "FileMask0" })
+        EXPECT_NE(script.seen[1].texts.find(words), std::string::npos) << words;
+}
+
 // Enter with text on the command line is the command line's; Ctrl+PgDn
 // only enters, it never runs.
 TEST_F(FilePanelRunTest, EnterRunsNothingWhereItIsNotAskedTo)

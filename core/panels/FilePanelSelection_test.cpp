@@ -1,11 +1,13 @@
 // VFilePanel: selecting rows with Insert, Shift+Up/Down and the keypad's
 // "*", and how a selection is shown.
 #include "panels/PanelTestKit.h"
+#include "res/Commands.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using paneltest::FakeFile;
 using paneltest::File;
 using paneltest::FilePanelTest;
 using paneltest::Folder;
@@ -107,6 +109,45 @@ TEST_F(FilePanelSelectionTest, SelectionLine)
         EXPECT_EQ(At(1, 5).attr, 0x17);
         EXPECT_EQ(At(1, 6).attr, 0x23) << "the cursor on a selected row";
         EXPECT_EQ(uitest::Row(Picture(), 11), "╚══════32,100 in 1 dirs, 3 files═══════╝");
+    });
+}
+
+// Ctrl+R, and the re-read after every operation, keep the selection of the
+// names still there, hidden ones too; another directory starts without one.
+TEST_F(FilePanelSelectionTest, ARereadKeepsTheSelectionOfTheNamesStillThere)
+{
+    host.settings.showHidden = 1;
+    WithPanel(40, 12, [&](VFilePanel& panel) {
+        // Rows: .., sub, a, b, c.
+        panel.OnKey(Press(Key::Down));
+        panel.OnKey(Press(Key::Insert));
+        panel.OnKey(Press(Key::Insert));
+        panel.OnKey(Press(Key::Down));
+        panel.OnKey(Press(Key::Insert));
+        ASSERT_EQ(Marks(panel), "-++-+");
+        module.directories["/d"] = { Up(), Folder("sub"), File("b"), File("c"), File("new") };
+        panel.OnKey(Press(Key::LetterA + ('r' - 'a'), KeyEvent::kLeftCtrl));
+        EXPECT_EQ(Marks(panel), "-+-+-") << "a has gone; new is not selected";
+
+        FakeFile hidden = File(".h");
+        hidden.attributes |= kFileHidden;
+        module.directories["/d"].push_back(hidden);
+        module.directories["/e"] = { Up(), File("c") };
+        panel.ChangeDir("/e", 0);
+        EXPECT_EQ(Marks(panel), "--") << "the same name elsewhere";
+        panel.ChangeDir("/d", 0);
+        // Rows: .., sub, .h, b, c, new.
+        EXPECT_EQ(Marks(panel), "------") << "coming back starts afresh";
+
+        panel.OnKey(Press(Key::Home));
+        panel.OnKey(Press(Key::Down));
+        panel.OnKey(Press(Key::Down));
+        panel.OnKey(Press(Key::Insert));
+        host.settings.showHidden = 0;
+        panel.OnCommand(kCmdReread);
+        host.settings.showHidden = 1;
+        panel.BuildView();
+        EXPECT_EQ(Marks(panel), "--+---") << "a hidden entry keeps its selection too";
     });
 }
 

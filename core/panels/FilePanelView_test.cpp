@@ -33,7 +33,8 @@ protected:
 
 // The headers and the row of a file in each view mode, 54 columns wide
 // (the sort letter "n" sits at the headers' start). In mode 5 the fixed
-// fields leave the name no room and the last field one column.
+// fields would leave the name no room: the last ones are left out until it
+// has at least 12 columns.
 TEST_F(FilePanelViewTest, TheTenViewModes)
 {
     const char* expected[10][2] = {
@@ -47,8 +48,8 @@ TEST_F(FilePanelViewTest, TheTenViewModes)
             "║report.txt                 │    1,234│03.05.21│13:20║" },
         { "║n                 Name                   │   Size   ║",
             "║report.txt                               │     1,234║" },
-        { "║n   Size   │  Date  │Time │  CDate │CTime│  ADate │A║",
-            "║│     1,234│03.05.21│13:20│03.05.20│00:00│04.05.21│0}" },
+        { "║n     Name       │   Size   │  Date  │Time │  CDate ║",
+            "║report.txt       │     1,234│03.05.21│13:20│03.05.20║" },
         { "║n       Name        │             Descr             ║",
             "║report.txt          │Quarterly                      ║" },
         { "║n   Name    │                 Descr                 ║",

@@ -9,6 +9,7 @@
 #include "ui/Desktop.h"
 #include "ui/V3State.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,7 @@ protected:
         m_temp = std::make_unique<testkit::TempDir>("panel-ops");
         ASSERT_FALSE(m_temp->Path().empty());
         m_root = m_temp->Path();
-        for (const char* directory : { "left", "right", "config", "run" })
+        for (const char* directory : { "left", "right", "config", "run", "bin" })
             std::filesystem::create_directories(Path(directory));
         // Settings and temporary copies stay inside the tree.
         setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
@@ -38,9 +39,16 @@ protected:
         FsModuleRegister();
         ASSERT_EQ(PluginsLoad(PluginsDirectory(), 1), 0);
         m_cwd = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        // Documents have an opener, whatever the machine has installed.
+        const char* path = std::getenv("PATH");
+        m_savedPath = path != nullptr ? path : "";
+        MakeFile("bin/xdg-open", "#!/bin/sh\n");
+        chmod(Path("bin/xdg-open").c_str(), 0755);
+        setenv("PATH", Path("bin").c_str(), 1);
     }
     void TearDown() override
     {
+        setenv("PATH", m_savedPath.c_str(), 1);
         PluginsFree();
         CfgClose(host.section);
         CfgShutdown();
@@ -68,6 +76,8 @@ protected:
         std::ofstream(Path(name), std::ios::binary) << data;
     }
     void MakeDir(const std::string& name) const { std::filesystem::create_directories(Path(name)); }
+    // Takes the opener (xdg-open) away.
+    void RemoveOpener() const { std::filesystem::remove(Path("bin/xdg-open")); }
     bool Exists(const std::string& name) const
     {
         struct stat info { };
@@ -144,6 +154,7 @@ protected:
     uitest::LanguageScope language { uitest::LanguageScope::English() };
     DialogScript script;
     std::unique_ptr<testkit::TempDir> m_temp;
+    std::string m_savedPath;
     std::string m_root;
     int m_cwd = -1;
 };

@@ -29,3 +29,14 @@ VInstance VPanelInstance(const VFilePanel* panel)
 {
     return panel != nullptr ? panel->Instance() : nullptr;
 }
+
+int VPanelCommand(VFilePanel* panel, int code)
+{
+    return panel != nullptr ? panel->OnCommand(code) : -1;
+}
+
+int VPanelPartnerCommand(VFilePanel* panel, int code)
+{
+    VPanel* partner = panel != nullptr ? panel->Partner() : nullptr;
+    return partner != nullptr ? partner->OnCommand(code) : -1;
+}

@@ -1,6 +1,8 @@
 #include "panels/SizeCounter.h"
 
 #include "fsmodule/FsMessages.h"
+#include "fsmodule/FsPath.h"
+#include "fsmodule/FsTreeWalk.h"
 #include "panels/EntryText.h"
 #include "platform/KernelCore.h"
 #include "res/ResText.h"
@@ -8,8 +10,10 @@
 #include "vantor/Kernel.h"
 #include "vantor/Util.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
-#include <vector>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,19 +24,14 @@ constexpr uint32_t kBytesText = 1083;
 constexpr uint32_t kButton = 2;
 constexpr int kFinished = 1;
 constexpr int kNumberWidth = 9;
-// The worker redraws the totals at most this often; a tree of many small
-// directories would otherwise spend its time drawing.
+// The worker redraws the directory and the totals at most this often; a
+// tree of many small directories would otherwise spend its time drawing.
 constexpr uint32_t kShowEveryMs = 40;
 
 std::string Padded(int64_t number)
 {
     std::string text = std::to_string(number);
     return text.size() < kNumberWidth ? std::string(kNumberWidth - text.size(), ' ') + text : text;
-}
-
-std::string Join(const std::string& directory, const char* name)
-{
-    return directory == "/" ? directory + name : directory + "/" + name;
 }
 
 uint32_t Worker(void* walk)
@@ -76,10 +75,10 @@ template<typename Walk> int64_t SizeCounter::Run(const std::string& shown, Walk 
         walk();
         return static_cast<int64_t>(m_totals.bytes - before);
     }
-    Show(shown);
+    Show(shown, true);
     std::function<void()> job = [this, walk] {
         walk();
-        ShowTotals(true);
+        ShowTotals();
         m_dialog.EndModal(kFinished);
     };
     KeThreadHandle* thread = KeThread(Worker, &job);
@@ -101,34 +100,37 @@ void SizeCounter::Pause()
     m_dialog.DoModal();
 }
 
-// Depth first, with a stack of the directories still to list, so that a
-// deep tree does not deepen the worker's own stack.
+// Depth first, one directory open at a time below the lowest few; an
+// entry is looked at only when its type leaves its size or kind open.
 void SizeCounter::WalkLocal(const std::string& root)
 {
-    std::vector<std::string> pending { root };
-    while (!pending.empty() && !Cancelled()) {
-        std::string directory = std::move(pending.back());
-        pending.pop_back();
-        Show(directory);
-        FsFindContext* listing = FsFindInit(directory.c_str(), "*", kFsAllAttr);
-        int count = 0;
-        FsEntry* entries = listing != nullptr ? FsFind(listing, 0, &count) : nullptr;
-        for (int i = 0; i < count && !Cancelled(); ++i) {
-            const FsEntry& entry = entries[i];
-            bool link = entry.flags & kFsEntryLink;
-            if (std::string_view(entry.name) == "..")
-                continue;
-            if ((entry.attributes & kFsDirectory) && !link) {
-                ++m_totals.directories;
-                pending.push_back(Join(directory, entry.name));
-            } else {
-                ++m_totals.files;
-                m_totals.bytes += link ? 0 : entry.size;
-            }
+    FsTreeWalk walk(FsTreeWalk::Mounts::Enter);
+    if (walk.Start(FsPath::Parent(root)) != 0
+        || walk.Push(root.substr(root.find_last_of('/') + 1)) != 0)
+        return;
+    FsTreeItem item;
+    while (walk.Depth() > 0 && !Cancelled()) {
+        if (!walk.Next(item)) {
+            // The directory above may have to be opened again first.
+            if (walk.ParentFd() < 0)
+                return;
+            walk.Pop();
+            continue;
         }
-        if (listing != nullptr)
-            FsFindClose(listing);
-        ShowTotals(false);
+        struct stat info { };
+        info.st_mode = DTTOIF(item.type);
+        if ((item.type == DT_REG || item.type == DT_UNKNOWN)
+            && fstatat(walk.CurrentFd(), item.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone meanwhile
+        if (S_ISDIR(info.st_mode)) {
+            ++m_totals.directories;
+            walk.Push(item.name);
+        } else {
+            ++m_totals.files;
+            m_totals.bytes += S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
+        }
+        if (Due())
+            Show(walk.CurrentPath(), false);
     }
 }
 
@@ -150,29 +152,39 @@ void SizeCounter::WalkModule(const ModuleWalk& walk)
         ++m_totals.directories;
         if (walk.module->VSetDirectory(walk.instance, entry.name, kOpQuiet) != 0)
             continue;
-        const char* shown = walk.module->VGetDirectory(walk.instance);
-        Show(shown != nullptr ? shown : entry.name);
+        if (Due()) {
+            const char* shown = walk.module->VGetDirectory(walk.instance);
+            Show(shown != nullptr ? shown : entry.name, false);
+        }
         WalkModule(walk);
         walk.module->VSetDirectory(walk.instance, "..", kOpQuiet);
     }
     if (walk.module->VFindClose != nullptr)
         walk.module->VFindClose(walk.instance, entries, count);
-    ShowTotals(false);
 }
 
-void SizeCounter::Show(const std::string& directory)
+bool SizeCounter::Due()
+{
+    uint32_t ticks = KeGetTicks();
+    if (ticks - m_lastShown < kShowEveryMs)
+        return false;
+    m_lastShown = ticks;
+    return true;
+}
+
+// The directory being counted and, unless the count is only starting, the
+// totals so far.
+void SizeCounter::Show(const std::string& directory, bool starting)
 {
     VWnd* text = m_dialog.GetDlgItem(kDirectoryText);
     int columns = text != nullptr ? text->Width() : 40;
     m_dialog.SetItemText(kDirectoryText, FsFitPath(directory, columns).c_str());
+    if (!starting)
+        ShowTotals();
 }
 
-void SizeCounter::ShowTotals(bool now)
+void SizeCounter::ShowTotals()
 {
-    uint32_t ticks = KeGetTicks();
-    if (!now && ticks - m_lastShown < kShowEveryMs)
-        return;
-    m_lastShown = ticks;
     std::string bytes(kNumberWidth, ' ');
     int length = FormatNumber(
         bytes.data(), kNumberWidth, m_totals.bytes, kNumberSeparators | kNumberRightAlign);

@@ -2,7 +2,7 @@
 // which counts the directories, files and bytes below a directory while the
 // window shows how far it got. Cancel stops the worker between two entries.
 //
-// A local directory is walked through the file services and symbolic links
+// A local directory is walked with FsTreeWalk and symbolic links
 // are never followed (a link counts as a file of no size); the process's
 // current directory is not touched. A directory of another module is walked
 // through the module's instance, entering each subdirectory and leaving it
@@ -51,8 +51,10 @@ private:
     template<typename Walk> int64_t Run(const std::string& shown, Walk walk);
     void WalkLocal(const std::string& root);
     void WalkModule(const ModuleWalk& walk);
-    void Show(const std::string& directory);
-    void ShowTotals(bool now);
+    // Whether the window is due for drawing again.
+    bool Due();
+    void Show(const std::string& directory, bool starting);
+    void ShowTotals();
     bool Cancelled() const { return m_cancel.load(std::memory_order_relaxed); }
 
     VDlg m_dialog;

@@ -2,6 +2,7 @@
 // the base one.
 #include "panels/VFilePanel.h"
 
+#include "fsmodule/FsModule.h"
 #include "panels/PanelHost.h"
 #include "res/Commands.h"
 #include "ui/VKeyBar.h"
@@ -138,6 +139,10 @@ void VFilePanel::Reread()
         return;
     if (m_cursor != -1 && RowCount() > 0)
         RememberCursorName();
+    // The same place listed again keeps the selection of the names still
+    // there; another directory starts without one.
+    bool samePlace = m_listed && m_instance == m_listedInstance && FrameTitle() == m_listedPlace;
+    SelectedNames selected = samePlace ? SelectedEntryNames() : SelectedNames {};
     ReleaseListing();
     FileEntry* entries = nullptr;
     int count = 0;
@@ -151,8 +156,11 @@ void VFilePanel::Reread()
     m_entries = entries;
     m_entryCount = count;
     m_listed = true;
+    m_listedInstance = m_instance;
+    m_listedPlace = FrameTitle();
+    Reselect(selected);
     BuildView();
-    SetText(FrameTitle().c_str());
+    SetText(m_listedPlace.c_str());
     PanelHost* host = PanelHost::Get();
     if (host != nullptr && IsActive() && m_module.VGetDirectory != nullptr)
         host->SetPromptPath(GetDirectory());
@@ -216,6 +224,8 @@ FileEntry* VFilePanel::CursorEntry() const
         return nullptr;
     return m_listing[m_cursor];
 }
+
+bool VFilePanel::ListsLocalFiles() const { return m_module.VFindFiles == FS_VFindFiles; }
 
 bool VFilePanel::IsLocal() const
 {

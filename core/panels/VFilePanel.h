@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 struct ViewMode;
@@ -82,6 +83,8 @@ public:
     FileEntry* CursorEntry() const;
     // The instance shows a directory of the local file system.
     bool IsLocal() const;
+    // The listing is module 0's, whose entries mark symbolic links.
+    bool ListsLocalFiles() const;
     int ViewModeIndex() const { return m_viewMode; }
     int SortMode() const { return m_sortMode; }
     bool Reversed() const { return m_reversed; }
@@ -170,6 +173,7 @@ private:
     int RunCursorFile(bool reallyEnter);
     void RunLocal(const FileEntry& entry, bool program);
     void RunFromModule(const FileEntry& entry);
+    void SayNothingOpens(std::string_view name);
     void RunCommandLine(const std::string& command);
     void ViewOrEdit(bool edit);
     void ViewOrEditLocal(const std::string& name, bool edit);
@@ -191,6 +195,7 @@ private:
     void DrawSummary(int y, uint64_t bytes, const std::string& text, uint8_t attr);
     void DrawSortLetter();
     void DescribeCursorEntry();
+    std::string DescribedName(const FileEntry& entry) const;
 
     // Keys and commands (VFilePanelKeys.cpp).
     int DispatchKey(KeyEvent key);
@@ -213,7 +218,13 @@ private:
     void DrawQuickSearch();
 
     // Selection (VFilePanelSelect.cpp).
+    using SelectedNames = std::unordered_set<std::string>;
+    // The names of the selected entries, listed or hidden.
+    SelectedNames SelectedEntryNames() const;
+    // Selects the entries with these names, before the rows are built.
+    void Reselect(const SelectedNames& names);
     void InvertSelection();
+    void UnselectAll();
     void SelectByMask(bool select);
     void SelectLike(uint32_t mods, bool select);
     // Whether the row takes part in a selection by rule ("SelectFolders").
@@ -232,6 +243,9 @@ private:
     FileEntry* m_entries = nullptr;
     int m_entryCount = 0;
     bool m_listed = false; // the module gave a listing that is not released yet
+    // Which instance and place (title and directory) the listing is of.
+    VInstance m_listedInstance = nullptr;
+    std::string m_listedPlace;
     std::vector<FileEntry*> m_listing;
     Totals m_totals;
 };

@@ -201,7 +201,7 @@ int64_t VFilePanel::CalculateSizes(bool pause)
         return 0;
     // Module 0 marks the links in its listing; a local walk never follows
     // them, and never moves the module's instance.
-    bool moduleZero = m_module.VFindFiles == FS_VFindFiles;
+    bool moduleZero = ListsLocalFiles();
     std::vector<FileEntry*> rows;
     for (int row = 0; row < RowCount(); ++row) {
         if (IsRowSelected(row))

@@ -90,6 +90,11 @@ void VFilePanel::CopyCommand(int code)
         CopyIntoPartner(*partner, flags);
     else if (!destination.empty())
         GetChosen(destination.c_str(), flags);
+    else
+        return;
+    // What was handed to the copy is done with, as in other file managers;
+    // the re-read after it keeps every other selection.
+    UnselectAll();
 }
 
 // The entries go into the partner's instance: put there from a local

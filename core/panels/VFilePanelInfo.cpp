@@ -4,9 +4,11 @@
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"
 #include "panels/VFilePanel.h"
+#include "platform/FsCore.h"
 #include "platform/Text.h"
 #include "res/ResText.h"
 #include "vantor/CodePage.h"
+#include "vantor/Fs.h"
 #include "vantor/Util.h"
 
 #include <algorithm>
@@ -17,6 +19,8 @@ constexpr char kSortLetters[] = "nxmacspdo";
 constexpr uint8_t kRightPointer = 0x10;
 constexpr uint8_t kLeftPointer = 0x11;
 constexpr int kSizeWidth = 9;
+// A link's text is a path: at most PATH_MAX bytes.
+constexpr int kTargetSize = 4096;
 
 // The sort letter, upper case for a descending order; mode 0 has none.
 char32_t SortLetter(int mode, bool reversed)
@@ -78,6 +82,18 @@ void VFilePanel::DrawSortLetter()
     PutChar(1, y, SortLetter(m_sortMode, m_reversed));
 }
 
+// The entry's name; for a symbolic link also where it leads.
+std::string VFilePanel::DescribedName(const FileEntry& entry) const
+{
+    std::string name(EntryName(entry));
+    if (LinkOf(entry, ListsLocalFiles()) == LinkKind::None)
+        return name;
+    char target[kTargetSize];
+    if (FsReadLink(PathOf(name).c_str(), target, sizeof target) < 0)
+        return name;
+    return name + " \u2192 " + target;
+}
+
 // The name, the size (or a marker) and the modification date and time of
 // the cursor's entry, each shown when the panel is wide enough.
 void VFilePanel::DescribeCursorEntry()
@@ -88,7 +104,8 @@ void VFilePanel::DescribeCursorEntry()
     int w = Width();
     int y = Height() - 2;
     uint8_t attr = ColGet(kPalPanel);
-    std::string_view name = EntryName(*entry);
+    std::string described = DescribedName(*entry);
+    std::string_view name = described;
     if (w > 28 && Text::Width(name) > w - 28) {
         PutChar(1, y, Text::Cp437(kLeftPointer));
         PutText(2, y, name.substr(name.size() - Text::FitEnd(name, w - 29).bytes), w - 29, attr);
@@ -105,7 +122,7 @@ void VFilePanel::DescribeCursorEntry()
             PutText(w - 25, y, size, kSizeWidth, attr);
     }
     std::tm local;
-    if (!ToLocalTime(entry->modificationTime, &local))
+    if (!ToLocalTime(entry->modificationTime, &local, ListsLocalFiles()))
         return;
     if (w > 18)
         PutText(w - 16, y, " " + DateText(local) + " ", 10, attr);

@@ -80,6 +80,11 @@ int VFilePanel::OnKey(KeyEvent key)
         return 1;
     if (QuickSearch(key) == 0)
         return 0;
+    // With text on the command line the arrows edit it, as the typing keys
+    // already do; on an empty line they move the panel's cursor.
+    bool sideways = key.Code() == Key::Left || key.Code() == Key::Right;
+    if (sideways && Modifiers(key) == 0 && !CommandLineEmpty())
+        return 1;
     int result = DispatchKey(key);
     return result != 1 ? result : VTablePanel::OnKey(key);
 }

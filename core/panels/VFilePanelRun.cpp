@@ -9,13 +9,19 @@
 #include "panels/ShellWord.h"
 #include "panels/TemporaryDirectory.h"
 #include "panels/VFilePanel.h"
+#include "platform/KernelCore.h"
 #include "platform/Text.h"
+#include "res/ResText.h"
 #include "vantor/Fs.h"
+#include "vantor/Kernel.h"
 #include "vantor/Util.h"
+#include "vantor/VMsgBox.h"
 
 namespace {
 
 constexpr int kSaved = 2;
+// Six lines of text.
+constexpr VRec kNothingOpensRect(-1, -1, 64, 9);
 
 // The first association whose mask matches the name, compared upper case.
 const AssocEntry* FindAssociation(const std::vector<AssocEntry>& table, std::string_view name)
@@ -89,8 +95,10 @@ void VFilePanel::RunLocal(const FileEntry& entry, bool program)
     const AssocEntry* association = FindAssociation(Settings().fileAssoc, name);
     if (association != nullptr)
         RunCommandLine(association->command);
-    else
+    else if (program || KeHasOpener())
         RunCommandLine(ShellWord(program ? "./" + name : name));
+    else
+        SayNothingOpens(name);
 }
 
 void VFilePanel::RunFromModule(const FileEntry& entry)
@@ -98,6 +106,10 @@ void VFilePanel::RunFromModule(const FileEntry& entry)
     if (m_module.VGetFiles == nullptr)
         return;
     const AssocEntry* association = FindAssociation(Settings().fileAssoc, EntryName(entry));
+    if (association == nullptr && !KeHasOpener()) {
+        SayNothingOpens(EntryName(entry));
+        return;
+    }
     std::string command
         = association != nullptr ? association->command : ShellWord(EntryName(entry));
     {
@@ -107,6 +119,17 @@ void VFilePanel::RunFromModule(const FileEntry& entry)
         RunCommandLine(command);
     }
     SetFocus(1);
+}
+
+// Without a way to open a document, the shell would only fail on the name
+// behind the panels and the history would fill with file names: the user
+// is told instead, and how to give such files a program.
+void VFilePanel::SayNothingOpens(std::string_view name)
+{
+    std::string text = ResText(kStrNothingOpens);
+    std::string title(name.substr(0, Text::FitStart(name, kNothingOpensRect.w - 6).bytes));
+    VMessageBox(nullptr, kNothingOpensRect, title.c_str(), text.c_str(), VMsgBox::kOk, VMsgBox::kOk,
+        VWnd::kNoSwitch);
 }
 
 void VFilePanel::RunCommandLine(const std::string& command)

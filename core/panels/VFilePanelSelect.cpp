@@ -78,6 +78,34 @@ void VFilePanel::SetSelection(int row, bool selected)
         = selected ? (entry.panelFlags | kFileSelected) : (entry.panelFlags & ~kFileSelected);
 }
 
+VFilePanel::SelectedNames VFilePanel::SelectedEntryNames() const
+{
+    SelectedNames names;
+    for (int i = 0; i < m_entryCount; ++i) {
+        if (m_entries[i].panelFlags & kFileSelected)
+            names.emplace(EntryName(m_entries[i]));
+    }
+    return names;
+}
+
+void VFilePanel::Reselect(const SelectedNames& names)
+{
+    if (names.empty())
+        return;
+    for (int i = 0; i < m_entryCount; ++i) {
+        FileEntry& entry = m_entries[i];
+        if (!IsParentEntry(entry) && names.contains(std::string(EntryName(entry))))
+            entry.panelFlags |= kFileSelected;
+    }
+}
+
+void VFilePanel::UnselectAll()
+{
+    for (int row = 0; row < RowCount(); ++row)
+        SetSelection(row, false);
+    Redraw();
+}
+
 void VFilePanel::InvertSelection()
 {
     for (int row = 0; row < RowCount(); ++row) {

@@ -41,6 +41,11 @@ constexpr ColumnInfo kColumns[] = {
 };
 
 constexpr uint32_t kKnownColumns = 0xFFF;
+constexpr int kNameMinimum = 12;
+// Link colours on the panel's background: light magenta, light red for a link
+// that leads nowhere.
+constexpr uint8_t kLinkInk = 0x0D;
+constexpr uint8_t kDanglingInk = 0x0C;
 
 // The attribute each highlight condition tests, in the rule's order.
 constexpr uint32_t kConditionBits[HighlightEntry::kConditions] = { kFileArchive, kFileReadOnly,
@@ -100,22 +105,28 @@ uint64_t SizeCell(const FileEntry& entry, uint64_t size)
 // The local times of one entry, each converted once when a field needs it.
 class EntryTimes {
 public:
-    explicit EntryTimes(const FileEntry& entry)
+    // `local`: a local file, whose modification time is always known.
+    EntryTimes(const FileEntry& entry, bool local)
         : m_values { entry.modificationTime, entry.creationTime, entry.accessTime }
+        , m_local { local }
     { }
     enum Which { kModification, kCreation, kAccess };
 
     const std::tm* Get(Which which)
     {
-        if (m_state[which] == kUnknown)
-            m_state[which] = ToLocalTime(m_values[which], &m_local[which]) ? kValid : kInvalid;
-        return m_state[which] == kValid ? &m_local[which] : nullptr;
+        if (m_state[which] == kUnknown) {
+            bool zeroIsATime = m_local && which == kModification;
+            bool valid = ToLocalTime(m_values[which], &m_times[which], zeroIsATime);
+            m_state[which] = valid ? kValid : kInvalid;
+        }
+        return m_state[which] == kValid ? &m_times[which] : nullptr;
     }
 
 private:
     enum State : uint8_t { kUnknown, kValid, kInvalid };
     int64_t m_values[3];
-    std::tm m_local[3] {};
+    bool m_local;
+    std::tm m_times[3] {};
     State m_state[3] = { kUnknown, kUnknown, kUnknown };
 };
 
@@ -216,7 +227,8 @@ void VFilePanel::BuildTable()
             fields.push_back(
                 { mode.widths[column.widthIndex], column.kind, ResText(column.header) });
     }
-    SetLayout(mode.panelColumns, std::move(fields));
+    // A name needs about a dozen cells to be told from the others.
+    SetLayout(mode.panelColumns, std::move(fields), (mode.columns & Name) ? kNameMinimum : 0);
     ReserveRows(ListedCount());
     for (const FileEntry* entry : m_listing)
         AddEntryRow(*entry, mode.columns);
@@ -233,8 +245,17 @@ void VFilePanel::AddEntryRow(const FileEntry& entry, uint32_t columns)
         colour = rule->colour != 0 ? rule->colour : colour;
         mark = MarkText(rule->prefix);
     }
+    // A link shows what it is in every view: its own mark instead of the
+    // rule's, and its own colour on the panel's background.
+    LinkKind link = LinkOf(entry, ListsLocalFiles());
+    if (link != LinkKind::None) {
+        mark = std::string(1, LinkMark(link));
+        if (settings.highlight)
+            colour = (ColGet(kPalPanel) & 0xF0)
+                | (link == LinkKind::Dangling ? kDanglingInk : kLinkInk);
+    }
     AddRow(colour, entry.panelFlags & kFileSelected);
-    EntryTimes times(entry);
+    EntryTimes times(entry, ListsLocalFiles());
     for (const ColumnInfo& column : kColumns) {
         if (!(columns & column.bit))
             continue;

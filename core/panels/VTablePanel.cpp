@@ -39,10 +39,11 @@ void VTablePanel::ClearTable()
     m_rowSelected.clear();
 }
 
-void VTablePanel::SetLayout(int panelColumns, std::vector<Field> fields)
+void VTablePanel::SetLayout(int panelColumns, std::vector<Field> fields, int firstFieldMinimum)
 {
     m_panelColumns = std::max(panelColumns, 1);
     m_fields = std::move(fields);
+    m_firstFieldMinimum = firstFieldMinimum;
 }
 
 void VTablePanel::ReserveRows(int rows)

@@ -47,7 +47,10 @@ protected:
     // Building the table: clear it, give the layout, then add the rows one
     // by one, each followed by exactly one cell per field.
     void ClearTable();
-    void SetLayout(int panelColumns, std::vector<Field> fields);
+    // A first field of automatic width gets at least `firstFieldMinimum`
+    // columns where the panel allows: the fields on its right are left out,
+    // the last first, until it has them.
+    void SetLayout(int panelColumns, std::vector<Field> fields, int firstFieldMinimum = 0);
     void ReserveRows(int rows);
     void AddRow(uint8_t colour, bool selected);
     void AddTextCell(std::string_view text);
@@ -100,9 +103,10 @@ private:
 
     // Painting (VTablePanelPaint.cpp).
     void KeepCursorOnPage(int rowsPerColumn);
-    int AutomaticWidth(int columnWidth) const;
-    std::vector<Span> FieldSpans(int columnWidth, int automatic) const;
-    void DrawLines(int columnWidth, int automatic, int separator);
+    int ShownFields(int columnWidth) const;
+    int AutomaticWidth(int columnWidth, int shown) const;
+    std::vector<Span> FieldSpans(int columnWidth, int automatic, int shown) const;
+    void DrawLines(int columnWidth, int automatic, int shown, int separator);
     void DrawHeaders(int columnWidth, const std::vector<Span>& spans);
     void DrawRows(int columnWidth, const std::vector<Span>& spans, int rowsPerColumn);
     int DrawCell(int row, int field, int x, int y, int width);
@@ -119,6 +123,7 @@ private:
     int m_titlesRow = 1;
     int m_rowsPerColumn = 1;
     std::vector<Field> m_fields;
+    int m_firstFieldMinimum = 0;
     std::vector<TableCell> m_cells;
     std::string m_cellText;
     std::vector<uint8_t> m_rowColours;

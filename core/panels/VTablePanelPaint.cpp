@@ -51,9 +51,10 @@ int VTablePanel::Paint()
         PutChar(x, separator, Text::Cp437(kHorizontalLine));
     int rowsPerColumn = Height() - m_titlesRow - m_infoRows - 3;
     KeepCursorOnPage(rowsPerColumn);
-    int automatic = AutomaticWidth(columnWidth);
-    DrawLines(columnWidth, automatic, separator);
-    std::vector<Span> spans = FieldSpans(columnWidth, automatic);
+    int shown = ShownFields(columnWidth);
+    int automatic = AutomaticWidth(columnWidth, shown);
+    DrawLines(columnWidth, automatic, shown, separator);
+    std::vector<Span> spans = FieldSpans(columnWidth, automatic, shown);
     if (m_titlesRow != 0 && Height() - m_infoRows > 3)
         DrawHeaders(columnWidth, spans);
     if (rowsPerColumn > 0 && columnWidth > 0)
@@ -71,27 +72,41 @@ void VTablePanel::KeepCursorOnPage(int rowsPerColumn)
         m_top = m_cursor - PageRows() + 1;
 }
 
-// What the automatic fields share of the panel column, equally.
-int VTablePanel::AutomaticWidth(int columnWidth) const
+// The first `shown` fields; the others do not fit beside the first one's
+// minimum.
+int VTablePanel::ShownFields(int columnWidth) const
+{
+    int shown = FieldCount();
+    if (m_firstFieldMinimum <= 0 || m_fields.empty() || m_fields[0].width != 0)
+        return shown;
+    while (shown > 1 && AutomaticWidth(columnWidth, shown) < m_firstFieldMinimum)
+        --shown;
+    return shown;
+}
+
+// What the automatic fields among the first `shown` share of the panel
+// column, equally.
+int VTablePanel::AutomaticWidth(int columnWidth, int shown) const
 {
     int used = 0;
     int automatic = 0;
-    for (const Field& field : m_fields) {
-        used += field.width + 1;
-        automatic += field.width == 0 ? 1 : 0;
+    for (int i = 0; i < shown; ++i) {
+        used += m_fields[i].width + 1;
+        automatic += m_fields[i].width == 0 ? 1 : 0;
     }
     return std::max((columnWidth - used) / std::max(automatic, 1), 0);
 }
 
 // The last field, and any field that would reach past the panel column,
 // takes the rest of the column but one cell.
-std::vector<VTablePanel::Span> VTablePanel::FieldSpans(int columnWidth, int automatic) const
+std::vector<VTablePanel::Span> VTablePanel::FieldSpans(
+    int columnWidth, int automatic, int shown) const
 {
     std::vector<Span> spans;
     int offset = 0;
-    for (size_t i = 0; i < m_fields.size(); ++i) {
+    for (int i = 0; i < shown; ++i) {
         int width = m_fields[i].width != 0 ? m_fields[i].width : automatic;
-        if (i + 1 == m_fields.size() || offset + width > columnWidth - 1)
+        if (i + 1 == shown || offset + width > columnWidth - 1)
             width = columnWidth - offset - 1;
         width = std::max(width, 0);
         spans.push_back({ offset, width });
@@ -102,11 +117,11 @@ std::vector<VTablePanel::Span> VTablePanel::FieldSpans(int columnWidth, int auto
 
 // The lines between fields and between panel columns, joining the
 // separator line with up-tees.
-void VTablePanel::DrawLines(int columnWidth, int automatic, int separator)
+void VTablePanel::DrawLines(int columnWidth, int automatic, int shown, int separator)
 {
     std::vector<int> lines;
     int x = 0;
-    for (size_t i = 0; i + 1 < m_fields.size(); ++i) {
+    for (int i = 0; i + 1 < shown; ++i) {
         x += (m_fields[i].width != 0 ? m_fields[i].width : automatic) + 1;
         if (x > 0 && x < columnWidth)
             lines.push_back(x);
@@ -151,7 +166,7 @@ void VTablePanel::DrawRows(int columnWidth, const std::vector<Span>& spans, int 
     for (int drawn = 0, row = m_top; row < RowCount() && drawn < page; ++row, ++drawn) {
         int x = drawn / rowsPerColumn * columnWidth + 1;
         int y = FirstRowLine() + drawn % rowsPerColumn;
-        for (int field = 0; field < FieldCount(); ++field) {
+        for (int field = 0; field < static_cast<int>(spans.size()); ++field) {
             if (spans[field].width <= 0)
                 continue;
             int length = DrawCell(row, field, x + spans[field].offset, y, spans[field].width);

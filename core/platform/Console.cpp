@@ -73,11 +73,11 @@ int Console::Init(int16_t* width, int16_t* height)
     m_inputFailed = false;
     m_queryPending = m_caps.keyboardModes && m_keyboard == Keyboard::Unknown;
     m_keyboardModeOn = m_caps.keyboardModes && m_keyboard != Keyboard::Unknown;
-    Terminal::SetRestore(RestoreBytes());
+    KeepSignalBytes();
     if (!Terminal::Take())
         return -1;
     m_started = true;
-    Terminal::Write(InitBytes());
+    Terminal::Write(InitBytes(m_queryPending));
     m_screen = ScreenEncoder(m_caps, m_width, m_height);
     FitSavedScreen();
     PaintSavedScreen();
@@ -89,7 +89,9 @@ int Console::Init(int16_t* width, int16_t* height)
     return 0;
 }
 
-std::string Console::InitBytes() const
+// What sets the terminal up: first with the keyboard query when it is
+// still to be asked, and after a stop without it.
+std::string Console::InitBytes(bool query) const
 {
     std::string bytes;
     if (m_caps.titles)
@@ -97,7 +99,7 @@ std::string Console::InitBytes() const
     // The kitty flags belong to the screen they were set on: set them on
     // the alternate one.
     bytes += m_caps.altScreenOn;
-    if (m_queryPending)
+    if (query)
         bytes += kKeyboardQuery;
     else if (m_keyboardModeOn)
         bytes += m_keyboard == Keyboard::Kitty ? kKittyPush : kModifyOtherKeysOn;
@@ -124,6 +126,12 @@ std::string Console::RestoreBytes() const
     if (m_caps.titles)
         bytes += kTitlePop;
     return bytes;
+}
+
+void Console::KeepSignalBytes() const
+{
+    Terminal::SetRestore(RestoreBytes());
+    Terminal::SetRetake(InitBytes(false));
 }
 
 int Console::Done()
@@ -224,7 +232,7 @@ void Console::TakeKeyboardReply(bool enable)
     m_keyboardModeOn = true;
     // The restore bytes first: a signal between the two lines then switches
     // off a mode that is not on yet, which is harmless.
-    Terminal::SetRestore(RestoreBytes());
+    KeepSignalBytes();
     Terminal::Write(m_keyboard == Keyboard::Kitty ? kKittyPush : kModifyOtherKeysOn);
 }
 
@@ -242,7 +250,9 @@ void Console::AwaitKeyboardReply()
 int Console::Input(KeyEvent* event)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_started || event == nullptr)
+    // Asked to close: every loop ends as if the terminal were gone, so the
+    // program closes the way it does then, jobs cancelled and settings stored.
+    if (!m_started || event == nullptr || Terminal::CloseSignal() != 0)
         return -1;
     if (m_decoder.Next(event))
         return 0;
@@ -305,7 +315,8 @@ int Console::SetTitle(const char* title)
     std::lock_guard lock(m_mutex);
     if (!m_started)
         return -1;
-    m_screen.SetTitle(title != nullptr ? title : "");
+    m_title = title != nullptr ? title : "";
+    m_screen.SetTitle(m_title);
     return 0;
 }
 
@@ -355,11 +366,17 @@ int Console::CheckResize(int16_t* width, int16_t* height)
         return -1;
     if (!Terminal::TakeResize())
         return 0;
+    bool continued = Terminal::TakeContinued();
     int newWidth = 0;
     int newHeight = 0;
     Terminal::Size(&newWidth, &newHeight);
-    if (newWidth == m_width && newHeight == m_height)
+    if (continued) {
+        // The terminal was set up anew: nothing on it is known any more.
+        m_screen = ScreenEncoder(m_caps, m_width, m_height);
+        m_screen.SetTitle(m_title);
+    } else if (newWidth == m_width && newHeight == m_height) {
         return 0;
+    }
     m_width = newWidth;
     m_height = newHeight;
     UserConsole::Resize(m_width, m_height);

@@ -3,7 +3,9 @@
 //
 // The terminal is taken by Init and given back by Done, by the end signals
 // (see Terminal) and through ConEmergencyRestore by the crash report. While
-// taken, the keyboard is read raw: Ctrl+C and Ctrl+Z are keys. Every
+// taken, the keyboard is read raw: Ctrl+C and Ctrl+Z are keys. A stop from
+// outside gives it back for as long as the process is stopped; CheckResize
+// then reports a new screen, so that everything is drawn again. Every
 // operation takes the console's lock.
 #pragma once
 
@@ -41,8 +43,10 @@ private:
     enum class Keyboard { Unknown, Kitty, Legacy };
 
     void DoneLocked();
-    std::string InitBytes() const;
+    std::string InitBytes(bool query) const;
     std::string RestoreBytes() const;
+    // Hands the terminal the bytes its signal handlers write.
+    void KeepSignalBytes() const;
     void FitSavedScreen();
     const std::vector<Cell>& Background();
     void PaintSavedScreen();
@@ -67,6 +71,7 @@ private:
     std::vector<Cell> m_saved;
     int m_savedWidth = 0;
     int m_savedHeight = 0;
+    std::string m_title; // shown again after a stop
     // The user console's picture, when its capture is on.
     std::vector<Cell> m_userPicture;
 };

@@ -30,8 +30,9 @@ int ConGetCapture();
 // Prints `length` bytes of text for the user while the console does not
 // hold the terminal (before ConInit, or between ConDone and ConInit): on the
 // terminal, and with the capture on in the picture as well. While the
-// console holds the terminal, the text goes to the picture only. 0, or -1
-// for null text or a failed write.
+// console holds the terminal, the text goes to the picture only. Control
+// characters but "\n" are shown as visible marks, never sent as themselves.
+// 0, or -1 for null text or a failed write.
 int ConUserPrint(const char* text, size_t length);
 
 // Sends what ConWrite and the cursor calls queued to the terminal in one
@@ -43,7 +44,8 @@ int ConFlush();
 int ConWait(int timeoutMs);
 // Ends a ConWait early; callable from any thread.
 void ConWake();
-// 1 and the new size when the terminal was resized since the last call.
+// 1 and the new size when the terminal was resized since the last call, or
+// was taken back after a stop (then everything must be drawn anew).
 int ConCheckResize(int16_t* width, int16_t* height);
 // Sends text to the terminal's clipboard (OSC 52) with the next ConFlush;
 // -1 when not taken or the terminal has no clipboard for us.

@@ -3,6 +3,7 @@
 // the terminal emulator on the master side.
 #include "kit/Pty.h"
 #include "platform/ConsoleCore.h"
+#include "platform/Terminal.h"
 #include "vantor/Console.h"
 
 #include <chrono>
@@ -307,6 +308,8 @@ TEST(ConsoleTest, ReportsAResize)
 
 class ConsoleSignalTest : public ::testing::TestWithParam<int> { };
 
+// SIGQUIT and SIGINT (which only kill sends: the keys are keys) end the
+// program at once.
 TEST_P(ConsoleSignalTest, GivesTheTerminalBackAndEndsBySignal)
 {
     int signal = GetParam();
@@ -333,8 +336,63 @@ TEST_P(ConsoleSignalTest, GivesTheTerminalBackAndEndsBySignal)
     EXPECT_NE(child.Output().find("\x1b[?2004l", taken), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(EndSignals, ConsoleSignalTest,
-    ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT),
+INSTANTIATE_TEST_SUITE_P(EndSignals, ConsoleSignalTest, ::testing::Values(SIGQUIT, SIGINT),
+    [](const ::testing::TestParamInfo<int>& info) {
+        return std::string(sigabbrev_np(info.param));
+    });
+
+class ConsoleCloseSignalTest : public ::testing::TestWithParam<int> { };
+
+// SIGHUP and SIGTERM ask the program to close: input ends, as when the
+// terminal goes away, so that every loop ends and the program can close in
+// order; the console tells which signal it was.
+TEST_P(ConsoleCloseSignalTest, EndsInputSoTheProgramClosesInOrder)
+{
+    int signal = GetParam();
+    PtyChild child([signal] {
+        if (ConInit(nullptr, nullptr) != 0)
+            return 1;
+        KeyEvent event;
+        int got = 0;
+        while ((got = ConInput(&event)) >= 0)
+            ConWait(-1);
+        ConDone();
+        return Terminal::CloseSignal() == signal ? 0 : 2;
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.ReadUntil(kInitDone));
+    size_t taken = child.Output().size();
+    kill(child.Pid(), signal);
+    EXPECT_TRUE(ExitedWith(child.Wait(), 0));
+    EXPECT_TRUE(child.ModesRestored());
+    EXPECT_NE(child.Output().find(kRestoreDone, taken), std::string::npos);
+}
+
+// A program that does not close (it is stuck) ends at the second request.
+TEST_P(ConsoleCloseSignalTest, ASecondOneEndsAtOnce)
+{
+    int signal = GetParam();
+    PtyChild child([] {
+        if (ConInit(nullptr, nullptr) != 0)
+            return 1;
+        KeyEvent event;
+        while (ConInput(&event) >= 0)
+            ConWait(-1);
+        [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, "asked", 5);
+        for (;;)
+            pause();
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.ReadUntil(kInitDone));
+    kill(child.Pid(), signal);
+    ASSERT_TRUE(child.ReadUntil("asked"));
+    kill(child.Pid(), signal);
+    int status = child.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(child.ModesRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseSignals, ConsoleCloseSignalTest, ::testing::Values(SIGTERM, SIGHUP),
     [](const ::testing::TestParamInfo<int>& info) {
         return std::string(sigabbrev_np(info.param));
     });

@@ -64,10 +64,18 @@ constexpr SignalNames kSignalNames[] = {
     { SIGABRT, "EXCEPTION_UNKNOWN", nullptr, 0 },
 };
 
+// clang-format off
+constexpr CodeName kSignalTitles[] = {
+    { SIGSEGV, "SIGSEGV" }, { SIGBUS, "SIGBUS" }, { SIGILL, "SIGILL" },
+    { SIGFPE, "SIGFPE" }, { SIGTRAP, "SIGTRAP" }, { SIGABRT, "SIGABRT" },
+};
+// clang-format on
+
 struct Fault {
     const char* name;
     const char* access = nullptr; // "read" or "write" for an access violation
     uintptr_t address = 0;
+    bool sent = false; // by another process, which `info` names
 };
 
 bool NearStack(uintptr_t address, uintptr_t sp)
@@ -75,8 +83,14 @@ bool NearStack(uintptr_t address, uintptr_t sp)
     return (address >= sp ? address - sp : sp - address) <= kStackReach;
 }
 
+// kill(), sigqueue() and the like from another process; an abort or raise
+// of our own is reported as the fault it stands for.
+bool SentByAnother(const siginfo_t* info) { return info->si_code <= 0 && info->si_pid != getpid(); }
+
 Fault Classify(int signal, const siginfo_t* info, const ucontext_t* context)
 {
+    if (SentByAnother(info))
+        return { .name = "EXCEPTION_UNKNOWN", .sent = true };
     if (signal != SIGSEGV)
         return { CrashExceptionName(signal, info->si_code) };
     auto address = reinterpret_cast<uintptr_t>(info->si_addr);
@@ -94,6 +108,23 @@ void RunHooks()
     }
 }
 
+// ": SIGSEGV sent by process 1234 (user 1000)".
+void AddSender(ReportText& text, int signal, const siginfo_t* info)
+{
+    text.Add(": ");
+    const char* title = "signal";
+    for (const CodeName& known : kSignalTitles) {
+        if (known.code == signal)
+            title = known.name;
+    }
+    text.Add(title);
+    text.Add(" sent by process ");
+    text.AddDecimal(static_cast<uint64_t>(info->si_pid));
+    text.Add(" (user ");
+    text.AddDecimal(static_cast<uint64_t>(info->si_uid));
+    text.Add(")");
+}
+
 void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context)
 {
     Fault fault = Classify(signal, info, context);
@@ -109,9 +140,21 @@ void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context)
         text.Add(" memory at 0x");
         text.AddHex(fault.address, kAddressDigits);
     }
+    if (fault.sent)
+        AddSender(text, signal, info);
     text.Add("\n\n");
     CrashAddRegisters(text, context);
     text.WriteTo(STDOUT_FILENO);
+    ReportText path;
+    ReportText saved;
+    if (CrashSaveReport(text, path)) {
+        saved.Add("The report was saved to ");
+        saved.Add(path.Text());
+        saved.Add("\n");
+    } else {
+        saved.Add("The report could not be saved to a file.\n");
+    }
+    saved.WriteTo(STDOUT_FILENO);
 }
 
 // Ends the process by `signal` with its default action, as if nothing had
@@ -187,9 +230,22 @@ CrashAltStack::~CrashAltStack()
 
 void ReportText::Add(const char* text)
 {
-    size_t length = std::min(strlen(text), sizeof m_text - m_length);
+    size_t length = std::min(strlen(text), sizeof m_text - 1 - m_length);
     memcpy(m_text + m_length, text, length);
     m_length += length;
+    m_text[m_length] = '\0';
+}
+
+void ReportText::AddDecimal(uint64_t value)
+{
+    char digits[24];
+    char* start = digits + sizeof digits - 1;
+    *start = '\0';
+    do {
+        *--start = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    Add(start);
 }
 
 void ReportText::AddHex(uint64_t value, int digits)
@@ -222,14 +278,15 @@ void ReportText::AddRow(const char* const names[], const uint64_t values[], int 
     Add("\n");
 }
 
-void ReportText::WriteTo(int fd) const
+bool ReportText::WriteTo(int fd) const
 {
     for (size_t done = 0; done < m_length;) {
         ssize_t written = write(fd, m_text + done, m_length - done);
         if (written <= 0)
-            return;
+            return false;
         done += static_cast<size_t>(written);
     }
+    return true;
 }
 
 void KeSetCrashHook(void (*hook)())
@@ -252,6 +309,7 @@ int KeSetExceptionFilter()
     // The thread that installs the report is the user-interface thread; the
     // threads from KeThread get their own alternate stacks.
     static CrashAltStack mainThreadStack;
+    CrashPrepareReportFile();
     struct sigaction action { };
     action.sa_sigaction = OnFatalSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;

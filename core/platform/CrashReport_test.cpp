@@ -3,13 +3,18 @@
 #include "vantor/Kernel.h"
 
 #include <cfenv>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +28,9 @@ struct Crash {
 void RestoreTerminal() { [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, "restored\n", 9); }
 
 // Runs `crash` in a child with the crash report installed and returns what
-// the child printed and the signal it died of (0 if it did not).
-Crash RunCrash(void (*crash)())
+// the child printed and the signal it died of (0 if it did not). `prepare`
+// runs in the child first.
+Crash RunCrash(void (*crash)(), const std::function<void()>& prepare)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -35,6 +41,7 @@ Crash RunCrash(void (*crash)())
         setrlimit(RLIMIT_CORE, &noCore);
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
+        prepare();
         KeSetCrashHook(RestoreTerminal);
         KeSetExceptionFilter();
         KeSetExceptionFilter(); // a second call changes nothing
@@ -109,6 +116,18 @@ void Breakpoint()
 
 void Abort() { std::abort(); }
 
+// As `kill -SEGV` from a shell: nothing faulted.
+void SentByAnotherProcess()
+{
+    pid_t self = getpid();
+    if (fork() == 0) {
+        kill(self, SIGSEGV);
+        _exit(0);
+    }
+    for (;;)
+        pause();
+}
+
 // Touching a mapping beyond the end of its file.
 void ReadPastEndOfFile()
 {
@@ -151,8 +170,28 @@ struct CrashCase {
 
 const std::string kAnyAddress = "0x[0-9a-f]{16}";
 const std::string kThread = " in thread [0-9a-f]{8}";
+const std::string kSaved = "The report was saved to ([^\n]+)\n";
 
-TEST(CrashReport, NamesTheFaultAndDiesOfTheSignal)
+// Each test keeps its reports in a state directory of its own.
+class CrashReport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vantor-crash-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    Crash Run(void (*crash)())
+    {
+        return RunCrash(crash, [&] { setenv("XDG_STATE_HOME", m_dir.c_str(), 1); });
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(CrashReport, NamesTheFaultAndDiesOfTheSignal)
 {
     g_readOnlyPage = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(g_readOnlyPage, MAP_FAILED);
@@ -179,9 +218,12 @@ TEST(CrashReport, NamesTheFaultAndDiesOfTheSignal)
                 + Hex(kBadAddress) },
         { "worker overflow", OverflowInWorker, SIGSEGV,
             "EXCEPTION_STACK_OVERFLOW at " + kAnyAddress + kThread },
+        { "sent", SentByAnotherProcess, SIGSEGV,
+            "EXCEPTION_UNKNOWN at " + kAnyAddress + kThread
+                + ": SIGSEGV sent by process [0-9]+ \\(user [0-9]+\\)" },
     };
     for (const auto& c : cases) {
-        Crash crash = RunCrash(c.crash);
+        Crash crash = Run(c.crash);
         EXPECT_EQ(crash.signal, c.signal) << c.what;
         // The terminal is given back before the report prints.
         EXPECT_TRUE(
@@ -192,7 +234,7 @@ TEST(CrashReport, NamesTheFaultAndDiesOfTheSignal)
     munmap(g_readOnlyPage, 4096);
 }
 
-TEST(CrashReport, NamesBySignalAndCode)
+TEST_F(CrashReport, NamesBySignalAndCode)
 {
     struct Case {
         int signal;
@@ -226,9 +268,9 @@ TEST(CrashReport, NamesBySignalAndCode)
 }
 
 #if defined(__x86_64__)
-TEST(CrashReport, RegisterBlockOfThisProcessor)
+TEST_F(CrashReport, RegisterBlockOfThisProcessor)
 {
-    Crash crash = RunCrash(ReadBadAddress);
+    Crash crash = Run(ReadBadAddress);
     const std::string v = "[0-9a-f]{16}";
     std::regex layout("^restored\nEXCEPTION_ACCESS_VIOLATION at 0x(" + v
         + ") in thread ([0-9a-f]{8}).*\n\n"
@@ -251,21 +293,64 @@ TEST(CrashReport, RegisterBlockOfThisProcessor)
         + v
         + ")\n"
           "ss:rsp   ([0-9a-f]{4}|----):"
-        + v + "\n\n$");
+        + v + "\n\n" + kSaved + "$");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(crash.output, match, layout)) << crash.output;
     EXPECT_EQ(match[1], match[4]); // the code address is rip
 }
 #endif
 
-TEST(CrashReport, ThreadNumberIsTheFaultingThreads)
+TEST_F(CrashReport, ThreadNumberIsTheFaultingThreads)
 {
-    Crash crash = RunCrash(ReadBadAddress);
+    Crash crash = Run(ReadBadAddress);
     std::smatch match;
     ASSERT_TRUE(std::regex_search(crash.output, match, std::regex(" in thread ([0-9a-f]{8})")));
     // The child's main thread has the child's process id, which differs from
     // any thread of ours.
     EXPECT_NE(std::stoul(match[1], nullptr, 16), static_cast<unsigned long>(getpid()));
+}
+
+// The report outlives the terminal: the same text in a file of its own,
+// private to the user, in the state directory, made when missing.
+TEST_F(CrashReport, TheReportIsSavedToAFileWhosePathIsPrinted)
+{
+    struct Place {
+        const char* what;
+        const char* state; // XDG_STATE_HOME; null: unset
+        std::string directory; // under the test's directory
+    };
+    const Place places[] = {
+        { "state home", "/state", "/state/vantor" },
+        { "default", nullptr, "/home/.local/state/vantor" },
+        { "relative state home", "state", "/home/.local/state/vantor" },
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        std::filesystem::remove_all(m_dir + "/state");
+        std::filesystem::remove_all(m_dir + "/home");
+        Crash crash = RunCrash(ReadBadAddress, [&] {
+            setenv("HOME", (m_dir + "/home").c_str(), 1);
+            if (place.state == nullptr)
+                unsetenv("XDG_STATE_HOME");
+            else
+                setenv("XDG_STATE_HOME",
+                    (place.state[0] == '/' ? m_dir + place.state : place.state).c_str(), 1);
+        });
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(crash.output, match, std::regex("\n" + kSaved + "$")))
+            << crash.output;
+        std::string path = match[1];
+        EXPECT_TRUE(std::regex_match(
+            path, std::regex(m_dir + place.directory + "/crash-[0-9]{8}-[0-9]{6}-[0-9]+\\.txt")))
+            << path;
+        std::ifstream file(path, std::ios::binary);
+        std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string printed = crash.output.substr(0, match.position(0) + 1);
+        EXPECT_EQ("restored\n" + saved, printed);
+        struct stat info { };
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
 }
 
 } // namespace

@@ -66,19 +66,24 @@ int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modif
     return SetTimes(path, modificationTime, accessTime) == 0 ? FsSucceed() : -1;
 }
 
-int FsCopyAttrTime(const char* source, const char* target)
+int FsCopyAttrTime(const struct stat& source, const char* target)
 {
-    if (source == nullptr || target == nullptr)
+    if (target == nullptr)
         return FsFailWith(KeErr::InvalidParameter);
-    struct stat from {
-    }, to {};
-    if (lstat(source, &from) != 0)
-        return FsFail(source, errno);
+    struct stat to { };
     if (lstat(target, &to) != 0)
         return FsFail(target, errno);
-    if (!S_ISLNK(from.st_mode) && SetMode(target, to, from.st_mode & kCopiedBits) != 0)
+    if (!S_ISLNK(source.st_mode) && SetMode(target, to, source.st_mode & kCopiedBits) != 0)
         return -1;
-    return SetTimes(target, &from.st_mtim, &from.st_atim) == 0 ? FsSucceed() : -1;
+    return SetTimes(target, &source.st_mtim, &source.st_atim) == 0 ? FsSucceed() : -1;
+}
+
+int FsCopyAttrTimeFd(const struct stat& source, int fd)
+{
+    timespec times[2] = { source.st_atim, source.st_mtim };
+    if (fchmod(fd, source.st_mode & kCopiedBits) != 0 || futimens(fd, times) != 0)
+        return FsFail(nullptr, errno);
+    return FsSucceed();
 }
 
 int FsIsLink(const char* path)
@@ -88,4 +93,18 @@ int FsIsLink(const char* path)
         return path == nullptr ? FsFailWith(KeErr::InvalidParameter) : FsFail(path, errno);
     FsSucceed();
     return S_ISLNK(info.st_mode) ? 1 : 0;
+}
+
+int FsReadLink(const char* path, char* buffer, int size)
+{
+    if (path == nullptr || buffer == nullptr || size < 1)
+        return FsFailWith(KeErr::InvalidParameter);
+    ssize_t length = readlink(path, buffer, static_cast<size_t>(size));
+    if (length < 0)
+        return FsFail(path, errno);
+    if (length >= size)
+        return FsFailWith(KeErr::InvalidName);
+    buffer[length] = '\0';
+    FsSucceed();
+    return static_cast<int>(length);
 }

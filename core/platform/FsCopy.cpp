@@ -1,7 +1,8 @@
-// Copying one file on a thread of its own: the copy loop, the kernel's copy
-// (copy_file_range) where the file systems allow it, symbolic links copied as
-// links, resuming after the part a destination already holds, and stopping
-// between blocks when the watcher asks.
+// Copying files: the contents of one open file into another (the loop, the
+// kernel's copy where the file systems allow it, holes kept), and FsCopy,
+// which copies one file named by its path on a thread of its own: symbolic
+// links copied as links, resuming after the part a destination already
+// holds, and stopping between blocks when the watcher asks.
 #include "platform/FsCopy.h"
 
 #include "platform/FsCore.h"
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <linux/futex.h>
 #include <memory>
 #include <new>
@@ -26,28 +28,251 @@
 
 namespace {
 
-constexpr uint64_t kBufferStep = 65536;
+constexpr uint64_t kBufferStep = 128 * 1024;
+constexpr uint64_t kLargestBuffer = 8 * kBufferStep;
 constexpr size_t kPageSize = 4096;
 // The kernel's copy moves this many loop buffers per call: large enough
 // for it to clone or move whole extents, small enough for the progress to
 // move often.
-constexpr uint64_t kKernelChunkBuffers = 16;
+constexpr uint64_t kKernelChunkBuffers = 8;
+// A range that goes on until the source ends.
+constexpr uint64_t kToTheEnd = std::numeric_limits<uint64_t>::max();
+
+struct Free {
+    void operator()(char* memory) const { free(memory); }
+};
+
+// One buffer per thread, kept from file to file: a copy of many small
+// files asks the allocator (and the kernel, for a buffer this large)
+// nothing per file.
+char* Buffer(size_t size)
+{
+    thread_local std::unique_ptr<char, Free> buffer;
+    thread_local size_t capacity = 0;
+    if (capacity < size) {
+        buffer.reset(static_cast<char*>(aligned_alloc(kPageSize, size)));
+        capacity = buffer != nullptr ? size : 0;
+    }
+    return buffer.get();
+}
+
+// Writing fails on the way to the disk; reading fails at the source.
+bool IsWriteError(int err) { return err == ENOSPC || err == EFBIG || err == EDQUOT; }
+
+int WriteAll(int fd, const char* data, size_t size, off_t offset)
+{
+    while (size > 0) {
+        ssize_t done = pwrite(fd, data, size, offset);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return done < 0 ? errno : ENOSPC;
+        data += done;
+        size -= static_cast<size_t>(done);
+        offset += done;
+    }
+    return 0;
+}
+
+// Looks sparse: fewer blocks than its length needs. Only then are its
+// holes looked for, which costs two more calls per stretch of data.
+bool LooksSparse(const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && info.st_size > 0
+        && static_cast<uint64_t>(info.st_blocks) * 512 < static_cast<uint64_t>(info.st_size);
+}
+
+class Copier {
+public:
+    Copier(int from, int to, uint32_t flags, FsCopyWatch& watch)
+        : m_from(from)
+        , m_to(to)
+        , m_kernel((flags & kFsCopyKernel) != 0)
+        , m_watch(watch)
+    { }
+
+    FsCopyEnd Run(const struct stat& info, uint64_t offset)
+    {
+        m_size = static_cast<uint64_t>(info.st_size);
+        if (m_size > offset + kBufferStep)
+            posix_fadvise(m_from, static_cast<off_t>(offset), 0, POSIX_FADV_SEQUENTIAL);
+        if (!LooksSparse(info) || !CopyStretches(offset)) {
+            uint64_t at = offset;
+            CopyRange(at, kToTheEnd);
+            m_end.length = at;
+        }
+        KeSetError(m_end.error);
+        return m_end;
+    }
+
+private:
+    enum class Step { Ended, GoOn, Stop };
+
+    // The stretches of data one by one, the holes between them skipped and
+    // the length set at the end. False when the file system cannot tell
+    // holes from data: then nothing has been done yet.
+    bool CopyStretches(uint64_t offset)
+    {
+        for (uint64_t at = offset;;) {
+            off_t data = lseek(m_from, static_cast<off_t>(at), SEEK_DATA);
+            if (data < 0 && at == offset && (errno == EINVAL || errno == EOPNOTSUPP))
+                return false;
+            if (data < 0 && errno != ENXIO) {
+                Failed(errno, false);
+                return true;
+            }
+            if (data < 0)
+                break; // only a hole is left
+            off_t hole = lseek(m_from, data, SEEK_HOLE);
+            if (hole < 0) {
+                Failed(errno, false);
+                return true;
+            }
+            at = static_cast<uint64_t>(data);
+            if (CopyRange(at, static_cast<uint64_t>(hole)) == Step::Stop)
+                return true;
+            // It ended before the hole: that is where it ends now.
+            if (at < static_cast<uint64_t>(hole))
+                return Finish(at);
+        }
+        // The length the source has now, holes at its end included.
+        struct stat info { };
+        if (fstat(m_from, &info) != 0) {
+            Failed(errno, false);
+            return true;
+        }
+        return Finish(static_cast<uint64_t>(info.st_size));
+    }
+
+    // The copy takes the source's length: a hole at the end has no data
+    // that would have made it as long.
+    bool Finish(uint64_t length)
+    {
+        m_end.length = length;
+        if (ftruncate(m_to, static_cast<off_t>(length)) != 0)
+            Failed(errno, true);
+        return true;
+    }
+
+    // Copies from `at` (advancing it) to `end`, or until the source ends.
+    Step CopyRange(uint64_t& at, uint64_t end)
+    {
+        if (m_kernel) {
+            Step step = CopyInKernel(at, end);
+            if (step != Step::GoOn)
+                return step;
+        }
+        return CopyLoop(at, end);
+    }
+
+    // GoOn when the loop must take over from where the kernel stopped: the
+    // file systems leave the copy to us, or the kernel finds the end of a
+    // file before its size or at once (files whose contents are made as
+    // they are read, or a file cut meanwhile, which the loop then finds
+    // ended too).
+    Step CopyInKernel(uint64_t& at, uint64_t end)
+    {
+        uint64_t start = at;
+        size_t chunk = FsCopyBufferSize(end - at) * kKernelChunkBuffers;
+        while (at < end) {
+            auto in = static_cast<off_t>(at);
+            off_t out = in;
+            size_t want = static_cast<size_t>(std::min<uint64_t>(chunk, end - at));
+            ssize_t done = copy_file_range(m_from, &in, m_to, &out, want, 0);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done < 0
+                && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                m_kernel = false;
+                return Step::GoOn;
+            }
+            if (done < 0)
+                return Failed(errno, IsWriteError(errno));
+            if (done == 0)
+                return at < m_size || at == start ? Step::GoOn : Step::Ended;
+            if (!Advance(at, static_cast<uint64_t>(done)))
+                return Step::Stop;
+        }
+        return Step::Ended;
+    }
+
+    Step CopyLoop(uint64_t& at, uint64_t end)
+    {
+        size_t size = FsCopyBufferSize(end == kToTheEnd ? 0 : end - at);
+        char* buffer = Buffer(kLargestBuffer);
+        if (buffer == nullptr)
+            return Failed(ENOMEM, false);
+        while (at < end) {
+            size_t want = static_cast<size_t>(std::min<uint64_t>(size, end - at));
+            ssize_t done = pread(m_from, buffer, want, static_cast<off_t>(at));
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done < 0)
+                return Failed(errno, false);
+            if (done == 0)
+                return Step::Ended;
+            if (int error
+                = WriteAll(m_to, buffer, static_cast<size_t>(done), static_cast<off_t>(at)))
+                return Failed(error, true);
+            if (!Advance(at, static_cast<uint64_t>(done)))
+                return Step::Stop;
+        }
+        return Step::Ended;
+    }
+
+    // Counts what was copied; false when the watcher stops the copy.
+    bool Advance(uint64_t& at, uint64_t done)
+    {
+        at += done;
+        m_end.copied += done;
+        if (m_watch.Go(m_end.copied))
+            return true;
+        m_end.stopped = true;
+        return false;
+    }
+
+    Step Failed(int err, bool atDestination)
+    {
+        m_end.error = KeErrorFromErrno(err);
+        m_end.atDestination = atDestination;
+        return Step::Stop;
+    }
+
+    int m_from;
+    int m_to;
+    bool m_kernel;
+    FsCopyWatch& m_watch;
+    uint64_t m_size = 0; // as the source's size said at the start
+    FsCopyEnd m_end;
+};
+
+// FsCopy: one file named by its path, on a thread of its own.
 
 struct CopyJob {
     std::string source;
     std::string destination;
     FsCopyProgress* progress;
     uint32_t flags;
-
-    // The watcher asks the copy to stop by settling the status itself.
-    bool Stopped() const { return FsCopyStatus(*progress).load(std::memory_order_relaxed) != -1; }
-};
-
-struct Free {
-    void operator()(char* memory) const { free(memory); }
 };
 
 int ErrorOf(const std::string& path, int err) { return FsErrorFromErrno(path.c_str(), err); }
+
+// The watcher asks the copy to stop by settling the status itself.
+class ProgressWatch : public FsCopyWatch {
+public:
+    explicit ProgressWatch(FsCopyProgress& progress)
+        : m_progress(progress)
+    { }
+
+    bool Go(uint64_t copied) override
+    {
+        FsCopyBytes(m_progress) = copied;
+        return FsCopyStatus(m_progress).load(std::memory_order_relaxed) == -1;
+    }
+
+private:
+    FsCopyProgress& m_progress;
+};
 
 // The destination's open flags: without replace or resume it must be new,
 // so an existing one is never opened.
@@ -71,96 +296,6 @@ int DestinationRefusal(const std::string& destination, const struct stat& source
         return FsErr::SharingViolation;
     return S_ISREG(info.st_mode) ? 0 : FsErr::NotSupported;
 }
-
-int WriteAll(int fd, const char* data, size_t size, off_t offset)
-{
-    while (size > 0) {
-        ssize_t done = pwrite(fd, data, size, offset);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return done < 0 ? errno : ENOSPC;
-        data += done;
-        size -= static_cast<size_t>(done);
-        offset += done;
-    }
-    return 0;
-}
-
-class FileCopier {
-public:
-    FileCopier(const CopyJob& job, int source, int destination, off_t offset)
-        : m_job(job)
-        , m_source(source)
-        , m_destination(destination)
-        , m_offset(offset)
-    { }
-
-    // Copies from the offset to the source's end; 0 or the error.
-    int Run(uint64_t remaining)
-    {
-        if ((m_job.flags & kFsCopyKernel) != 0) {
-            int status = 0;
-            if (CopyInKernel(remaining, status))
-                return status;
-        }
-        return CopyLoop(remaining);
-    }
-
-private:
-    // False when the file systems leave the copy to us: the loop then goes
-    // on from where the kernel stopped. That includes a file the kernel
-    // reports as ended before its size (files whose contents are made as
-    // they are read).
-    bool CopyInKernel(uint64_t remaining, int& status)
-    {
-        size_t chunk = FsCopyBufferSize(remaining) * kKernelChunkBuffers;
-        off_t end = m_offset + static_cast<off_t>(remaining);
-        while (!m_job.Stopped()) {
-            off_t out = m_offset;
-            ssize_t done = copy_file_range(m_source, &m_offset, m_destination, &out, chunk, 0);
-            if (done < 0 && errno == EINTR)
-                continue;
-            if (done < 0
-                && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
-                return false;
-            if (done == 0 && m_offset < end)
-                return false;
-            if (done <= 0) {
-                status = done == 0 ? 0 : ErrorOf(m_job.destination, errno);
-                return true;
-            }
-            FsCopyBytes(*m_job.progress) += static_cast<uint64_t>(done);
-        }
-        return true;
-    }
-
-    int CopyLoop(uint64_t remaining)
-    {
-        size_t size = FsCopyBufferSize(remaining);
-        std::unique_ptr<char, Free> buffer(static_cast<char*>(aligned_alloc(kPageSize, size)));
-        if (buffer == nullptr)
-            return KeErr::NotEnoughMemory;
-        while (!m_job.Stopped()) {
-            ssize_t done = pread(m_source, buffer.get(), size, m_offset);
-            if (done < 0 && errno == EINTR)
-                continue;
-            if (done <= 0)
-                return done == 0 ? 0 : ErrorOf(m_job.source, errno);
-            int error = WriteAll(m_destination, buffer.get(), static_cast<size_t>(done), m_offset);
-            if (error != 0)
-                return ErrorOf(m_job.destination, error);
-            m_offset += done;
-            FsCopyBytes(*m_job.progress) += static_cast<uint64_t>(done);
-        }
-        return 0;
-    }
-
-    const CopyJob& m_job;
-    int m_source;
-    int m_destination;
-    off_t m_offset;
-};
 
 int CopyLink(const CopyJob& job, const struct stat& info)
 {
@@ -219,16 +354,13 @@ int CopyFile(const CopyJob& job)
         return error;
     if (int error = OpenDestination(job, from, destination, to))
         return error;
-    int status = 0;
-    if (to.st_size < from.st_size) {
-        posix_fadvise(source.Get(), to.st_size, 0, POSIX_FADV_SEQUENTIAL);
-        FileCopier copier(job, source.Get(), destination.Get(), to.st_size);
-        status = copier.Run(static_cast<uint64_t>(from.st_size - to.st_size));
-    }
+    ProgressWatch watch(*job.progress);
+    FsCopyEnd end = FsCopyContents(
+        source.Get(), from, destination.Get(), static_cast<uint64_t>(to.st_size), job.flags, watch);
     // Some file systems report a failed write only when the file is closed.
-    if (!destination.Close() && status == 0)
-        status = ErrorOf(job.destination, errno);
-    return status;
+    if (!destination.Close() && end.error == 0)
+        return ErrorOf(job.destination, errno);
+    return end.error;
 }
 
 int Copy(const CopyJob& job)
@@ -270,7 +402,13 @@ uint32_t CopyThread(void* arg)
 uint32_t FsCopyBufferSize(uint64_t remaining)
 {
     uint64_t size = remaining / 100 / kBufferStep * kBufferStep;
-    return static_cast<uint32_t>(std::clamp<uint64_t>(size, kBufferStep, 2 * kBufferStep));
+    return static_cast<uint32_t>(std::clamp<uint64_t>(size, kBufferStep, kLargestBuffer));
+}
+
+FsCopyEnd FsCopyContents(
+    int from, const struct stat& info, int to, uint64_t offset, uint32_t flags, FsCopyWatch& watch)
+{
+    return Copier(from, to, flags, watch).Run(info, offset);
 }
 
 KeThreadHandle* FsCopy(

@@ -3,6 +3,7 @@
 #include "platform/FsCopy.h"
 #include "platform/FsCore.h"
 #include "platform/FsError.h"
+#include "platform/FsFd.h"
 #include "platform/FsTestSupport.h"
 #include "platform/KeError.h"
 #include "vantor/Kernel.h"
@@ -105,11 +106,10 @@ TEST_P(FsCopyTest, FullDiskEndsTheCopyAndResumeFinishesIt)
 // part and the watcher's status, and a resume finishes it.
 TEST_P(FsCopyTest, AWatcherStopsTheCopyBetweenBlocks)
 {
-    // Mostly a hole, so that making it costs nothing; the mark shows the end.
-    constexpr off_t kSize = 32 << 20;
-    int fd = open(Path("source").c_str(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_EQ(pwrite(fd, "end", 3, kSize - 3), 3);
-    close(fd);
+    // Data all through (a hole would be skipped at once); the mark shows the end.
+    constexpr off_t kSize = 16 << 20;
+    std::string data = Pattern(kSize - 3) + "end";
+    WriteWholeFile(Path("source"), data);
     constexpr int32_t kStopped = 12345;
     FsCopyProgress progress;
     KeThreadHandle* thread
@@ -126,13 +126,7 @@ TEST_P(FsCopyTest, AWatcherStopsTheCopyBetweenBlocks)
     EXPECT_EQ(progress.bytesCopied, static_cast<uint64_t>(info.st_size));
 
     EXPECT_EQ(Copy(Path("source"), Path("copy"), Method() | kFsCopyResume).status, 0);
-    ASSERT_EQ(stat(Path("copy").c_str(), &info), 0);
-    EXPECT_EQ(info.st_size, kSize);
-    char end[3] = {};
-    fd = open(Path("copy").c_str(), O_RDONLY);
-    EXPECT_EQ(pread(fd, end, 3, kSize - 3), 3);
-    close(fd);
-    EXPECT_EQ(std::string(end, 3), "end");
+    EXPECT_EQ(ReadWholeFile(Path("copy")), data);
 }
 
 // The watcher sleeps until the copy ends, not a moment longer than asked.
@@ -224,18 +218,70 @@ TEST_P(FsCopyTest, UnreadableSourceIsDenied)
     EXPECT_EQ(status, KeErr::AccessDenied);
 }
 
-TEST(FsCopyBuffer, IsAHundredthInWhole64KiBBetween64And128KiB)
+// A sparse file is copied with its holes: the copy reads back the same and
+// takes no more room than the source.
+TEST_P(FsCopyTest, HolesStayHoles)
+{
+    constexpr off_t kSize = 8 << 20;
+    const std::string piece = Pattern(128 << 10);
+    int fd = open(Path("sparse").c_str(), O_CREAT | O_WRONLY, 0644);
+    for (off_t at : { off_t { 0 }, kSize / 2, kSize - 3 * off_t { 128 << 10 } })
+        ASSERT_EQ(pwrite(fd, piece.data(), piece.size(), at), static_cast<ssize_t>(piece.size()));
+    // The last stretch is a hole: the copy's length must still be the source's.
+    ASSERT_EQ(ftruncate(fd, kSize), 0);
+    close(fd);
+    struct stat source {
+    }, copy {};
+    ASSERT_EQ(stat(Path("sparse").c_str(), &source), 0);
+    if (source.st_blocks * 512 >= kSize)
+        GTEST_SKIP() << "this file system keeps no holes";
+    EXPECT_EQ(Copy(Path("sparse"), Path("copy"), Method()).status, 0);
+    ASSERT_EQ(stat(Path("copy").c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_size, kSize);
+    EXPECT_LE(copy.st_blocks, source.st_blocks) << "the holes were filled";
+    EXPECT_EQ(ReadWholeFile(Path("copy")), ReadWholeFile(Path("sparse")));
+}
+
+// Files whose contents are made as they are read: the length where the copy
+// found the end differs from the size the file claimed, and all of the
+// contents are copied.
+TEST_P(FsCopyTest, TheLengthTellsWhereTheSourceEnded)
+{
+    struct Case {
+        const char* path;
+        bool longer;
+    } cases[] = { { "/proc/version", true }, { "/sys/devices/system/cpu/online", false } };
+    for (const Case& c : cases) {
+        FsFd from(open(c.path, O_RDONLY | O_CLOEXEC));
+        struct stat info { };
+        if (!from.IsOpen() || fstat(from.Get(), &info) != 0)
+            continue;
+        std::string expected = ReadWholeFile(c.path);
+        FsFd to(open(Path("copy").c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600));
+        struct Always : FsCopyWatch {
+            bool Go(uint64_t) override { return true; }
+        } watch;
+        FsCopyEnd end = FsCopyContents(from.Get(), info, to.Get(), 0, Method(), watch);
+        EXPECT_EQ(end.error, 0) << c.path;
+        EXPECT_EQ(end.length, expected.size()) << c.path;
+        EXPECT_EQ(end.copied, expected.size()) << c.path;
+        EXPECT_EQ(end.length > static_cast<uint64_t>(info.st_size), c.longer) << c.path;
+        EXPECT_EQ(ReadWholeFile(Path("copy")), expected) << c.path;
+    }
+}
+
+TEST(FsCopyBuffer, IsAHundredthInWhole128KiBBetween128KiBAnd1MiB)
 {
     struct Case {
         uint64_t remaining;
         uint32_t buffer;
     } cases[] = {
-        { 0, 65536 },
-        { 2'000'000, 65536 },
-        { 13'107'199, 65536 },
-        { 13'107'200, 131072 },
-        { 20'000'000, 131072 },
-        { 5'000'000'000, 131072 },
+        { 0, 131072 },
+        { 2'000'000, 131072 },
+        { 26'214'399, 131072 },
+        { 26'214'400, 262144 },
+        { 100'000'000, 917504 },
+        { 5'000'000'000, 1048576 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(FsCopyBufferSize(c.remaining), c.buffer) << c.remaining;

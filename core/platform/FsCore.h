@@ -1,10 +1,12 @@
 // The file services only the core itself calls: attributes and times,
-// waiting for a copy, replacing renames and telling links.
+// waiting for a copy, replacing renames, telling and reading links.
 #pragma once
 
 #include "vantor/Fs.h"
 
 #include <atomic>
+
+struct stat;
 
 // The progress fields as the copy thread and its watcher share them.
 inline std::atomic_ref<int32_t> FsCopyStatus(FsCopyProgress& progress)
@@ -26,9 +28,11 @@ int FsSetAttrTime(const char* path, uint32_t attributes, int64_t creationTime,
 int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modificationTime,
     const timespec* accessTime);
 // Gives `target` the permission bits (not set-user or set-group) and the
-// nanosecond access and modification times of `source`, reading neither
-// through a final symbolic link.
-int FsCopyAttrTime(const char* source, const char* target);
+// nanosecond access and modification times that `source` tells of a file,
+// not through a final symbolic link (a link keeps its bits).
+int FsCopyAttrTime(const struct stat& source, const char* target);
+// The same for the open regular file `fd`.
+int FsCopyAttrTimeFd(const struct stat& source, int fd);
 // Waits until the copy that writes `progress` has ended, at most `ms`
 // milliseconds: 1 when it has (its status is no longer -1), else 0.
 int FsWaitCopy(FsCopyProgress* progress, uint32_t ms);
@@ -46,3 +50,7 @@ int64_t FsGetSize(int handle);
 // 1 when `path` itself is a symbolic link, 0 when it is something else, -1
 // when it cannot be looked at.
 int FsIsLink(const char* path);
+// What the symbolic link `path` holds, into `buffer` of `size` bytes with a
+// zero byte after it: its length, or -1 when `path` is no link, cannot be
+// read, or its text does not fit (error 123).
+int FsReadLink(const char* path, char* buffer, int size);

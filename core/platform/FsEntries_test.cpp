@@ -196,10 +196,19 @@ TEST_F(FsTest, CopiesPermissionsAndExactTimesFromTheSource)
     chmod(source.c_str(), 06751);
     timespec times[2] = { { 1'000'000'000, 5 }, { 1'100'000'000, 987'654'321 } };
     utimensat(AT_FDCWD, source.c_str(), times, 0);
-    EXPECT_EQ(FsCopyAttrTime(source.c_str(), target.c_str()), 0);
+    struct stat info { };
+    ASSERT_EQ(stat(source.c_str(), &info), 0);
+    EXPECT_EQ(FsCopyAttrTime(info, target.c_str()), 0);
     EXPECT_EQ(ModeOf(target), 0751u) << "never set-user or set-group";
     EXPECT_EQ(ModificationOf(target).tv_sec, 1'100'000'000);
     EXPECT_EQ(ModificationOf(target).tv_nsec, 987'654'321);
+
+    WriteWholeFile(Path("open"), "");
+    int fd = open(Path("open").c_str(), O_WRONLY);
+    EXPECT_EQ(FsCopyAttrTimeFd(info, fd), 0);
+    close(fd);
+    EXPECT_EQ(ModeOf(Path("open")), 0751u);
+    EXPECT_EQ(ModificationOf(Path("open")).tv_nsec, 987'654'321);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // compares with), or -2 when the cause is not one of them.
 #pragma once
 
+#include "vantor/Kernel.h"
+
 namespace KeErr {
 inline constexpr int NoInfo = -2;
 inline constexpr int Success = 0;
@@ -29,8 +31,8 @@ inline constexpr int Busy = 170;
 inline constexpr int AlreadyExists = 183;
 } // namespace KeErr
 
-// The calling thread's error code; a new thread reads 0.
-int KeGetError();
+// KeGetError (vantor/Kernel.h) reads the calling thread's error code; a new
+// thread reads 0.
 // Sets the calling thread's error code; returns 0.
 int KeSetError(int code);
 

@@ -4,6 +4,9 @@
 
 #include "vantor/Kernel.h"
 
+// True when the desktop's opener (xdg-open), which KeExec hands documents
+// to, is found in PATH.
+bool KeHasOpener();
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 uint32_t KeGetTicks();
 // The function KeSound rings the bell with (0 on success); null removes it.

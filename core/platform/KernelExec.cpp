@@ -259,6 +259,8 @@ int KeRun(const char* const argv[])
     return UserConsole::Captures() ? RunCaptured(argv) : RunOnTerminal(argv);
 }
 
+bool KeHasOpener() { return !FindInPath(kOpener).empty(); }
+
 int KeExec(const char* commandLine)
 {
     std::string program;

@@ -1,5 +1,7 @@
 #include "platform/ScreenEncoder.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <utf8proc.h>
 
@@ -19,19 +21,6 @@ void AppendUtf8(std::string& out, char32_t ch)
     utf8proc_uint8_t bytes[4];
     auto length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(ch), bytes);
     out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-}
-
-// What a cell may show: control characters would act on the terminal and
-// a character outside Unicode cannot be encoded.
-char32_t Showable(char32_t ch)
-{
-    if (ch == 0)
-        return U' ';
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
-        return U'?';
-    if ((ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF)
-        return U'\uFFFD';
-    return ch;
 }
 
 std::string Csi(int a, char final) { return "\x1b[" + std::to_string(a) + final; }
@@ -62,24 +51,16 @@ std::string Base64(std::string_view data)
 
 // The title as UTF-8 text without control characters: a path can hold any
 // byte, and an ESC or BEL in it would end the title and run as a command.
+// Cut at a character's end.
 std::string SafeTitle(std::string_view title)
 {
     std::string out;
-    auto bytes = reinterpret_cast<const utf8proc_uint8_t*>(title.data());
-    auto length = static_cast<utf8proc_ssize_t>(title.size());
-    for (utf8proc_ssize_t i = 0; i < length;) {
-        utf8proc_int32_t ch = 0;
-        utf8proc_ssize_t used = utf8proc_iterate(bytes + i, length - i, &ch);
-        if (used < 1) {
-            ch = 0xFFFD;
-            used = 1;
-        }
-        std::string encoded;
-        AppendUtf8(encoded, Showable(static_cast<char32_t>(ch)));
-        if (out.size() + encoded.size() > ScreenEncoder::kMaxTitle)
-            break;
-        out += encoded;
-        i += used;
+    Text::AppendVisible(out, title, false);
+    if (out.size() > ScreenEncoder::kMaxTitle) {
+        size_t cut = ScreenEncoder::kMaxTitle;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+            --cut;
+        out.resize(cut);
     }
     return out;
 }
@@ -127,7 +108,7 @@ void ScreenEncoder::Write(int x, int y, const Cell* cells, int count)
 void ScreenEncoder::Put(const Cell& cell, int x)
 {
     bool wide = cell.wide == 1 && x + 1 < m_width;
-    char32_t ch = cell.wide == 2 || (cell.wide == 1 && !wide) ? U' ' : Showable(cell.ch);
+    char32_t ch = cell.wide == 2 || (cell.wide == 1 && !wide) ? U' ' : Text::Visible(cell.ch);
     int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(ch));
     // A zero-width character would not move the cursor: show a blank.
     if (width == 0) {

@@ -83,12 +83,14 @@ TEST_F(ScreenEncoderTest, WideCharactersTakeTwoColumns)
     EXPECT_EQ(m_encoder.Take(), Frame("\x1b[6C \x1b[2;5H y"));
 }
 
+// A control shows as its code page 437 picture (a C1 control as the
+// replacement mark), so a cell can never carry a command.
 TEST_F(ScreenEncoderTest, NeverSendsControlCharacters)
 {
     Write(0, 0,
         { { 0x1B }, { 0 }, { 0x9B }, { 0x7F }, { 0x301 }, { U'z' }, { 0xD800 }, { 0x110000 } });
     m_encoder.SetCursor(8, 0);
-    EXPECT_EQ(m_encoder.Take(), Frame("\x1b[0;37;40m? ?? z\uFFFD\uFFFD"));
+    EXPECT_EQ(m_encoder.Take(), Frame("\x1b[0;37;40m\u2190 \uFFFD\u2302 z\uFFFD\uFFFD"));
 }
 
 TEST_F(ScreenEncoderTest, LongWritesGoOnInTheNextRowAndStopAtTheEnd)
@@ -124,7 +126,7 @@ TEST_F(ScreenEncoderTest, TitleCannotCarryControlSequences)
 {
     m_encoder.SetTitle("a\x1b]0;x\x07"
                        "b\xff");
-    EXPECT_EQ(m_encoder.Take(), "\x1b]2;a?]0;x?b\uFFFD\x07");
+    EXPECT_EQ(m_encoder.Take(), "\x1b]2;a\u2190]0;x\u2022b\uFFFD\x07");
     std::string accents;
     for (int i = 0; i < 200; ++i)
         accents += "\xc3\xa9";

@@ -13,23 +13,42 @@
 
 namespace {
 
-constexpr int kEndSignals[] = { SIGTERM, SIGHUP, SIGQUIT, SIGINT };
 constexpr int kDefaultWidth = 80;
 constexpr int kDefaultHeight = 25;
 constexpr int kMaxSide = 32767;
 
 std::atomic<bool> g_taken { false };
 std::atomic<bool> g_resized { false };
+std::atomic<bool> g_continued { false };
+std::atomic<bool> g_stopping { false };
+std::atomic<int> g_closeSignal { 0 };
 termios g_saved;
+termios g_raw;
 
-// Two restore buffers: the one in use stays intact while the other is
-// filled, so that a signal never reads a half-written string.
-char g_restore[2][Terminal::kMaxRestore];
-size_t g_restoreLength[2];
-std::atomic<int> g_restoreIndex { 0 };
+// Bytes kept for the signal handlers. Two buffers: the one in use stays
+// intact while the other is filled, so that a signal never reads a
+// half-written string.
+class SignalBytes {
+public:
+    void Set(std::string_view bytes)
+    {
+        int next = 1 - m_index.load();
+        size_t length = std::min(bytes.size(), Terminal::kMaxRestore);
+        std::memcpy(m_bytes[next], bytes.data(), length);
+        m_length[next] = length;
+        m_index = next;
+    }
+    const char* Data() const { return m_bytes[m_index.load()]; }
+    size_t Length() const { return m_length[m_index.load()]; }
 
-struct sigaction g_oldEnd[std::size(kEndSignals)];
-struct sigaction g_oldWinch;
+private:
+    char m_bytes[2][Terminal::kMaxRestore] = {};
+    size_t m_length[2] = {};
+    std::atomic<int> m_index { 0 };
+};
+
+SignalBytes g_restore;
+SignalBytes g_retake;
 
 std::atomic<int> g_wakeRead { -1 };
 std::atomic<int> g_wakeWrite { -1 };
@@ -92,6 +111,21 @@ void OnEndSignal(int signal)
     raise(signal);
 }
 
+// The terminal closing or a polite request to end: the program closes as
+// the user would have it close, stopping its jobs and storing its settings,
+// once the event loop sees the request. A second one ends it at once.
+void OnCloseSignal(int signal)
+{
+    int none = 0;
+    if (!g_closeSignal.compare_exchange_strong(none, signal)) {
+        OnEndSignal(signal);
+        return;
+    }
+    int saved = errno;
+    Terminal::Wake();
+    errno = saved;
+}
+
 void OnResize(int)
 {
     int saved = errno;
@@ -100,23 +134,95 @@ void OnResize(int)
     errno = saved;
 }
 
+// Raw mode again and the picture set up anew; the event loop then draws
+// everything, at the terminal's size of now.
+void Retake()
+{
+    WriteAll(g_retake.Data(), g_retake.Length());
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_raw);
+    g_resized = true;
+    g_continued = true;
+    Terminal::Wake();
+}
+
+// Running again after a stop, ours or a SIGSTOP's: whoever had the terminal
+// meanwhile may have changed it.
+void OnContinue(int)
+{
+    int saved = errno;
+    g_stopping = false;
+    if (g_taken)
+        Retake();
+    errno = saved;
+}
+
+// A stop asked for from outside (kill -TSTP; Ctrl+Z itself is a key): the
+// terminal goes back to the shell as it was, then the process stops as the
+// signal's default would have it. A stop that the system refuses (nobody
+// could continue this process) takes the terminal straight back.
+void OnStopSignal(int signal)
+{
+    int saved = errno;
+    if (g_taken) {
+        WriteAll(g_restore.Data(), g_restore.Length());
+        tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+        g_stopping = true;
+    }
+    struct sigaction ours = {};
+    struct sigaction stop = {};
+    stop.sa_handler = SIG_DFL;
+    sigaction(signal, &stop, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    raise(signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    pthread_sigmask(SIG_BLOCK, &only, nullptr);
+    sigaction(signal, &ours, nullptr);
+    if (g_stopping.exchange(false) && g_taken)
+        Retake();
+    errno = saved;
+}
+
+struct Handled {
+    int signal;
+    void (*handler)(int);
+    int flags;
+};
+
+// clang-format off
+constexpr Handled kHandled[] = {
+    { SIGTERM,  OnCloseSignal, 0 },
+    { SIGHUP,   OnCloseSignal, 0 },
+    { SIGQUIT,  OnEndSignal,   0 },
+    { SIGINT,   OnEndSignal,   0 },
+    { SIGWINCH, OnResize,      SA_RESTART },
+    { SIGTSTP,  OnStopSignal,  SA_RESTART },
+    { SIGCONT,  OnContinue,    SA_RESTART },
+};
+// clang-format on
+
+struct sigaction g_old[std::size(kHandled)];
+
 void InstallHandlers()
 {
-    struct sigaction action = {};
-    sigfillset(&action.sa_mask);
-    action.sa_handler = OnEndSignal;
-    for (size_t i = 0; i < std::size(kEndSignals); ++i)
-        sigaction(kEndSignals[i], &action, &g_oldEnd[i]);
-    action.sa_handler = OnResize;
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &action, &g_oldWinch);
+    for (size_t i = 0; i < std::size(kHandled); ++i) {
+        struct sigaction action = {};
+        // Each handler runs alone, but a continue may come while a stop
+        // handler waits for it.
+        sigfillset(&action.sa_mask);
+        if (kHandled[i].handler == OnStopSignal)
+            sigdelset(&action.sa_mask, SIGCONT);
+        action.sa_handler = kHandled[i].handler;
+        action.sa_flags = kHandled[i].flags;
+        sigaction(kHandled[i].signal, &action, &g_old[i]);
+    }
 }
 
 void RemoveHandlers()
 {
-    for (size_t i = 0; i < std::size(kEndSignals); ++i)
-        sigaction(kEndSignals[i], &g_oldEnd[i], nullptr);
-    sigaction(SIGWINCH, &g_oldWinch, nullptr);
+    for (size_t i = 0; i < std::size(kHandled); ++i)
+        sigaction(kHandled[i].signal, &g_old[i], nullptr);
 }
 
 termios RawMode(termios mode)
@@ -136,8 +242,7 @@ void Restore(int when)
 {
     if (!g_taken.exchange(false))
         return;
-    int index = g_restoreIndex.load();
-    WriteAll(g_restore[index], g_restoreLength[index]);
+    WriteAll(g_restore.Data(), g_restore.Length());
     tcsetattr(STDIN_FILENO, when, &g_saved);
 }
 
@@ -152,10 +257,11 @@ bool Take()
     MakeWakePipe();
     if (tcgetattr(STDIN_FILENO, &g_saved) != 0)
         return false;
-    termios raw = RawMode(g_saved);
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0)
+    g_raw = RawMode(g_saved);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &g_raw) != 0)
         return false;
     g_resized = false;
+    g_continued = false;
     g_taken = true;
     InstallHandlers();
     return true;
@@ -175,14 +281,9 @@ void Release()
     RemoveHandlers();
 }
 
-void SetRestore(std::string_view bytes)
-{
-    int next = 1 - g_restoreIndex.load();
-    size_t length = std::min(bytes.size(), kMaxRestore);
-    std::memcpy(g_restore[next], bytes.data(), length);
-    g_restoreLength[next] = length;
-    g_restoreIndex = next;
-}
+void SetRestore(std::string_view bytes) { g_restore.Set(bytes); }
+
+void SetRetake(std::string_view bytes) { g_retake.Set(bytes); }
 
 void EmergencyRestore()
 {
@@ -242,6 +343,10 @@ void DrainWake()
 bool Taken() { return g_taken.load(); }
 
 bool TakeResize() { return g_resized.exchange(false); }
+
+bool TakeContinued() { return g_continued.exchange(false); }
+
+int CloseSignal() { return g_closeSignal.load(); }
 
 void Size(int* width, int* height)
 {

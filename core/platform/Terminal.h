@@ -20,13 +20,22 @@ bool Available();
 // signals from Ctrl+C, Ctrl+Z or Ctrl+\, no flow control) and installs the
 // signal handlers. False, with nothing changed, when the modes cannot be
 // read or set.
+//
+// The handlers: SIGINT and SIGQUIT give the terminal back and end the
+// process. SIGHUP and SIGTERM only record the request (CloseSignal) and
+// wake the waiting loop, so that the program can close in order; a second
+// one ends it at once. SIGTSTP gives the terminal back and stops; after
+// SIGCONT the terminal is taken again (the retake bytes, raw mode) and
+// TakeContinued tells the console to draw everything anew.
 bool Take();
 // Writes the restore bytes, puts the saved modes back and removes the
 // signal handlers; harmless when not taken.
 void Release();
 // The bytes that give the screen back, written by Release and
-// EmergencyRestore.
+// EmergencyRestore and before a stop.
 void SetRestore(std::string_view bytes);
+// The bytes that set the screen up again after a stop.
+void SetRetake(std::string_view bytes);
 // Release for a signal handler: the restore bytes and the saved modes, with
 // async-signal-safe calls only. Harmless when not taken.
 void EmergencyRestore();
@@ -47,8 +56,12 @@ int WakeFd();
 void DrainWake();
 // True between Take and Release.
 bool Taken();
-// True once after each resize of the terminal.
+// True once after each resize of the terminal (and after a stop).
 bool TakeResize();
+// True once after the terminal was taken back after a stop.
+bool TakeContinued();
+// The SIGHUP or SIGTERM that asked the program to close; 0 when none came.
+int CloseSignal();
 // The character the terminal's erase key sends (stty erase); DEL when the
 // terminal does not tell.
 unsigned char EraseByte();

@@ -130,10 +130,9 @@ int Encode(char32_t ch, char* out)
 
 int Width(char32_t ch)
 {
-    if (ch < 0x7F)
-        return ch >= 0x20 ? 1 : 0;
+    // Controls take a cell for the mark they are shown with.
     if (ch < 0xA0)
-        return 0; // DEL and the C1 controls
+        return 1;
     // Hangul vowels and final consonants join the syllable before them, as
     // terminals draw them (names written on macOS come decomposed).
     if ((ch >= 0x1160 && ch <= 0x11FF) || (ch >= 0xD7B0 && ch <= 0xD7FF))
@@ -250,6 +249,28 @@ char32_t Compose(char32_t base, char32_t mark)
     return count == 1 ? static_cast<char32_t>(buffer[0]) : 0;
 }
 
+char32_t Visible(char32_t ch)
+{
+    if (ch < 0x20 || ch == 0x7F)
+        return ch == 0 ? U' ' : Cp437(static_cast<uint8_t>(ch));
+    if (ch >= 0x80 && ch < 0xA0)
+        return kReplacement;
+    if (EncodedSize(ch) == 0)
+        return kReplacement;
+    return ch;
+}
+
+void AppendVisible(std::string& out, std::string_view text, bool keepLineBreaks)
+{
+    for (size_t pos = 0; pos < text.size();) {
+        Char c = Decode(text.substr(pos));
+        pos += c.size;
+        char utf8[4];
+        char32_t shown = keepLineBreaks && c.ch == U'\n' ? c.ch : Visible(c.ch);
+        out.append(utf8, static_cast<size_t>(Encode(shown, utf8)));
+    }
+}
+
 int LayCells(std::string_view text, uint8_t attr, Cell* cells, int columns)
 {
     int used = 0;
@@ -260,7 +281,7 @@ int LayCells(std::string_view text, uint8_t attr, Cell* cells, int columns)
         if (width == 0)
             FoldMark(c.ch, cells, used);
         else if (width == 1)
-            cells[used++] = Cell { c.ch, attr, 0 };
+            cells[used++] = Cell { Visible(c.ch), attr, 0 };
         else
             used += PutWide(c.ch, attr, cells + used, columns - used);
     }

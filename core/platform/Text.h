@@ -1,14 +1,20 @@
 // The text module: UTF-8 decoding, display width, fitting text into a number
 // of columns, upper-casing, the code page 437 glyphs and laying text into
-// screen cells. Every piece of drawing goes through it, so it allocates
-// nothing and treats any byte string as text: a byte that does not start a
-// valid UTF-8 sequence is one character, shown as U+FFFD.
+// screen cells. Every piece of drawing goes through it, so drawing
+// allocates nothing and treats any byte string as text: a byte that does not
+// start a valid UTF-8 sequence is one character, shown as U+FFFD.
+//
+// It is also the one filter between text and the terminal: a control
+// character (a name may hold any byte) is shown as a visible mark, never
+// sent as itself, so a name can neither act on the terminal nor look like
+// another name.
 #pragma once
 
 #include "vantor/Console.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace Text {
@@ -51,8 +57,8 @@ int EncodedSize(char32_t ch);
 // Writes the UTF-8 of `ch` to `out` (room for 4 bytes); returns EncodedSize.
 int Encode(char32_t ch, char* out);
 
-// Display columns: 0 for controls and combining marks, 2 for wide (CJK,
-// emoji) characters, 1 otherwise.
+// Display columns: 0 for combining marks, 2 for wide (CJK, emoji)
+// characters, 1 otherwise, controls included (they show as a mark).
 int Width(char32_t ch);
 int Width(std::string_view text);
 
@@ -87,12 +93,21 @@ char32_t Cp437(uint8_t byte);
 // when no single character has that meaning.
 char32_t Compose(char32_t base, char32_t mark);
 
+// What the terminal is sent for `ch`: a C0 control or DEL as its code page
+// 437 picture (NUL a blank), a C1 control or a value that is no character
+// as U+FFFD; anything else as itself.
+char32_t Visible(char32_t ch);
+// Appends `text` as UTF-8 that shows as it stands: each character as
+// Visible makes it, a byte that is not UTF-8 as U+FFFD; "\n" stays a line
+// break when `keepLineBreaks`.
+void AppendVisible(std::string& out, std::string_view text, bool keepLineBreaks);
+
 // Lays `text` into `cells` (at most `columns` of them) with attribute `attr`.
 // A wide character takes two cells, the first with wide = 1 and the second
 // with wide = 2 and a blank; one that would not fit whole leaves a blank cell
 // and ends the row. Combining marks are composed into the previous cell when
-// a single character has that meaning, else dropped, as are controls.
-// Returns the number of cells written.
+// a single character has that meaning, else dropped. Controls show as their
+// Visible mark. Returns the number of cells written.
 int LayCells(std::string_view text, uint8_t attr, Cell* cells, int columns);
 
 } // namespace Text

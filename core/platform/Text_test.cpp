@@ -100,8 +100,8 @@ TEST(TextWidth, CountsDisplayColumns)
         { "e\xCC\x81", 1 }, // é decomposed: e + combining acute
         { "\xE4\xB8\xAD\xE6\x96\x87", 4 }, // 中文
         { "\xF0\x9F\x98\x80", 2 }, // 😀
-        { "a\tb\x1B\x7F", 2 }, // controls take nothing
-        { "\xC2\x85", 0 }, // a C1 control
+        { "a\tb\x1B\x7F", 5 }, // controls take a cell for their mark
+        { "\xC2\x85", 1 }, // a C1 control
         { "\xE2\x80\x8B", 0 }, // zero width space
         { "\xE1\x84\x80\xE1\x85\xA1", 2 }, // Hangul jamo: the vowel joins the consonant
         { "\xFF\xFE", 2 }, // invalid bytes show as U+FFFD each
@@ -249,7 +249,8 @@ TEST(TextLayCells, LaysCharactersIntoCells)
             2, U"a " }, // no half of 中: a blank instead
         { "e\xCC\x81t\xCC\x81", 5, U"ét" }, // t + acute has no composed form
         { "\xCC\x81x", 5, U"x" }, // a mark with nothing before it
-        { "a\tb\x1B", 5, U"ab" },
+        { "a\tb\x1B", 5, U"a\u25CBb\u2190" }, // controls as their pictures
+        { "\x01\x7F\xC2\x9B", 5, U"\u263A\u2302\uFFFD" },
         { "\xFF", 5, U"\uFFFD" },
         { "\xE4\xB8\xAD\xE3\x82\x99", 5, U"中|" }, // a mark after a wide character
         { "\xE1\x84\x80\xE1\x85\xA1!", 5, U"가|!" }, // decomposed Hangul joins up
@@ -272,6 +273,32 @@ TEST(TextLayCells, WideCharacterHalves)
     ASSERT_EQ(Text::LayCells("\xE4\xB8\xAD", 0x07, cells, 2), 2);
     EXPECT_EQ(cells[0], (Cell { U'中', 0x07, 1 }));
     EXPECT_EQ(cells[1], (Cell { U' ', 0x07, 2 }));
+}
+
+// Line output (what is printed before a command runs, start-up lines) goes
+// through the same marks: nothing a name holds acts on the terminal.
+TEST(TextAppendVisible, ShowsEveryControlAsAMark)
+{
+    struct Case {
+        std::string text;
+        bool keepLineBreaks;
+        std::string shown;
+    };
+    const Case cases[] = {
+        { "dir>./x\x1b[2Jy\n", true, "dir>./x\u2190[2Jy\n" },
+        { "a\nb", false, "a\u25D9b" },
+        { "t\ta\rb\x07", true, "t\u25CBa\u266Ab\u2022" },
+        { std::string("n\0m", 3), true, "n m" },
+        { "\xC2\x9B"
+          "2J\xFF",
+            true, "\uFFFD2J\uFFFD" },
+        { "caf\xC3\xA9 \xE4\xB8\xAD", true, "caf\xC3\xA9 \xE4\xB8\xAD" },
+    };
+    for (const Case& c : cases) {
+        std::string out = "> ";
+        Text::AppendVisible(out, c.text, c.keepLineBreaks);
+        EXPECT_EQ(out, "> " + c.shown) << c.text;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ChildTerminal.h"
 #include "platform/ConsoleCore.h"
 #include "platform/Terminal.h"
+#include "platform/Text.h"
 #include "platform/UserScreen.h"
 
 #include <atomic>
@@ -135,7 +136,10 @@ int ConUserPrint(const char* text, size_t length)
 {
     if (text == nullptr && length > 0)
         return -1;
-    std::string_view view(text != nullptr ? text : "", length);
+    // The text may hold names: none of their bytes may act on the terminal.
+    std::string visible;
+    Text::AppendVisible(visible, std::string_view(text != nullptr ? text : "", length), true);
+    std::string_view view = visible;
     bool shown = !Terminal::Taken();
     // What went through stdio before comes first.
     if (shown)

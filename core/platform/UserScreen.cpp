@@ -185,8 +185,7 @@ char32_t UserScreen::Shown(const VTermScreenCell& cell)
     char32_t ch = cell.chars[0];
     if (ch == 0 || ch == kWideTail)
         return U' ';
-    if (Text::EncodedSize(ch) == 0)
-        ch = Text::kReplacement;
+    ch = Text::Visible(ch);
     return Text::Width(ch) == (cell.width == 2 ? 2 : 1) ? ch : U' ';
 }
 

@@ -32,8 +32,8 @@ enum class CommandRoute : uint8_t {
     X(kCmdMove,              1009,    1,   ActivePanel,   0)                    \
     X(kCmdMakeDirectory,     1010,    1,   ActivePanel,   0)                    \
     X(kCmdDelete,            1011,    1,   ActivePanel,   0)                    \
-    X(kCmdUserMenu,          1012,    1,   Later,         0)                    \
-    X(kCmdAbout,             1013,    1,   Later,         0)                    \
+    X(kCmdUserMenu,          1012,    1,   Controller,    0)                    \
+    X(kCmdAbout,             1013,    1,   Controller,    0)                    \
     X(kCmdExit,              1014,    1,   Controller,    0)                    \
     /* Sort modes 0-9; the panel sorts by 1030 + mode. */                       \
     X(kCmdSort,              1030,   10,   RightPanel,    0)                    \
@@ -46,9 +46,9 @@ enum class CommandRoute : uint8_t {
     X(kCmdSwapPanels,        1055,    1,   Controller,    0)                    \
     X(kCmdPanelsOnOff,       1056,    1,   Controller,    0)                    \
     X(kCmdCompare,           1057,    1,   ActivePanel,   0)                    \
-    X(kCmdViewAssociations,  1058,    1,   Later,         0)                    \
-    X(kCmdEditAssociations,  1059,    1,   Later,         0)                    \
-    X(kCmdFileAssociations,  1060,    1,   Later,         0)                    \
+    X(kCmdViewAssociations,  1058,    1,   Controller,    0)                    \
+    X(kCmdEditAssociations,  1059,    1,   Controller,    0)                    \
+    X(kCmdFileAssociations,  1060,    1,   Controller,    0)                    \
     X(kCmdScreenSaver,       1061,    1,   Controller,    0)                    \
     X(kCmdConfirmations,     1066,    1,   Controller,    0)                    \
     X(kCmdCalculateSizes,    1067,    1,   ActivePanel,   0)                    \
@@ -67,18 +67,18 @@ enum class CommandRoute : uint8_t {
     X(kCmdViewModeRight,     1110,   10,   RightPanel,  100)                    \
     X(kCmdViewModeLeft,      1120,   10,   LeftPanel,    90)                    \
     /* One palette entry each (see kColourCommands). */                         \
-    X(kCmdColourFirst,       1144,    5,   Later,         0)                    \
+    X(kCmdColourFirst,       1144,    5,   Controller,    0)                    \
     /* A colour chooser tells its dialog that it moved. */                      \
     X(kCmdColourMoved,       1151,    1,   Own,           0)                    \
-    X(kCmdColourSecond,      1152,   32,   Later,         0)                    \
+    X(kCmdColourSecond,      1152,   32,   Controller,    0)                    \
     X(kCmdDefaultPalette,    1184,    1,   Controller,    0)                    \
     X(kCmdHistoryMenu,       1185,    1,   Controller,    0)                    \
-    X(kCmdHighlighting,      1186,    1,   Later,         0)                    \
+    X(kCmdHighlighting,      1186,    1,   Controller,    0)                    \
     X(kCmdAttributes,        1194,    1,   ActivePanel,   0)                    \
     X(kCmdMoveInPlace,       1195,    1,   Own,           0)                    \
     X(kCmdCopyInPlace,       1196,    1,   Own,           0)                    \
     X(kCmdStoreSettings,     1198,    1,   Controller,    0)                    \
-    X(kCmdColourSchemes,     1199,    1,   Later,         0)                    \
+    X(kCmdColourSchemes,     1199,    1,   Controller,    0)                    \
     X(kCmdEditViewMode,      1210,   10,   Controller,    0)                    \
     /* What a panel receives for a view mode: 1210 + mode. */                   \
     X(kCmdViewMode,          1210,   10,   Own,           0)                    \

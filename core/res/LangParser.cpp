@@ -10,7 +10,9 @@
 namespace {
 
 constexpr int64_t kMaxNumber = 65535;
-constexpr int64_t kMinCoord = -32768;
+constexpr int64_t kMinCoord = -kLangMaxSide;
+// More controls or items than a screen could show is no language file.
+constexpr size_t kMaxItems = 1000;
 constexpr int64_t kMaxValue = UINT32_MAX;
 constexpr int kMaxSubmenuDepth = 16;
 
@@ -63,6 +65,7 @@ private:
     bool NextInBlock(const Block& block);
     bool ResourceNumber(const char* kind, std::map<int, int>& seen, int& number);
     bool Unknown(const char* expected);
+    bool TooMany(const Block& block);
     bool Ok() const { return m_error.empty(); }
 
     LangLexer m_lexer;
@@ -153,6 +156,8 @@ bool LangParser::ParseDialog(LangFile& file)
         return false;
     Block block { "dialog " + std::to_string(number), m_lexer.Line() };
     while (NextInBlock(block)) {
+        if (dialog.items.size() == kMaxItems)
+            return TooMany(block);
         if (!ParseDialogItem(dialog))
             return false;
     }
@@ -211,10 +216,17 @@ bool LangParser::ParseMenu(LangFile& file)
 bool LangParser::ParseMenuBody(LangMenu& menu, const Block& block, int depth)
 {
     while (NextInBlock(block)) {
+        if (menu.items.size() == kMaxItems)
+            return TooMany(block);
         if (!ParseMenuItem(menu, depth))
             return false;
     }
     return Ok();
+}
+
+bool LangParser::TooMany(const Block& block)
+{
+    return m_line.Fail(block.name + " has more than " + std::to_string(kMaxItems) + " items");
 }
 
 bool LangParser::ParseMenuItem(LangMenu& menu, int depth)

@@ -15,6 +15,15 @@ struct BadFile {
     const char* message; // a part of the expected message
 };
 
+// A dialog or menu of `count` lines of `line`.
+std::string Block(const std::string& header, const std::string& line, int count)
+{
+    std::string text = header + "\n";
+    for (int i = 0; i < count; ++i)
+        text += line + "\n";
+    return text + "end\n";
+}
+
 std::string NestedSubmenus(int count)
 {
     std::string text = "menu 1\n";
@@ -59,6 +68,18 @@ const BadFile kBadFiles[] = {
     { "DialogMissingHeight", "dialog 1 0 0 10\nend\n", 1, "missing height" },
     { "DialogNegativeWidth", "dialog 1 0 0 -5 3\nend\n", 1, "width -5 is out of range" },
     { "DialogXTooSmall", "dialog 1 -40000 0 5 3\nend\n", 1, "x -40000 is out of range" },
+    // What no screen can hold.
+    { "HugeDialog", "dialog 103 -1 -1 32000 32000\nend\n", 1,
+        "width 32000 is out of range (0 to 1000)" },
+    { "TallDialog", "dialog 103 -1 -1 60 1001\nend\n", 1, "height 1001 is out of range" },
+    { "HugeControl", "dialog 1 0 0 9 9\n  Static 1 1 1 1 5000 0\nend\n", 2,
+        "height 5000 is out of range" },
+    { "FarControl", "dialog 1 0 0 9 9\n  Static 1 -2000 1 1 1 0\nend\n", 2,
+        "x -2000 is out of range (-1000 to 1000)" },
+    { "TooManyControls", Block("dialog 1 0 0 9 9", "  Static 1 1 1 1 1 0", 1001), 1002,
+        "dialog 1 has more than 1000 items" },
+    { "TooManyMenuItems", Block("menu 1", "  item 1 \"a\"", 1001), 1002,
+        "menu 1 has more than 1000 items" },
     { "ItemIdTooLarge", "dialog 1 0 0 9 9\n  Edit 0x83 1 1 5 1 70000\nend\n", 2,
         "the control id 70000 is out of range" },
     { "ItemFlagsTooLarge", "dialog 1 0 0 9 9\n  Edit 0x100000000 1 1 5 1 7\nend\n", 2,

@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr int64_t kMaxCoord = 32767;
+// The widest and tallest screen a dialog or control may ask for: far beyond
+// any terminal, yet a window this large still costs only a few megabytes.
+constexpr int64_t kMaxCoord = kLangMaxSide;
 constexpr int64_t kMaxFlags = UINT32_MAX;
 
 // Decimal with an optional minus, or hexadecimal after "0x".

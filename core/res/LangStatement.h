@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// Sizes and positions in a language file are at most this many cells (and
+// positions at least its negative): what a screen can hold. Windows are
+// made at the size a file asks for, so a larger one would only eat memory.
+inline constexpr int64_t kLangMaxSide = 1000;
+
 class LangStatement {
 public:
     explicit LangStatement(std::string& error)

@@ -66,16 +66,35 @@
     X(kStrCopyOntoItself,            1200,     1)                               \
     X(kStrCopyIntoItself,            1201,     1)                               \
     X(kStrCopyMetAgain,              1202,     1)                               \
+    X(kStrCopyBitsNotSet,            1203,     1)                               \
+    X(kStrChangedWhileCopied,        1204,     1)                               \
+    X(kStrChangedWhileMoved,         1205,     1)                               \
     /* Controller. */                                                           \
     X(kStrDiskMenuTitle,             1011,     1)                               \
     X(kStrHistoryTitle,              1042,     1)                               \
     X(kStrCommandsTitle,             1045,     1)                               \
     X(kStrStoreQuestion,             1157,     1)                               \
     X(kStrNotAvailable,              1162,     1)                               \
+    X(kStrSettingsNoticeTitle,       1170,     1)                               \
+    /* File panels. */                                                          \
+    X(kStrNothingOpens,              1400,     1)                               \
+    X(kStrNoPluginCommands,          1401,     1)                               \
     /* Settings. */                                                             \
     X(kStrLanguageTitle,             1017,     1)                               \
     X(kStrNumberRange,               1300,     1)                               \
     X(kStrNoColumns,                 1301,     1)                               \
+    /* User menu. */                                                            \
+    X(kStrUserMenuTitle,             1158,     1)                               \
+    X(kStrUserMenuHint,              1160,     1)                               \
+    X(kStrUserMenuDelete,            1161,     1)                               \
+    /* Highlighting, associations and colour schemes. */                        \
+    X(kStrHighlightTitle,            1043,     1)                               \
+    X(kStrTableMenuHint,             1044,     1)                               \
+    X(kStrViewAssocTitle,            1151,     1)                               \
+    X(kStrEditAssocTitle,            1152,     1)                               \
+    X(kStrFileAssocTitle,            1153,     1)                               \
+    X(kStrSchemesTitle,              1154,     1)                               \
+    X(kStrSchemesHint,               1155,     1)                               \
     /* Viewer (the search texts also for the editor). */                        \
     X(kStrTextNotFound,               112,     1)                               \
     X(kStrCodePageUnknown,            114,     1)                               \
@@ -129,7 +148,16 @@
     X(kDlgViewMode,                   123)                                      \
     /* Editor. */                                                               \
     X(kDlgSaveAs,                     119)                                      \
-    X(kDlgReplace,                    120)
+    X(kDlgReplace,                    120)                                      \
+    X(kDlgAbout,                      104)                                      \
+    /* User menu. */                                                            \
+    X(kDlgUserAdd,                    130)                                      \
+    X(kDlgUserSubmenu,                131)                                      \
+    X(kDlgUserItem,                   132)                                      \
+    /* Highlighting, associations and colour schemes. */                        \
+    X(kDlgHighlight,                  125)                                      \
+    X(kDlgAssociation,                128)                                      \
+    X(kDlgNewScheme,                  129)
 
 #define VANTOR_MENUS(X)                                                         \
     X(kMenuBar,                         1)

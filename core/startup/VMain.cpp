@@ -4,13 +4,17 @@
 // plain line, flushed before the step runs, so a hang or crash shows where.
 #include "startup/VMain.h"
 
+#include "app/ConfigNotices.h"
 #include "app/VPrompt.h"
 #include "config/CfgCore.h"
 #include "fsmodule/FsModule.h"
 #include "platform/ConsoleCore.h"
 #include "platform/KernelCore.h"
+#include "platform/Terminal.h"
+#include "platform/Text.h"
 #include "res/ResCore.h"
 #include "res/ResIds.h"
+#include "startup/StartArguments.h"
 #include "ui/UiHooks.h"
 #include "vantor/Cfg.h"
 #include "vantor/Console.h"
@@ -26,6 +30,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,30 +44,56 @@ int g_quiet = 0;
 CfgHandle g_mainCfg = nullptr;
 bool g_desktopStarted = false;
 
-// Prints a start-up line unless quiet; flushes so it stands before the step runs.
+// Lines name paths, which may hold any byte: none may act on the terminal.
+void Print(FILE* stream, const std::string& line)
+{
+    std::string shown;
+    Text::AppendVisible(shown, line, true);
+    std::fputs(shown.c_str(), stream);
+    std::fflush(stream);
+}
+
+// Prints a start-up line unless quiet; flushed so it stands before the step runs.
 void Say(const char* format, const char* arg = nullptr)
 {
     if (g_quiet)
         return;
-    std::printf(format, arg);
-    std::fflush(stdout);
+    char line[2 * kPathSize];
+    std::snprintf(line, sizeof line, format, arg);
+    Print(stdout, line);
 }
 
-void PrintHelp()
+// Exit status of a command line that cannot be followed, as shells and
+// other tools use it.
+constexpr int kUsageError = 2;
+
+void PrintHelp(FILE* stream)
 {
-    std::printf(" ? Command line arguments:\n");
-    std::printf("\t-q\tdo not print initialization messages\n");
-    std::printf("\t-?\tthis help\n");
-    std::fflush(stdout);
+    std::fputs(StartHelp(), stream);
+    std::fflush(stream);
 }
 
-// Returns false when an argument asks for the help.
-bool ReadSwitches(int argc, char** argv)
+void ReportUsageError(const std::string& problem)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-q") == 0 || std::strcmp(argv[i], "/q") == 0)
-            g_quiet = 1;
-        else
+    std::fprintf(stderr, " ! %s\n", problem.c_str());
+    PrintHelp(stderr);
+}
+
+// The directories the panels start in, made absolute: the one given for the
+// active panel (the current directory when none is), or one for each side.
+// False, with `problem` set, when one of them is no directory.
+bool ResolveStartDirectories(
+    const StartArguments& arguments, std::vector<std::string>& dirs, std::string& problem)
+{
+    std::string cwd = LogicalCurrentDirectory();
+    if (arguments.directories.empty()) {
+        if (!cwd.empty())
+            dirs.push_back(cwd);
+        return true;
+    }
+    for (const std::string& given : arguments.directories) {
+        dirs.push_back(StartDirectory(given, cwd, problem));
+        if (dirs.back().empty())
             return false;
     }
     return true;
@@ -110,10 +141,12 @@ void InstallPlatformHooks()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+// Notices that no message box showed: the desktop never came up, or they
+// came from the last save, after it was gone.
 void ReportConfigNotices()
 {
     while (const char* notice = CfgTakeNotice())
-        std::fprintf(stderr, " ! %s\n", notice);
+        Print(stderr, std::string(" ! ") + notice + "\n");
 }
 
 void OpenConfiguration()
@@ -124,7 +157,6 @@ void OpenConfiguration()
     int failed = CfgInit(path);
     Say("%s\n", failed ? "failed" : "ok");
     g_mainCfg = CfgOpen("Main");
-    ReportConfigNotices();
     if (g_mainCfg == nullptr)
         Say("Failed to access configuration - defaults will be used.\n");
 }
@@ -163,7 +195,7 @@ ResModule TryLanguage(const char* path, char** name, std::string& problem)
 void ReportLanguageProblem(const std::string& problem)
 {
     if (!g_quiet && !problem.empty())
-        std::fprintf(stderr, " ! %s\n", problem.c_str());
+        Print(stderr, " ! " + problem + "\n");
 }
 
 bool AttachLanguage()
@@ -210,6 +242,8 @@ int MainInit()
     VDesktop::Resume();
     VPrompt::Instance().SetProgramDir(g_programDir);
     VPrompt::Instance().Create();
+    // Told where the screen cannot cover it.
+    ShowConfigNotices();
     return 0;
 }
 
@@ -251,10 +285,18 @@ int VMain(int argc, char** argv)
 {
     std::printf(" * Starting Vantor, v%s\n", kVersion);
     std::fflush(stdout);
-    if (!ReadSwitches(argc, argv)) {
-        PrintHelp();
+    StartArguments arguments = ReadStartArguments(argc, argv);
+    if (arguments.action == StartArguments::Action::Help) {
+        PrintHelp(stdout);
         return 0;
     }
+    std::vector<std::string> startDirs;
+    if (arguments.action == StartArguments::Action::Error
+        || !ResolveStartDirectories(arguments, startDirs, arguments.problem)) {
+        ReportUsageError(arguments.problem);
+        return kUsageError;
+    }
+    g_quiet = arguments.quiet ? 1 : 0;
     InstallPlatformHooks();
     VSrand(static_cast<unsigned>(std::time(nullptr)));
     FindProgramDir(argc > 0 ? argv[0] : nullptr);
@@ -263,6 +305,7 @@ int VMain(int argc, char** argv)
         CloseConfiguration();
         return 1;
     }
+    VPrompt::Instance().SetStartDirectories(std::move(startDirs));
     bool ran = RunDesktop();
     VPrompt::Instance().ReleasePanels();
     // A desktop closed without its stop function still unloads the modules.
@@ -272,5 +315,11 @@ int VMain(int argc, char** argv)
     CloseConfiguration();
     std::printf(" * Thank you for using Vantor\n");
     std::fflush(stdout);
+    // Closed on SIGHUP or SIGTERM: once all is stored, end by that signal,
+    // as whoever sent it expects.
+    if (int signal = Terminal::CloseSignal(); signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
     return ran ? 0 : 1;
 }

@@ -45,7 +45,7 @@ TEST(ControlKitTest, CaptionsAndCharactersByColumns)
     EXPECT_EQ(chars.IndexAt(99), 4);
     EXPECT_TRUE(chars.IsWord(1)) << "a byte of a legacy code page";
     EXPECT_FALSE(chars.IsWord(3));
-    EXPECT_EQ(ControlKit::CharWidth("\t"), 0);
+    EXPECT_EQ(ControlKit::CharWidth("\t"), 1) << "a control takes the cell of its mark";
 }
 
 } // namespace

@@ -11,7 +11,10 @@
 // controller stores them.
 struct DesktopSettings {
     int confirmExit = 1; // "Exit" in section "Confirmations"
-    int saverActive = 1; // "SaverActive" in section "Main"
+    // Off unless asked for: in a terminal, often over SSH, a saver that
+    // redraws the whole screen many times a second costs bandwidth for as
+    // long as nobody types.
+    int saverActive = 0; // "SaverActive" in section "Main"
     int saverTime = 120; // "SaverTime" in section "Main", seconds without a key
 
     void Load(CfgHandle main, CfgHandle confirmations);

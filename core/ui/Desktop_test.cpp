@@ -2,6 +2,7 @@
 // the screen saver, handing the terminal over and following its size.
 #include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
+#include "ui/VClock.h"
 #include "ui/VMenu.h"
 #include "vantor/VMsgBox.h"
 
@@ -185,14 +186,33 @@ TEST_F(LoopTest, FewerThanTwoChildrenCloseTheDesktopWithoutAsking)
     EXPECT_EQ(console.dones, 1);
 }
 
-TEST_F(LoopTest, IdleWaitsAreNeverBusyAndAtMostASecond)
+// A clock on the screen wakes the loop when its second begins, never
+// sooner than a millisecond; without one the loop waits for input.
+TEST_F(LoopTest, IdleWaitsAreNeverBusyAndOnlyAClockShownEndsThem)
 {
-    console.idleLeft = 5;
-    RunKeys();
-    ASSERT_FALSE(console.waits.empty());
-    for (int timeout : console.waits) {
-        EXPECT_GT(timeout, 0);
-        EXPECT_LE(timeout, 1001);
+    struct Case {
+        bool clock;
+        uint32_t clockFlags;
+        int shortest, longest;
+    };
+    const Case cases[] = {
+        { false, 0, -1, -1 },
+        { true, VWnd::kVisible, 1, 1001 },
+        { true, 0, -1, -1 },
+    };
+    for (const Case& c : cases) {
+        VClock clock;
+        console.waits.clear();
+        console.idleLeft = 5;
+        RunKeys(0, [&] {
+            if (c.clock)
+                clock.Create("", VRec(0, 0, 6, 1), nullptr, c.clockFlags, 0);
+        });
+        ASSERT_FALSE(console.waits.empty());
+        for (int timeout : console.waits) {
+            EXPECT_GE(timeout, c.shortest) << c.clock << c.clockFlags;
+            EXPECT_LE(timeout, c.longest) << c.clock << c.clockFlags;
+        }
     }
 }
 
@@ -443,6 +463,7 @@ protected:
         LoopTest::SetUp();
         s_log.clear();
         desktop::Hooks().findSaver = &Find;
+        desktop::Settings().saverActive = 1;
         console.idleLeft = 1 << 30;
     }
 
@@ -479,6 +500,20 @@ TEST_F(SaverTest, ASaverThatIsSwitchedOffNeverStarts)
             desktop::Settings().saverActive = 0;
             VScreenSaver();
         }
+        if (idle == 5)
+            VDesktop::Quit(1);
+    };
+    RunKeys();
+    EXPECT_EQ(s_log, "");
+}
+
+TEST_F(SaverTest, TheSaverIsOffUntilSwitchedOn)
+{
+    desktop::Settings() = {};
+    int idle = 0;
+    console.onWait = [&] {
+        if (++idle == 1)
+            desktop::Settings().saverTime = 0;
         if (idle == 5)
             VDesktop::Quit(1);
     };

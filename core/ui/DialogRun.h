@@ -3,9 +3,7 @@
 #pragma once
 
 #include "res/ResIds.h"
-#include "ui/ControlKit.h"
 #include "ui/V3State.h"
-#include "ui/VEdit.h"
 #include "vantor/VDlg.h"
 
 #include <string>
@@ -37,11 +35,7 @@ bool Run(DialogId number, VWnd* parent, Prepare prepare, Read read)
 // after it, so that typing replaces it.
 inline void Propose(VDlg& dialog, uint32_t id, const std::string& text)
 {
-    dialog.SetItemText(id, text.c_str());
-    if (auto* field = dynamic_cast<VEdit*>(dialog.GetDlgItem(id))) {
-        field->SetCursorIndex(ControlKit::CharIndex(text).Count());
-        field->SetSelection(0, -1);
-    }
+    dialog.ProposeItemText(id, text.c_str());
 }
 
 // The state of a check box or three-state box (0 when there is none).

@@ -4,6 +4,7 @@
 #include "ui/ConsolePort.h"
 #include "ui/Desktop.h"
 #include "ui/Framework.h"
+#include "ui/VClock.h"
 #include "vantor/VDesktop.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr uint8_t kF12 = Key::F1 + 11;
+// Far enough off for any quiet time of the saver, short enough for a poll.
+constexpr int kLongestWaitMs = 3'600'000;
 
 // What the loops share, nested or not; touched on the user-interface thread only.
 struct LoopState {
@@ -30,10 +33,18 @@ struct LoopState {
 
 LoopState g_loop;
 
+// Rounded up: a wait that ends a fraction of a millisecond early would
+// find nothing due and wait again for nothing.
 int MsUntil(Clock::time_point when, Clock::time_point now)
 {
-    auto ms = std::chrono::duration_cast<milliseconds>(when - now).count();
-    return static_cast<int>(std::clamp<decltype(ms)>(ms, 0, 1000));
+    auto ms = std::chrono::ceil<milliseconds>(when - now).count();
+    return static_cast<int>(std::clamp<decltype(ms)>(ms, 0, kLongestWaitMs));
+}
+
+// The earlier of two waits, -1 being no end.
+int Sooner(int first, int second)
+{
+    return first < 0 ? second : second < 0 ? first : std::min(first, second);
 }
 
 // Milliseconds until the calendar clock's next second begins, when the
@@ -199,16 +210,17 @@ void EventLoop::Idle()
     Console().Wait(IdleTimeout());
 }
 
-// How long the loop may sleep: until the clock's next second, the saver's
-// next step or the moment the saver is due, whichever comes first.
+// How long the loop may sleep: until the next second of a clock on the
+// screen, the saver's next step or the moment the saver is due, whichever
+// comes first; with none of them, until something happens (-1).
 int EventLoop::IdleTimeout()
 {
     Clock::time_point now = Clock::now();
-    int timeout = MsToNextSecond();
+    int timeout = !g_loop.saverRunning && VClock::AnyShown() ? MsToNextSecond() : -1;
     if (g_loop.saverRunning)
-        timeout = std::min(timeout, MsUntil(g_loop.nextSaverStep, now));
+        timeout = Sooner(timeout, MsUntil(g_loop.nextSaverStep, now));
     else if (SaverAvailable())
-        timeout = std::min(timeout, SaverDue(now) ? 0 : MsUntil(SaverStart(), now));
+        timeout = Sooner(timeout, SaverDue(now) ? 0 : MsUntil(SaverStart(), now));
     return timeout;
 }
 

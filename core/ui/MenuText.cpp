@@ -34,10 +34,7 @@ template<typename Part> void Walk(std::string_view text, Markers markers, Part p
 
 } // namespace
 
-int Columns(std::string_view text)
-{
-    return Text::Width(text) + static_cast<int>(std::count(text.begin(), text.end(), '\t'));
-}
+int Columns(std::string_view text) { return Text::Width(text); }
 
 int Shown(std::string_view text, Markers markers)
 {
@@ -63,6 +60,14 @@ int Lay(
             used += Text::LayCells(part, hot ? hotAttr : attr, cells + used, columns - used);
     });
     return used;
+}
+
+std::string Plain(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    if (size_t tilde = text.find('~'); tilde != std::string::npos)
+        text.insert(tilde, 1, '~');
+    return text;
 }
 
 } // namespace MenuText

@@ -5,6 +5,7 @@
 #include "vantor/Console.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace MenuText {
@@ -23,5 +24,9 @@ char32_t HotKey(std::string_view text);
 // `hotAttr`; returns the cells written.
 int Lay(std::string_view text, Markers markers, uint8_t attr, uint8_t hotAttr, Cell* cells,
     int columns);
+
+// An item text shown as it is: the first "~" is doubled so that it marks
+// itself instead of the next character, and tabs become blanks.
+std::string Plain(std::string text);
 
 } // namespace MenuText

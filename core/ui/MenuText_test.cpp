@@ -36,7 +36,9 @@ TEST(MenuText, MarkersColumnsAndHotKeys)
         const char* barHot;
     };
     const Case cases[] = {
-        { "~Open\tF3", 8, U'O', "OpenF3", "^     ", "OpenF3", "^     " },
+        // A framed list splits at the tab itself; laid whole, a tab shows as
+        // the mark of any control.
+        { "~Open\tF3", 8, U'O', "Open\u25CBF3", "^      ", "Open\u25CBF3", "^      " },
         { "a~b~c", 5, U'b', "ab~c", " ^  ", "abc", " ^^" },
         { "end~", 4, 0, "end~", "    ", "end", "   " },
         { "~~x", 3, U'~', "~x", "^ ", "~x", "^ " },

@@ -76,15 +76,17 @@ public:
         m_keys.pop_front();
         return 0;
     }
-    // Sleeps briefly (tests must not stall) and runs the idle script.
+    // Sleeps briefly (tests must not stall; -1 waits for input without end)
+    // and runs the idle script.
     int Wait(int timeoutMs) override
     {
         waits.push_back(timeoutMs);
         if (onWait)
             onWait();
         std::unique_lock<std::mutex> guard(m_mutex);
-        m_wake.wait_for(guard, std::chrono::milliseconds(std::min(timeoutMs, 2)),
-            [this] { return m_woken || !m_keys.empty(); });
+        int sleep = timeoutMs < 0 ? 2 : std::min(timeoutMs, 2);
+        m_wake.wait_for(
+            guard, std::chrono::milliseconds(sleep), [this] { return m_woken || !m_keys.empty(); });
         m_woken = false;
         return 1;
     }

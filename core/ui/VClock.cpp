@@ -6,14 +6,34 @@
 #include "vantor/CodePage.h"
 #include "vantor/VDesktop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 // Narrower than this the clock is only its colour.
 constexpr int kMinWidth = 6;
 
+// Every clock there is; clocks are made and shown on the user-interface
+// thread only.
+std::vector<VClock*>& Clocks()
+{
+    static std::vector<VClock*> clocks;
+    return clocks;
+}
+
 } // namespace
+
+VClock::VClock() { Clocks().push_back(this); }
+
+VClock::~VClock() { std::erase(Clocks(), this); }
+
+bool VClock::AnyShown()
+{
+    return std::any_of(Clocks().begin(), Clocks().end(),
+        [](const VClock* clock) { return clock->IsInTree() && (clock->GetFlags() & kVisible); });
+}
 
 int VClock::OnIdle()
 {

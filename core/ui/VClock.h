@@ -15,6 +15,9 @@
 
 class VClock : public VWnd {
 public:
+    VClock();
+    ~VClock() override;
+
     int OnIdle() override;
     int Paint() override;
 
@@ -22,6 +25,9 @@ public:
     // its date while Ctrl has been held long.
     void ShowTime(time_t when);
     time_t ShownTime() const { return m_shown; }
+    // Whether any clock is on the screen: only then has the event loop a
+    // reason to wake when a second begins.
+    static bool AnyShown();
 
 private:
     time_t m_shown = 0;

@@ -1,6 +1,7 @@
 // VDlg: building a dialog from its description, painting, the controls.
 #include "vantor/VDlg.h"
 
+#include "ui/ControlKit.h"
 #include "ui/Framework.h"
 #include "ui/V3State.h"
 #include "ui/VButton.h"
@@ -204,4 +205,15 @@ int VDlg::SetItemText(uint32_t id, const char* text)
 {
     VWnd* item = GetDlgItem(id);
     return item != nullptr ? item->SetText(text) : -1;
+}
+
+int VDlg::ProposeItemText(uint32_t id, const char* text)
+{
+    if (SetItemText(id, text) != 0)
+        return -1;
+    if (auto* field = dynamic_cast<VEdit*>(GetDlgItem(id))) {
+        field->SetCursorIndex(ControlKit::CharIndex(text != nullptr ? text : "").Count());
+        field->SetSelection(0, -1);
+    }
+    return 0;
 }

@@ -98,6 +98,17 @@ void VMenu::BuildSubmenu(const ResMenuItem& source, VMenuItem& copy, VWnd* host)
     copy.submenu->SetOwner(this);
 }
 
+void VMenu::AttachSubmenu(int index, std::unique_ptr<VMenu> submenu)
+{
+    VMenuItem& item = m_items[index];
+    if (item.submenu)
+        item.submenu->Destroy();
+    item.flags |= kItemSubmenu;
+    item.submenu = std::move(submenu);
+    item.submenu->m_parentMenu = this;
+    item.submenu->SetOwner(this);
+}
+
 int VMenu::Destroy()
 {
     if (!IsInTree())

@@ -103,6 +103,11 @@ protected:
     void CloseByKey();
     // Makes the item current and remembered, and redraws.
     void MoveTo(int index);
+    // Gives the item at `index` a submenu made by a subclass (created hidden
+    // on this menu's host): the item opens it, and a choice made in it ends
+    // this menu's loop too.
+    void AttachSubmenu(int index, std::unique_ptr<VMenu> submenu);
+    VWnd* SubmenuHost() const { return Host(); }
 
 private:
     enum class Wrap { No, Yes };

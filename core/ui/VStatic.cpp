@@ -8,7 +8,9 @@ using ControlKit::CellFlow;
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// A tab can only come from a name put into the text (language texts hold
+// none): it shows as a mark, like any control, not as a blank.
+bool IsBlank(char c) { return c == ' '; }
 
 // The columns a text takes in one row: a blank counts one, "\n" nothing.
 int TextColumns(std::string_view text)
@@ -16,7 +18,8 @@ int TextColumns(std::string_view text)
     int columns = 0;
     for (size_t at = 0; at < text.size();) {
         size_t end = ControlKit::CharEnd(text, at);
-        columns += IsBlank(text[at]) ? 1 : ControlKit::CharWidth(text.substr(at, end - at));
+        if (text[at] != '\n')
+            columns += IsBlank(text[at]) ? 1 : ControlKit::CharWidth(text.substr(at, end - at));
         at = end;
     }
     return columns;

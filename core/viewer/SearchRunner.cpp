@@ -1,5 +1,6 @@
 #include "viewer/SearchRunner.h"
 
+#include "platform/KernelCore.h"
 #include "res/ResIds.h"
 #include "ui/VProgressBar.h"
 #include "vantor/Kernel.h"

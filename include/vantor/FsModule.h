@@ -48,8 +48,8 @@ VEXTERN_C
     VEXPORT int FS_VPutFiles(
         VInstance instance, FileEntry * entries, int count, uint32_t flags, uint64_t totalBytes);
     // One item per mount point, "~N mount-point fs-type\tlabel" (hot keys N
-    // 1-9, then A-Z), whose code is its 1-based place in the list, and a
-    // closing separator. The items stay valid until the next call or the
-    // module's end. Returns the number of items, the separator included.
+    // 1-9, then A-Z), whose code is its 1-based place in the list. The items
+    // stay valid until the next call or the module's end. Returns the number
+    // of items.
     VEXPORT int FS_VCreateDiskMenu(ResMenuItem * *items);
 }

@@ -69,4 +69,10 @@ VEXTERN_C
     // Ctrl+Z does not stop it (it is continued at once).
     VEXPORT int KeRun(const char* const argv[]);
     VEXPORT int KeSetExceptionFilter();
+
+    // The calling thread's error code, set by every operation: 0 after a
+    // success, else what went wrong (2 no such file, 3 no such directory, 5
+    // no permission, 19 read-only file system, 31 input/output error, 80 the
+    // file exists, 112 the disk is full, 123 a bad name, ...).
+    VEXPORT int KeGetError();
 }

@@ -227,4 +227,9 @@ VEXTERN_C
     // The VGetFlags entry point of the panel's current module, and its instance.
     VEXPORT VGetFlagsFn VPanelModuleFlags(const VFilePanel* panel);
     VEXPORT VInstance VPanelInstance(const VFilePanel* panel);
+    // Sends a command (the numbers the menus send, such as 1051, Reread) to
+    // the panel, or to the other panel beside it, whatever that shows; the
+    // panel's answer, or -1 when there is no such panel.
+    VEXPORT int VPanelCommand(VFilePanel * panel, int code);
+    VEXPORT int VPanelPartnerCommand(VFilePanel * panel, int code);
 }

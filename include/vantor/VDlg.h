@@ -52,6 +52,10 @@ public:
     const char* GetItemText(uint32_t id);
     // 0, or -1 when no child has the id.
     int SetItemText(uint32_t id, const char* text);
+    // Puts `text` into control `id`; in an edit field all of it is marked
+    // and the cursor stands after it, so that typing replaces it. -1 when
+    // no child has the id.
+    int ProposeItemText(uint32_t id, const char* text);
 
     // After the parent changed its size: a dialog made centred is centred
     // again, one placed elsewhere moved in as far as it goes, so that its

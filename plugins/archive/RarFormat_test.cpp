@@ -102,12 +102,12 @@ TEST_F(RarFormatTest, RecognisesEachVariantAndTheArchivesStart)
 // A member split over volumes is listed once, in the volume it starts in.
 TEST_F(RarFormatTest, VolumesListEachMemberWhereItStarts)
 {
-    EXPECT_EQ(Describe(List(RarFormat(), Load("rar3-vols.part1.rar"))),
+    EXPECT_EQ(Describe(List(RarFormat(), Load("rar3-vols.vol1.rar"))),
         (Lines { "vols/bigfile.txt 205000 102310 2016-05-24 11:42:37" }));
-    EXPECT_TRUE(List(RarFormat(), Load("rar3-vols.part2.rar")).members.empty());
-    EXPECT_EQ(Describe(List(RarFormat(), Load("rar5-vols.part1.rar"))),
+    EXPECT_TRUE(List(RarFormat(), Load("rar3-vols.vol2.rar")).members.empty());
+    EXPECT_EQ(Describe(List(RarFormat(), Load("rar5-vols.vol1.rar"))),
         (Lines { "vols/bigfile.txt 205000 98489 2016-05-24 08:42:37" }));
-    ArchiveListing last = List(RarFormat(), Load("rar5-vols.part3.rar"));
+    ArchiveListing last = List(RarFormat(), Load("rar5-vols.vol3.rar"));
     ASSERT_EQ(last.members.size(), 1u);
     EXPECT_EQ(last.members[0].name, "vols/smallfile.txt");
 }

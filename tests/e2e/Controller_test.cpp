@@ -3,7 +3,9 @@
 // programs, the history, the panel layout keys, resizing and the layout
 // stored for the next start.
 #include "VantorSession.h"
+#include "kit/ProgramCopy.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -82,6 +84,49 @@ TEST(Controller, PercentFAndPercentBigFExpandToTheCursorsFile)
     v.Run("echo [%f] [%F]");
     ASSERT_TRUE(v.S().WaitForOutput("[a b.txt] [" + v.Path("a b.txt") + "]"));
     ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    EXPECT_TRUE(v.Quit());
+}
+
+TEST(Controller, LeftAndRightEditALineWithTextAndMoveThePanelOnAnEmptyOne)
+{
+    VantorSession v;
+    v.MakeFile("a");
+    v.MakeFile("b");
+    ASSERT_TRUE(v.Start());
+    int row = v.PromptRow();
+    std::string prompt = v.ShownPath(v.Work()) + ">";
+    v.S().Type("echo ac");
+    ASSERT_TRUE(v.S().WaitForRow(row, prompt + "echo ac"));
+    v.S().Press("Left");
+    v.S().Type("b");
+    ASSERT_TRUE(v.S().WaitForRow(row, prompt + "echo abc"));
+    v.S().Press("Right");
+    v.S().Type("d");
+    ASSERT_TRUE(v.S().WaitForRow(row, prompt + "echo abcd"));
+    v.S().Press("Esc");
+    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    // On the empty line Right moves the cursor from ".." to the last row.
+    v.S().Press("Right");
+    v.Run("echo [%f]");
+    ASSERT_TRUE(v.S().WaitForOutput("[b]"));
+    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    EXPECT_TRUE(v.Quit());
+}
+
+TEST(Controller, AnEmptyPlugInCommandsMenuSaysSo)
+{
+    VantorSession v;
+    std::string program = testkit::CopyProgram(v.S().Path("program"));
+    ASSERT_FALSE(program.empty());
+    std::filesystem::remove_all(program + "/Plugins");
+    ASSERT_TRUE(v.S().StartProgram(program + "/vantor", { "-q" }));
+    ASSERT_TRUE(v.WaitForPrompt(v.Work()));
+    v.S().Press("F11");
+    ASSERT_TRUE(v.S().WaitForText("There are no plug-in commands."));
+    v.S().Press("Enter");
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] { return v.S().ScreenText().find("no plug-in commands") == std::string::npos; },
+        "the message closed"));
     EXPECT_TRUE(v.Quit());
 }
 
@@ -243,6 +288,7 @@ TEST(Controller, AStoredLayoutComesBackAtTheNextStart)
 
     VantorSession second;
     second.S().SetEnv("XDG_CONFIG_HOME", first.S().ConfigDir());
+    second.S().SetCwd(first.Work());
     ASSERT_TRUE(second.Start(first.Work()));
     EXPECT_EQ(second.At(1, 35), kTopLeft);
     EXPECT_EQ(second.At(21, 0), kBottomLeft);

@@ -363,9 +363,17 @@ TEST_F(Editor, F6ReplacesWhatTheAnswersAllow)
         v.S().Press("Tab");
         v.S().Type("b");
         v.S().Press("Enter");
-        for (const char* answer : c.answers) {
-            ASSERT_TRUE(v.S().WaitForText("Replace this text?"));
-            v.S().Press(answer);
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            // The i-th question stands on the i-th "a": its column tells a
+            // new question from the one just answered, still on the screen.
+            std::string column = "C:   " + std::to_string(3 + 2 * i);
+            ASSERT_TRUE(v.S().WaitUntil(
+                [&] {
+                    return v.S().ScreenText().find("Replace this text?") != std::string::npos
+                        && v.S().Row(0).find(column) != std::string::npos;
+                },
+                "the question at " + column));
+            v.S().Press(c.answers[i]);
         }
         if (c.notFound) {
             ASSERT_TRUE(v.S().WaitForText("Text not found."));

@@ -3,6 +3,8 @@
 // in UTF-8 or in no encoding at all.
 #include "VantorSession.h"
 
+#include <ctime>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -86,13 +88,15 @@ TEST_F(FilePanels, EachViewModeShowsItsColumns)
     // The sort letter stands on the first header's first column, so the
     // first "Name" shows as "ame".
     const Mode modes[] = {
-        { "Alt+Shift+F10", { "ame", "Size", "Attr", "Date", "Time" } },
+        // In a 40-column panel the name keeps 12 cells: date and time go.
+        { "Alt+Shift+F10", { "ame", "Size", "Attr" } },
         { "Alt+Shift+F1", { "ame", "Name", "Name" } },
         { "Alt+Shift+F2", { "ame", "Name" } },
         { "Alt+Shift+F3", { "ame", "Size", "Date", "Time" } },
         { "Alt+Shift+F4", { "ame", "Size" } },
-        // Seven fixed columns leave the names no room in a 40-column panel.
-        { "Alt+Shift+F5", { "Size", "Date", "Time", "Created" } },
+        // Seven fixed columns would leave the names no room in a 40-column
+        // panel: the last four are left out.
+        { "Alt+Shift+F5", { "ame", "Size", "Date", "Time" } },
         { "Alt+Shift+F6", { "ame", "Description" } },
         { "Alt+Shift+F7", { "ame", "Description" } },
         { "Alt+Shift+F8", { "ame", "Size", "Name" } },
@@ -245,6 +249,73 @@ TEST_F(FilePanels, SelectionShowsInItsColoursAndTheInformationLine)
     EXPECT_TRUE(v.Quit());
 }
 
+TEST_F(FilePanels, ReadingAgainKeepsTheSelectionOfTheNamesStillThere)
+{
+    VantorSession v;
+    Prepare(v);
+    ASSERT_TRUE(v.Start());
+    for (int i = 0; i < 2; ++i)
+        v.S().Press("Down");
+    v.S().Press("Insert");
+    v.S().Press("Insert");
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] { return v.Attr(kFirstRow + 3, kLeftEdge) == kSelectedColour; }, "beta.c selected"));
+    std::filesystem::remove(v.Path("beta.c"));
+    v.MakeFile("aardvark");
+    v.S().Press("Ctrl+R");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "aardvark", "alpha.txt", "zeta.a" }));
+    auto selectedRows = [&] {
+        std::string marks;
+        for (int row = kFirstRow; row < kFirstRow + 5; ++row)
+            marks += v.Attr(row, kLeftEdge) == kSelectedColour ? '+' : '-';
+        return marks;
+    };
+    // The cursor stands on zeta.a, the row after the one it was on.
+    EXPECT_EQ(selectedRows(), "---+-");
+    EXPECT_NE(v.Text(kSeparatorRow, kLeftEdge, kRightEdge).find("in 1 selected"), std::string::npos)
+        << v.Text(kSeparatorRow, kLeftEdge, kRightEdge);
+    // The re-read after an operation keeps it too.
+    v.S().Press("F7");
+    ASSERT_TRUE(v.S().WaitForText("Make directory"));
+    v.S().Type("made");
+    v.S().Press("Enter");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "/made", "aardvark", "alpha.txt", "zeta.a" }));
+    EXPECT_EQ(v.Attr(kFirstRow + 4, kLeftEdge), kSelectedColour);
+    EXPECT_TRUE(v.Quit());
+}
+
+// At 80 columns every view leaves a name at least 12 cells; a file dated
+// 1970 shows its date.
+TEST_F(FilePanels, NarrowViewsKeepTwelveCellsOfEachNameAnd1970ShowsItsDate)
+{
+    VantorSession v;
+    v.S().SetEnv("TZ", "UTC");
+    MakeFile(v, "a-long-name-of-a-file.txt", 10, 0);
+    utimbuf epoch { 0, 0 };
+    utime(v.Path("a-long-name-of-a-file.txt").c_str(), &epoch);
+    ASSERT_TRUE(v.Start());
+    v.S().Press("Down");
+    for (const char* mode : { "Alt+Shift+F10", "Alt+Shift+F5", "Alt+Shift+F3", "Alt+Shift+F9" }) {
+        SCOPED_TRACE(mode);
+        v.S().Press(mode);
+        ASSERT_TRUE(v.S().WaitUntil(
+            [&] {
+                std::string row = v.Text(kFirstRow + 1, kLeftEdge, kRightEdge);
+                return row.starts_with("a-long-name-") || row.starts_with("{");
+            },
+            "twelve cells of the name"));
+        // The name runs on at least to the twelfth cell.
+        EXPECT_EQ(v.Text(kFirstRow + 1, kLeftEdge + 11, kLeftEdge + 12).size(), 1u);
+    }
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] {
+            std::string info = v.Text(kSeparatorRow + 1, kLeftEdge, kRightEdge);
+            return info.ends_with("-a-file.txt         10 01.01.70 00:00");
+        },
+        "the date of 1970 on the information line"));
+    EXPECT_TRUE(v.Quit());
+}
+
 TEST_F(FilePanels, UnicodeNamesLineUpAndABrokenNameCanBeEntered)
 {
     VantorSession v;
@@ -325,8 +396,7 @@ TEST_F(FilePanels, AFileWithABrokenNameRuns)
 
 // The full view and the information line at both screen sizes: a file's
 // size with separators, its attributes, and its modification date and
-// time as day.month.year and hours:minutes. A name cut short in its
-// column ends in "}" over the column's line.
+// time as day.month.year and hours:minutes.
 TEST_F(FilePanels, TheFullViewShowsSizesAttributesDatesAndTimes)
 {
     for (TermOptions options :
@@ -346,11 +416,15 @@ TEST_F(FilePanels, TheFullViewShowsSizesAttributesDatesAndTimes)
         ASSERT_TRUE(
             v.S().WaitUntil([&] { return v.Text(infoRow, left, right).starts_with("alpha.txt"); },
                 "alpha.txt in the information line"));
+        // At 80 columns the date and time make room for the name and stay
+        // on the information line.
         std::string row = v.Text(kFirstRow + 2, left, right);
-        EXPECT_NE(row.find("    3,000│A------│15.11.23│00:13"), std::string::npos) << row;
-        EXPECT_EQ(row.starts_with("alpha.txt"), options.cols > 80) << row;
+        std::string columns
+            = options.cols > 80 ? "    3,000│A------│15.11.23│00:13" : "    3,000│A------";
+        EXPECT_NE(row.find(columns), std::string::npos) << row;
+        EXPECT_TRUE(row.starts_with("alpha.txt")) << row;
         std::string gamma = v.Text(kFirstRow + 1, left, right);
-        EXPECT_NE(gamma.find("►Folder ◄│------D│"), std::string::npos) << gamma;
+        EXPECT_NE(gamma.find("►Folder ◄│------D"), std::string::npos) << gamma;
         EXPECT_TRUE(v.Text(infoRow, left, right).ends_with(" 3,000 15.11.23 00:13"))
             << v.Text(infoRow, left, right);
         EXPECT_TRUE(v.Quit());

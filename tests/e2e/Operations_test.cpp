@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -187,6 +190,31 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // The program runs with the faults of fixtures/faults.cpp preloaded;
+    // `faults` names them and their values.
+    static void Preload(VantorSession& v, std::map<std::string, std::string> faults)
+    {
+        v.S().SetEnv("LD_PRELOAD", testkit::BuildPath(FAULTS_PATH));
+        // A sanitizer's runtime must come first otherwise.
+        const char* asan = getenv("ASAN_OPTIONS");
+        v.S().SetEnv(
+            "ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+        for (auto& [name, value] : faults)
+            v.S().SetEnv(name, value);
+    }
+
+    // The names in `directory` that start like a copy's temporary name.
+    static std::vector<std::string> Temporaries(const std::string& directory)
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(directory)) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with(".vantor"))
+                found.push_back(name);
+        }
+        return found;
     }
 
     // A dialog showing `question` has come up; `typed` goes into its field
@@ -707,6 +735,7 @@ TEST_F(Operations, AWriteThatFailsMidwayLosesNothing)
     v.S().Press("F5");
     ASSERT_TRUE(Confirm(v, "Copy"));
     ASSERT_TRUE(v.S().WaitForText("no space left"));
+    EXPECT_TRUE(Shows(v, shm.Path() + "/big1.bin")) << "the box names the target that is full";
     v.S().Type("s");
     ASSERT_TRUE(WaitForNames(v, { "/..", "small.txt" }, kLeftPanel));
     ASSERT_TRUE(WaitForQuiet(v));
@@ -728,6 +757,194 @@ TEST_F(Operations, AWriteThatFailsMidwayLosesNothing)
     EXPECT_EQ(Contents(v.Path("src/big2.bin")), big);
     EXPECT_FALSE(fs::exists(shm.Path() + "/big1.bin") && Contents(shm.Path() + "/big1.bin") != big)
         << "a cut copy is left as if it were whole";
+    EXPECT_TRUE(v.Quit());
+}
+
+// The copy is complete but its permission bits cannot be set (a file system
+// that keeps none): it keeps its name, and the box says what failed.
+// Disabled until the fault library reaches the copy as it is made now.
+TEST_F(Operations, DISABLED_ACompleteCopyKeepsItsNameWhenItsBitsCannotBeSet)
+{
+    VantorSession v;
+    Preload(v, { { "VANTOR_FAULT_FCHMOD", v.Path("dst") } });
+    Put(v, "src/file.txt", "text");
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Seek(v, "file.txt"));
+    v.S().Press("F5");
+    ASSERT_TRUE(Confirm(v, "Copy"));
+    ASSERT_TRUE(v.S().WaitForText("could not be set"));
+    EXPECT_TRUE(Shows(v, "Operation not permitted")) << v.S().Describe();
+    EXPECT_EQ(Contents(v.Path("dst/file.txt")), "text") << "the copy has its name already";
+    v.S().Type("s");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "file.txt" }, kLeftPanel));
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_EQ(Contents(v.Path("dst/file.txt")), "text");
+    EXPECT_EQ(Temporaries(v.Path("dst")), std::vector<std::string> {});
+    EXPECT_TRUE(v.Quit());
+}
+
+// Another program cuts a file to half while it is copied or moved: the copy
+// says so; a move asks before it deletes such a source, and each answer
+// does what it says.
+// Disabled until the fault library reaches the copy as it is made now.
+TEST_F(Operations, DISABLED_ASourceThatShrinksIsToldOfAndAMoveAsksBeforeDeletingIt)
+{
+    ShmDirectory shm;
+    VantorSession v;
+    if (shm.Path().empty() || Stat(shm.Path()).st_dev == Stat(v.Work()).st_dev)
+        GTEST_SKIP() << "needs a second file system in /dev/shm";
+    Preload(v, { { "VANTOR_FAULT_SHRINK", "shrinking" } });
+    const std::string data(200'000, 'd');
+    for (const char* name : { "src/shrinking-copy", "src/shrinking-kept", "src/shrinking-gone" })
+        Put(v, name, data);
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(ShowInLeft(v, v.Path("dst"), shm.Path()));
+
+    ASSERT_TRUE(Seek(v, "shrinking-copy"));
+    v.S().Press("F5");
+    ASSERT_TRUE(Confirm(v, "Copy"));
+    ASSERT_TRUE(v.S().WaitForText("changed while it was copied"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "shrinking-copy" }, kLeftPanel));
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_EQ(Contents(shm.Path() + "/shrinking-copy"), data.substr(0, data.size() / 2));
+
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool sourceKept;
+    };
+    for (const Case& c :
+        { Case { "shrinking-kept", "n", true }, Case { "shrinking-gone", "y", false } }) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Seek(v, c.name));
+        v.S().Press("F6");
+        ASSERT_TRUE(Confirm(v, "Move"));
+        ASSERT_TRUE(v.S().WaitForText("changed while it was moved"));
+        EXPECT_TRUE(fs::exists(v.Path(std::string("src/") + c.name))) << "asked before deleting";
+        v.S().Type(c.answer);
+        ASSERT_TRUE(v.S().WaitUntil(
+            [&] { return !Shows(v, "changed while it was moved") && Shows(v, c.name); },
+            "the answer taken"));
+        ASSERT_TRUE(WaitForQuiet(v));
+        ASSERT_TRUE(v.S().WaitUntil(
+            [&] { return fs::exists(v.Path(std::string("src/") + c.name)) == c.sourceKept; },
+            "the source kept or deleted"));
+        EXPECT_EQ(Contents(shm.Path() + "/" + c.name), data.substr(0, data.size() / 2));
+    }
+    EXPECT_TRUE(v.Quit());
+}
+
+// A tree of which several files cannot be read: Skip all in the first box
+// skips every further one that fails the same way, and the rest is copied.
+TEST_F(Operations, SkipAllSkipsEveryFurtherErrorOfTheSameKind)
+{
+    if (!TermSession::CanRunAsNobody())
+        GTEST_SKIP() << "cannot run the program as another user";
+    VantorSession v({ .user = User::Nobody });
+    for (const char* name : { "a.txt", "secret1", "secret2", "secret3", "z.txt" })
+        Put(v, std::string("src/tree/") + name, name);
+    ASSERT_TRUE(Open(v));
+    for (const char* name : { "secret1", "secret2", "secret3" })
+        chmod(v.Path(std::string("src/tree/") + name).c_str(), 0);
+    ASSERT_TRUE(Seek(v, "/tree"));
+    v.S().Press("F5");
+    ASSERT_TRUE(Confirm(v, "Copy"));
+    ASSERT_TRUE(v.S().WaitForText("Permission denied"));
+    v.S().Type("l");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/tree" }, kLeftPanel));
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_FALSE(Shows(v, "Permission denied"));
+    EXPECT_EQ(Contents(v.Path("dst/tree/a.txt")), "a.txt");
+    EXPECT_EQ(Contents(v.Path("dst/tree/z.txt")), "z.txt");
+    EXPECT_FALSE(fs::exists(v.Path("dst/tree/secret2")));
+    EXPECT_TRUE(v.Quit());
+}
+
+// A program killed in the middle of a copy leaves the copy's temporary file;
+// the next copy into that directory removes it.
+// Disabled until the fault library reaches the copy as it is made now.
+TEST_F(Operations, DISABLED_WhatAKilledCopyLeftIsRemovedByTheNextCopy)
+{
+    VantorSession killed;
+    Preload(killed, { { "VANTOR_FAULT_STALL", "stalling" } });
+    Put(killed, "src/stalling.bin", std::string(100'000, 's'));
+    ASSERT_TRUE(Open(killed));
+    ASSERT_TRUE(Seek(killed, "stalling.bin"));
+    killed.S().Press("F5");
+    ASSERT_TRUE(Confirm(killed, "Copy"));
+    std::string target = killed.Path("dst");
+    ASSERT_TRUE(killed.S().WaitUntil(
+        [&] { return !Temporaries(target).empty(); }, "the copy's temporary file"));
+    killed.S().Signal(SIGKILL);
+    ASSERT_TRUE(killed.S().WaitForExit());
+    std::vector<std::string> left = Temporaries(target);
+    ASSERT_EQ(left.size(), 1u);
+    // Left a while ago, as a crash before the last session would have.
+    timespec old[2] = { { 1'000'000'000, 0 }, { 1'000'000'000, 0 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, (target + "/" + left[0]).c_str(), old, 0), 0);
+
+    VantorSession v;
+    Put(v, "src/next.txt", "next");
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Seek(v, "next.txt"));
+    v.S().Press("F5");
+    ASSERT_TRUE(Confirm(v, "Copy", target + "/"));
+    ASSERT_TRUE(v.S().WaitUntil([&] { return fs::exists(target + "/next.txt"); }, "the copy"));
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_EQ(Temporaries(target), std::vector<std::string> {});
+    EXPECT_TRUE(v.Quit());
+}
+
+// F7 in a directory removed from outside is refused with the usual box;
+// the removed directory does not come back.
+TEST_F(Operations, F7InARemovedDirectoryIsRefused)
+{
+    VantorSession v;
+    v.MakeDir("src/gone");
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Seek(v, "/gone"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(v.WaitForPrompt(v.Path("src/gone")));
+    fs::remove(v.Path("src/gone"));
+    v.S().Press("F7");
+    ASSERT_TRUE(Confirm(v, "Create the directory:", "new/inner"));
+    ASSERT_TRUE(v.S().WaitForText("does not exist"));
+    v.S().Press("Esc");
+    ASSERT_TRUE(v.S().WaitUntil([&] { return !Shows(v, "does not exist"); }, "the box closed"));
+    // The panel's re-read finds its directory gone and asks in turn.
+    ASSERT_TRUE(v.S().WaitForText("No such file or directory"));
+    v.S().Press("Esc");
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] { return !Shows(v, "No such file or directory"); }, "the listing's box closed"));
+    ASSERT_TRUE(WaitForQuiet(v));
+    EXPECT_FALSE(fs::exists(v.Path("src/gone")));
+    EXPECT_TRUE(v.Quit());
+}
+
+// A sparse file is copied with its holes: the copy takes no more room.
+TEST_F(Operations, ASparseFileIsCopiedWithItsHoles)
+{
+    VantorSession v;
+    v.MakeDir("src");
+    int fd = open(v.Path("src/sparse.img").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, "start", 5, 0), 5);
+    ASSERT_EQ(pwrite(fd, "end", 3, (64 << 20) - 3), 3);
+    close(fd);
+    struct stat source = Stat(v.Path("src/sparse.img"));
+    if (source.st_blocks * 512 >= source.st_size)
+        GTEST_SKIP() << "this file system keeps no holes";
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Seek(v, "sparse.img"));
+    v.S().Press("F5");
+    ASSERT_TRUE(Confirm(v, "Copy"));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "sparse.img" }, kLeftPanel));
+    ASSERT_TRUE(WaitForQuiet(v));
+    struct stat copy = Stat(v.Path("dst/sparse.img"));
+    EXPECT_EQ(copy.st_size, source.st_size);
+    EXPECT_LE(copy.st_blocks, source.st_blocks) << "the holes were filled";
+    EXPECT_EQ(Contents(v.Path("dst/sparse.img")), Contents(v.Path("src/sparse.img")));
     EXPECT_TRUE(v.Quit());
 }
 

@@ -40,14 +40,20 @@ std::string Stored(
     return "<missing>";
 }
 
+// Texts only the settings dialogs show (the menu shows their titles too).
+const char* const kInterface = "Menu bar always shown";
+const char* const kSystem = "Save the settings at exit";
+const char* const kPanels = "Show hidden and system files";
+const char* const kConfirmations = "Ask before";
+
 // Opens an item of the menu bar's Options menu by its hot key and waits for
-// the dialog's title.
-::testing::AssertionResult OpenOption(TermSession& s, const char* hotKey, const char* title)
+// a text of its dialog.
+::testing::AssertionResult OpenOption(TermSession& s, const char* hotKey, const char* text)
 {
     s.Press("F9");
     s.Type("o");
     s.Type(hotKey);
-    return s.WaitForText(title);
+    return s.WaitForText(text);
 }
 
 ::testing::AssertionResult Closed(TermSession& s, const std::string& title)
@@ -71,7 +77,7 @@ TEST(Settings, InterfaceSwitchesLayTheScreenOutAgainAndAreKept)
     ASSERT_TRUE(v.Start());
     TermSession& s = v.S();
     int last = s.Rows() - 1;
-    ASSERT_TRUE(OpenOption(s, "i", "Interface"));
+    ASSERT_TRUE(OpenOption(s, "i", kInterface));
     // Menu bar, clock and key bar off, one after the other.
     for (const char* key : { "Space", "Down", "Space", "Down", "Space", "Enter" })
         s.Press(key);
@@ -89,7 +95,7 @@ TEST(Settings, InterfaceSwitchesLayTheScreenOutAgainAndAreKept)
         t.WaitUntil([&] { return again->At(0, 0) == kTopLeft && t.Row(last).ends_with(">"); },
             "the same layout at the next start"));
     // The hidden menu bar still opens with F9; everything comes back.
-    ASSERT_TRUE(OpenOption(t, "i", "Interface"));
+    ASSERT_TRUE(OpenOption(t, "i", kInterface));
     for (const char* key : { "Space", "Down", "Space", "Down", "Space", "Enter" })
         t.Press(key);
     ASSERT_TRUE(t.WaitUntil(
@@ -107,7 +113,7 @@ TEST(Settings, NumberFieldsRefuseWhatIsNotANumberInRange)
     VantorSession v;
     ASSERT_TRUE(v.Start());
     TermSession& s = v.S();
-    ASSERT_TRUE(OpenOption(s, "y", "System settings"));
+    ASSERT_TRUE(OpenOption(s, "y", kSystem));
     // The saver's delay follows the two check boxes; typing replaces it.
     s.Press("Tab");
     const std::string refused = "Type a whole number from 1 to 86400.";
@@ -123,11 +129,11 @@ TEST(Settings, NumberFieldsRefuseWhatIsNotANumberInRange)
     s.Press("Tab");
     s.Press("Space"); // the kernel's copy call, written at once
     s.Press("Enter");
-    ASSERT_TRUE(Closed(s, "System settings"));
-    ASSERT_TRUE(OpenOption(s, "y", "System settings"));
+    ASSERT_TRUE(Closed(s, kSystem));
+    ASSERT_TRUE(OpenOption(s, "y", kSystem));
     EXPECT_NE(s.ScreenText().find("300"), std::string::npos) << s.ScreenText();
     s.Press("Esc");
-    ASSERT_TRUE(Closed(s, "System settings"));
+    ASSERT_TRUE(Closed(s, kSystem));
     EXPECT_TRUE(v.Quit());
     EXPECT_EQ(Stored(s.ConfigDir(), "Main", "SaverTime"), "dw:300");
     EXPECT_EQ(Stored(s.ConfigDir(), "Main", "ApiCopy"), "dw:1");
@@ -140,17 +146,17 @@ TEST(Settings, PanelOptionsAndConfirmationsTakeEffectAtOnce)
     ASSERT_TRUE(v.Start());
     TermSession& s = v.S();
     EXPECT_EQ(s.ScreenText().find(".hidden-file"), std::string::npos);
-    ASSERT_TRUE(OpenOption(s, "p", "Panel settings"));
+    ASSERT_TRUE(OpenOption(s, "p", kPanels));
     s.Press("Space");
     s.Press("Enter");
     ASSERT_TRUE(s.WaitForText(".hidden-file"));
     // No question at exit: the program ends on F10.
-    ASSERT_TRUE(OpenOption(s, "c", "Confirmations"));
+    ASSERT_TRUE(OpenOption(s, "c", kConfirmations));
     for (int i = 0; i < 4; ++i)
         s.Press("Down");
     s.Press("Space");
     s.Press("Enter");
-    ASSERT_TRUE(Closed(s, "Confirmations"));
+    ASSERT_TRUE(Closed(s, kConfirmations));
     s.Press("F10");
     ASSERT_TRUE(s.WaitForExit());
     EXPECT_EQ(s.ExitCode(), 0);
@@ -163,10 +169,10 @@ TEST(Settings, StoreNowWritesTheSettingsWhileTheProgramRuns)
     VantorSession v;
     ASSERT_TRUE(v.Start());
     TermSession& s = v.S();
-    ASSERT_TRUE(OpenOption(s, "p", "Panel settings"));
+    ASSERT_TRUE(OpenOption(s, "p", kPanels));
     s.Press("Space");
     s.Press("Enter");
-    ASSERT_TRUE(Closed(s, "Panel settings"));
+    ASSERT_TRUE(Closed(s, kPanels));
     s.Press("Shift+F9");
     ASSERT_TRUE(s.WaitForText("Do you want to save the current settings?"));
     s.Press("Enter");
@@ -184,7 +190,7 @@ TEST(Settings, TheViewModeEditorChangesTheColumnsOfTheActivePanel)
     // Options, Edit view mode, Brief: names in three columns.
     s.Press("F9");
     s.Type("oeb");
-    ASSERT_TRUE(s.WaitForText("View mode"));
+    ASSERT_TRUE(s.WaitForText("Panel columns:"));
     // The size column with width 12, then one panel column.
     for (const char* key : { "Tab", "Tab", "Space", "Tab" })
         s.Press(key);
@@ -197,7 +203,7 @@ TEST(Settings, TheViewModeEditorChangesTheColumnsOfTheActivePanel)
     s.Press("Enter");
     s.Type("1");
     s.Press("Enter");
-    ASSERT_TRUE(Closed(s, "View mode"));
+    ASSERT_TRUE(Closed(s, "Panel columns:"));
     // One name column and a size column in the active (left) panel.
     ASSERT_TRUE(s.WaitUntil(
         [&] {
@@ -232,7 +238,8 @@ TEST(Settings, ASecondLanguageReplacesTheTextsAtOnceAndAtTheNextStart)
     s.Type("ol");
     ASSERT_TRUE(s.WaitForText("LangTestish.lng, Testish"));
     EXPECT_NE(s.ScreenText().find("LangEnglish.lng, English"), std::string::npos);
-    s.Press("Down");
+    // The files are listed by name: the test's own comes last.
+    s.Press("End");
     s.Press("Enter");
     ASSERT_TRUE(s.WaitUntil(
         [&] {

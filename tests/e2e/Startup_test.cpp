@@ -3,6 +3,7 @@
 #include "TermSession.h"
 #include "kit/ProgramCopy.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,8 +17,11 @@ namespace fs = std::filesystem;
 
 const std::string kBanner = " * Starting Vantor, v0_27b\n";
 const std::string kHelp = " ? Command line arguments:\n"
-                          "\t-q\tdo not print initialization messages\n"
-                          "\t-?\tthis help\n";
+                          "\tvantor [-q] [DIR [DIR2]]\n"
+                          "\t-q\t\tdo not print initialization messages\n"
+                          "\t-h, --help\tthis help\n"
+                          "\tDIR\t\topen the active panel in DIR (else in the current directory)\n"
+                          "\tDIR DIR2\topen the left panel in DIR and the right panel in DIR2\n";
 const std::string kConfigOk = " * Initializing configuration subsystem: ok\n";
 const std::string kConfigFailed = " * Initializing configuration subsystem: failed\n";
 const std::string kLanguageNotSet = " - Language settings not found. Setting to 'English'\n";
@@ -53,10 +57,11 @@ void WriteFile(const fs::path& path, std::string_view text)
 }
 
 // Runs the program to its end: once its screen is up (the command line
-// above the key bar), F10 and Yes end it.
-// Without a program, the session's own launcher runs.
-::testing::AssertionResult RunToEnd(
-    TermSession& s, std::vector<std::string> args = {}, const std::string& program = "")
+// above the key bar), F10 and Yes end it. Without a program, the session's
+// own launcher runs. A `notice` the screen must show first in a box is read
+// and closed with Enter.
+::testing::AssertionResult RunToEnd(TermSession& s, std::vector<std::string> args = {},
+    const std::string& program = "", const std::string& notice = "")
 {
     ::testing::AssertionResult result
         = program.empty() ? s.Start(std::move(args)) : s.StartProgram(program, std::move(args));
@@ -67,6 +72,15 @@ void WriteFile(const fs::path& path, std::string_view text)
     result = s.WaitUntil([&] { return !s.Running() || screenUp(); }, "the end or the screen");
     if (!result || !s.Running())
         return result ? s.WaitForExit() : result;
+    if (!notice.empty()) {
+        if (result = s.WaitForText(notice); !result)
+            return result;
+        s.Press("Enter");
+        result = s.WaitUntil(
+            [&] { return s.ScreenText().find(notice) == std::string::npos; }, "the box closed");
+        if (!result)
+            return result;
+    }
     s.Press("F10");
     if (result = s.WaitForText("Do you want to quit"); !result)
         return result;
@@ -166,17 +180,14 @@ fs::path ConfigFile(const std::string& configHome)
     return ::testing::AssertionFailure() << "no Language = " << kLanguageFile << " in\n" << text;
 }
 
-TEST(StartupTest, AnyOtherArgumentPrintsTheHelpAndStartsNothing)
+TEST(StartupTest, HelpSwitchesPrintTheHelpAndStartNothing)
 {
     const std::vector<std::vector<std::string>> cases = {
         { "-?" },
-        { "-Q" },
-        { "/Q" },
-        { "-qq" },
-        { "-q", "x" },
-        { "-q", "-?" },
+        { "-h" },
         { "--help" },
-        { "" },
+        { "-q", "-?" },
+        { "somewhere", "--help" },
     };
     for (const std::vector<std::string>& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -185,6 +196,38 @@ TEST(StartupTest, AnyOtherArgumentPrintsTheHelpAndStartsNothing)
         EXPECT_EQ(s.OutputText(), kBanner + kHelp);
         EXPECT_EQ(s.ExitCode(), 0);
         EXPECT_TRUE(fs::is_empty(s.ConfigDir())) << "the help comes before the configuration";
+    }
+}
+
+TEST(StartupTest, UnknownSwitchesAndMissingDirectoriesEndWithTheHelpAndCode2)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string named; // what the error line names
+    };
+    const Case cases[] = {
+        { { "-Q" }, "-Q" },
+        { { "-qq" }, "-qq" },
+        { { "--version" }, "--version" },
+        { { "-q", "missing" }, "missing" },
+        { { "/Q" }, "/Q" },
+        { { "notes.txt" }, "notes.txt" },
+        { { "a", "b", "c" }, "two" },
+        { { "" }, "empty" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        TermSession s;
+        fs::path work = s.Path("work");
+        for (const char* dir : { "a", "b", "c" })
+            fs::create_directories(work / dir);
+        WriteFile(work / "notes.txt", "not a directory");
+        s.SetCwd(work);
+        ASSERT_TRUE(RunToEnd(s, c.args));
+        std::string output = s.OutputText();
+        EXPECT_TRUE(ContainsInOrder(output, { kBanner, " ! ", c.named, "\n", kHelp })) << output;
+        EXPECT_EQ(s.ExitCode(), 2);
+        EXPECT_TRUE(fs::is_empty(s.ConfigDir())) << "nothing starts";
     }
 }
 
@@ -271,6 +314,28 @@ TEST(StartupTest, WithoutAUsableLanguageFileItEndsWithCode1)
     }
 }
 
+// A dialog as large as 32000 x 32000 cells would take gigabytes once shown
+// (F7's, here): the file is refused at its line, as any other fault is.
+TEST(StartupTest, ALanguageFileAskingForMoreThanAScreenIsRefused)
+{
+    TermSession s;
+    std::string programDir
+        = testkit::CopyProgram(s.Path("program"), testkit::ProgramParts::WithoutLanguages);
+    std::string text = ReadFile(BuildDir() + "/" + kLanguageFile);
+    const std::string makeDirectory = "dialog 103  -1 -1 60 7";
+    size_t at = text.find(makeDirectory);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, makeDirectory.size(), "dialog 103  -1 -1 32000 32000");
+    long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    WriteFile(programDir + "/" + kLanguageFile, text);
+    ASSERT_TRUE(RunToEnd(s, {}, programDir + "/vantor"));
+    std::string output = s.OutputText();
+    EXPECT_TRUE(ReportsProblemWith(
+        output, kLanguageFile + ":" + std::to_string(line) + ": width 32000 is out of range"))
+        << output;
+    EXPECT_EQ(s.ExitCode(), 1);
+}
+
 TEST(StartupTest, StoredLanguageThatIsGoneFallsBackToEnglish)
 {
     TermSession first;
@@ -301,7 +366,7 @@ TEST(StartupTest, UnwritableConfigurationRunsOnDefaults)
     std::string locked = s.Path("locked");
     ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
     s.SetEnv("XDG_CONFIG_HOME", locked);
-    ASSERT_TRUE(RunToEnd(s));
+    ASSERT_TRUE(RunToEnd(s, {}, "", "cannot be used"));
     EXPECT_TRUE(ContainsInOrder(
         s.OutputText(), { kBanner, kConfigFailed, Attached(programDir), kFarewell }));
     EXPECT_EQ(s.ExitCode(), 0);
@@ -314,10 +379,10 @@ TEST(StartupTest, DamagedConfigurationIsReportedAndKeptAside)
     const std::string damaged("\x00\x01garbage [[[ =\n\xff\xfe", 18);
     fs::create_directory(fs::path(s.ConfigDir()) / "vantor");
     WriteFile(ConfigFile(s.ConfigDir()), damaged);
-    ASSERT_TRUE(RunToEnd(s));
+    // Told in a box over the screen, which would cover a line.
+    ASSERT_TRUE(RunToEnd(s, {}, "", "vantor.ini\" is damaged"));
     std::string output = s.OutputText();
     EXPECT_TRUE(ContainsInOrder(output, { kBanner, Attached(BuildDir()), kFarewell }));
-    EXPECT_TRUE(ReportsProblemWith(output, "vantor.ini")) << output;
     EXPECT_EQ(s.ExitCode(), 0);
     bool keptAside = false;
     for (const fs::directory_entry& entry :

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -31,12 +32,15 @@ public:
         std::ofstream(Path(name), std::ios::binary) << text;
     }
 
-    // Starts quietly and waits until the screen is complete: the command
-    // line empty after `dir` (the working directory by default), and the
-    // clock, which starts with the event loop.
-    ::testing::AssertionResult Start(const std::string& dir = "")
+    // Starts quietly (with `args` after "-q") and waits until the screen is
+    // complete: the command line empty after `dir` (the working directory
+    // by default), and the clock, which starts with the event loop.
+    ::testing::AssertionResult Start(
+        const std::string& dir = "", const std::vector<std::string>& args = {})
     {
-        ::testing::AssertionResult result = m_session->Start({ "-q" });
+        std::vector<std::string> all { "-q" };
+        all.insert(all.end(), args.begin(), args.end());
+        ::testing::AssertionResult result = m_session->Start(all);
         if (result)
             result = WaitForPrompt(dir.empty() ? Work() : dir);
         if (result)

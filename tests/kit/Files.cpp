@@ -18,4 +18,15 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes)
     return static_cast<bool>(out.flush());
 }
 
+std::string VaryingBytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    uint32_t x = 12345;
+    for (char& b : bytes) {
+        x = x * 1103515245 + 12345;
+        b = static_cast<char>(x >> 16);
+    }
+    return bytes;
+}
+
 } // namespace testkit

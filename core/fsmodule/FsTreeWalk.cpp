@@ -1,4 +1,4 @@
-#include "fsmodule/FsDirStack.h"
+#include "fsmodule/FsTreeWalk.h"
 
 #include "platform/KeError.h"
 
@@ -18,8 +18,8 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// Every name but "." and ".."; 0 or an error code.
-int ReadNames(int fd, std::vector<std::string>& names)
+// Every entry but "." and ".."; 0 or an error code.
+int ReadItems(int fd, std::vector<FsTreeItem>& items)
 {
     int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
@@ -31,17 +31,17 @@ int ReadNames(int fd, std::vector<std::string>& names)
         return KeErrorFromErrno(error);
     }
     errno = 0;
-    while (const dirent* item = readdir(dir.get())) {
-        std::string_view name = item->d_name;
+    while (const dirent* entry = readdir(dir.get())) {
+        std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name);
+            items.push_back({ std::string(name), entry->d_type });
     }
     return errno == 0 ? 0 : KeErrorFromErrno(errno);
 }
 
 } // namespace
 
-int FsDirStack::Start(const std::string& path)
+int FsTreeWalk::Start(const std::string& path)
 {
     m_levels.clear();
     m_firstOpen = 0;
@@ -54,50 +54,80 @@ int FsDirStack::Start(const std::string& path)
         return KeErrorFromErrno(error);
     }
     m_baseDevice = info.st_dev;
+    m_baseInode = info.st_ino;
     return 0;
 }
 
-int FsDirStack::CurrentFd() const
+int FsTreeWalk::CurrentFd() const
 {
     return m_levels.empty() ? m_base.Get() : m_levels.back().fd.Get();
 }
 
-dev_t FsDirStack::CurrentDevice() const
+dev_t FsTreeWalk::CurrentDevice() const
 {
     return m_levels.empty() ? m_baseDevice : m_levels.back().device;
 }
 
-const std::string& FsDirStack::CurrentPath() const
+const std::string& FsTreeWalk::CurrentPath() const
 {
     return m_levels.empty() ? m_basePath : m_levels.back().path;
 }
 
-int FsDirStack::Push(const std::string& name)
+std::string FsTreeWalk::PathOf(const std::string& name) const
 {
-    FsDirLevel level;
+    const std::string& directory = CurrentPath();
+    return directory + (directory == "/" ? "" : "/") + name;
+}
+
+int FsTreeWalk::Push(const std::string& name)
+{
+    FsTreeLevel level;
     level.fd = FsFd(openat(CurrentFd(), name.c_str(), kOpenDir));
     struct stat info { };
     if (!level.fd.IsOpen() || fstat(level.fd.Get(), &info) != 0)
         return KeErrorFromErrno(errno == ELOOP ? ENOTDIR : errno);
-    if (info.st_dev != CurrentDevice())
+    if (m_mounts == Mounts::Refuse && info.st_dev != CurrentDevice())
         return KeErr::Busy;
-    if (int code = ReadNames(level.fd.Get(), level.names); code != 0)
+    if (IsOpenAlready(info))
+        return kMetAgain;
+    if (int code = ReadItems(level.fd.Get(), level.items); code != 0)
         return code;
     level.device = info.st_dev;
     level.inode = info.st_ino;
     level.name = name;
-    level.path = CurrentPath() + (CurrentPath() == "/" ? "" : "/") + name;
+    level.path = PathOf(name);
     m_levels.push_back(std::move(level));
     if (m_levels.size() - m_firstOpen > kOpenLevels)
         m_levels[m_firstOpen++].fd = FsFd();
     return 0;
 }
 
-int FsDirStack::ParentFd()
+bool FsTreeWalk::IsOpenAlready(const struct stat& info) const
+{
+    if (info.st_dev == m_baseDevice && info.st_ino == m_baseInode)
+        return true;
+    for (const FsTreeLevel& level : m_levels) {
+        if (info.st_dev == level.device && info.st_ino == level.inode)
+            return true;
+    }
+    return false;
+}
+
+bool FsTreeWalk::Next(FsTreeItem& item)
+{
+    std::vector<FsTreeItem>& items = Top().items;
+    if (items.empty())
+        return false;
+    item = std::move(items.back());
+    items.pop_back();
+    return true;
+}
+
+int FsTreeWalk::ParentFd()
 {
     if (m_levels.size() < 2)
         return m_base.Get();
-    FsDirLevel& parent = m_levels[m_levels.size() - 2];
+    FsTreeLevel& parent = m_levels[m_levels.size() - 2];
     if (parent.fd.IsOpen())
         return parent.fd.Get();
     FsFd fd(openat(Top().fd.Get(), "..", kOpenDir));
@@ -106,8 +136,8 @@ int FsDirStack::ParentFd()
         KeSetErrno(errno);
         return -1;
     }
-    // The tree was moved while it was being deleted: this is not the
-    // directory the deletion came from.
+    // The tree was moved while it was being walked: this is not the
+    // directory the walk came from.
     if (info.st_dev != parent.device || info.st_ino != parent.inode) {
         KeSetError(KeErr::PathNotFound);
         return -1;
@@ -117,7 +147,7 @@ int FsDirStack::ParentFd()
     return parent.fd.Get();
 }
 
-void FsDirStack::Pop()
+void FsTreeWalk::Pop()
 {
     m_levels.pop_back();
     if (m_firstOpen > m_levels.size())
