@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -199,6 +200,15 @@ private:
     bool m_kernel = true;
 };
 
+// A file read once from start to end: the system may read far ahead.
+int OpenToRead(const std::string& path)
+{
+    int handle = FsOpen(path.c_str(), kReadMode, 0);
+    if (handle >= 0)
+        posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return handle;
+}
+
 // The first piece name of the split that is taken, or "".
 std::string TakenPiece(const SplitRequest& request, uint64_t count)
 {
@@ -226,7 +236,7 @@ int64_t SizeOf(const std::string& path, int* error)
 Outcome Split(const SplitRequest& request, Progress& progress)
 {
     int error = 0;
-    File source(FsOpen(request.source.c_str(), kReadMode, 0));
+    File source(OpenToRead(request.source));
     int64_t size = source.IsOpen() ? FsSeek(source.Handle(), 0, kFsFromEnd) : -1;
     if (size < 0 || FsSeek(source.Handle(), 0, kFsFromStart) != 0)
         return Failed(Failure::OpenSource, request.source, KeGetError(), 0);
@@ -273,7 +283,7 @@ Outcome Join(const std::vector<std::string>& inputs, const std::string& output, 
     Copier copier(progress);
     uint32_t written = 0;
     for (const std::string& input : inputs) {
-        File file(FsOpen(input.c_str(), kReadMode, 0));
+        File file(OpenToRead(input));
         if (!file.IsOpen())
             return Failed(Failure::OpenSource, input, KeGetError(), written);
         progress.Begin(input, output, 0);
