@@ -761,53 +761,70 @@ TEST_F(Operations, AWriteThatFailsMidwayLosesNothing)
 }
 
 // The copy is complete but its permission bits cannot be set (a file system
-// that keeps none): it keeps its name, and the box says what failed.
-// Disabled until the fault library reaches the copy as it is made now.
-TEST_F(Operations, DISABLED_ACompleteCopyKeepsItsNameWhenItsBitsCannotBeSet)
+// that keeps none): it keeps its name, and the box says what failed. No
+// answer takes the copy away: Skip and Cancel leave it as it is, a Retry
+// that works gives it the source's bits.
+TEST_F(Operations, ACompleteCopyKeepsItsNameWhenItsBitsCannotBeSet)
 {
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool bitsSet;
+    };
+    const Case cases[]
+        = { { "cancel.txt", "c", false }, { "retry.txt", "r", true }, { "skip.txt", "s", false } };
     VantorSession v;
     Preload(v, { { "VANTOR_FAULT_FCHMOD", v.Path("dst") } });
-    Put(v, "src/file.txt", "text");
+    for (const Case& c : cases) {
+        Put(v, std::string("src/") + c.name, c.name);
+        chmod(v.Path(std::string("src/") + c.name).c_str(), 0664);
+    }
     ASSERT_TRUE(Open(v));
-    ASSERT_TRUE(Seek(v, "file.txt"));
-    v.S().Press("F5");
-    ASSERT_TRUE(Confirm(v, "Copy"));
-    ASSERT_TRUE(v.S().WaitForText("could not be set"));
-    EXPECT_TRUE(Shows(v, "Operation not permitted")) << v.S().Describe();
-    EXPECT_EQ(Contents(v.Path("dst/file.txt")), "text") << "the copy has its name already";
-    v.S().Type("s");
-    ASSERT_TRUE(WaitForNames(v, { "/..", "file.txt" }, kLeftPanel));
-    ASSERT_TRUE(WaitForQuiet(v));
-    EXPECT_EQ(Contents(v.Path("dst/file.txt")), "text");
-    EXPECT_EQ(Temporaries(v.Path("dst")), std::vector<std::string> {});
+    std::vector<std::string> copied = { "/.." };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Seek(v, c.name));
+        v.S().Press("F5");
+        ASSERT_TRUE(Confirm(v, "Copy"));
+        ASSERT_TRUE(v.S().WaitForText("could not be set"));
+        ASSERT_TRUE(v.S().WaitForText("Permission denied"));
+        std::string copy = v.Path(std::string("dst/") + c.name);
+        EXPECT_EQ(Contents(copy), c.name) << "the copy has its name already";
+        v.S().Type(c.answer);
+        copied.push_back(c.name);
+        ASSERT_TRUE(WaitForNames(v, copied, kLeftPanel));
+        ASSERT_TRUE(WaitForQuiet(v));
+        EXPECT_EQ(Contents(copy), c.name);
+        EXPECT_EQ((Stat(copy).st_mode & 07777) == 0664, c.bitsSet);
+        EXPECT_EQ(Temporaries(v.Path("dst")), std::vector<std::string> {});
+    }
     EXPECT_TRUE(v.Quit());
 }
 
 // Another program cuts a file to half while it is copied or moved: the copy
 // says so; a move asks before it deletes such a source, and each answer
 // does what it says.
-// Disabled until the fault library reaches the copy as it is made now.
-TEST_F(Operations, DISABLED_ASourceThatShrinksIsToldOfAndAMoveAsksBeforeDeletingIt)
+TEST_F(Operations, ASourceThatShrinksIsToldOfAndAMoveAsksBeforeDeletingIt)
 {
     ShmDirectory shm;
     VantorSession v;
     if (shm.Path().empty() || Stat(shm.Path()).st_dev == Stat(v.Work()).st_dev)
         GTEST_SKIP() << "needs a second file system in /dev/shm";
-    Preload(v, { { "VANTOR_FAULT_SHRINK", "shrinking" } });
+    Preload(v, { { "VANTOR_FAULT_SHRINK", "shrink" } });
     const std::string data(200'000, 'd');
-    for (const char* name : { "src/shrinking-copy", "src/shrinking-kept", "src/shrinking-gone" })
+    for (const char* name : { "src/shrink-copy", "src/shrink-kept", "src/shrink-gone" })
         Put(v, name, data);
     ASSERT_TRUE(Open(v));
     ASSERT_TRUE(ShowInLeft(v, v.Path("dst"), shm.Path()));
 
-    ASSERT_TRUE(Seek(v, "shrinking-copy"));
+    ASSERT_TRUE(Seek(v, "shrink-copy"));
     v.S().Press("F5");
     ASSERT_TRUE(Confirm(v, "Copy"));
     ASSERT_TRUE(v.S().WaitForText("changed while it was copied"));
     v.S().Press("Enter");
-    ASSERT_TRUE(WaitForNames(v, { "/..", "shrinking-copy" }, kLeftPanel));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "shrink-copy" }, kLeftPanel));
     ASSERT_TRUE(WaitForQuiet(v));
-    EXPECT_EQ(Contents(shm.Path() + "/shrinking-copy"), data.substr(0, data.size() / 2));
+    EXPECT_EQ(Contents(shm.Path() + "/shrink-copy"), data.substr(0, data.size() / 2));
 
     struct Case {
         const char* name;
@@ -815,7 +832,7 @@ TEST_F(Operations, DISABLED_ASourceThatShrinksIsToldOfAndAMoveAsksBeforeDeleting
         bool sourceKept;
     };
     for (const Case& c :
-        { Case { "shrinking-kept", "n", true }, Case { "shrinking-gone", "y", false } }) {
+        { Case { "shrink-kept", "n", true }, Case { "shrink-gone", "y", false } }) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Seek(v, c.name));
         v.S().Press("F6");
@@ -863,8 +880,7 @@ TEST_F(Operations, SkipAllSkipsEveryFurtherErrorOfTheSameKind)
 
 // A program killed in the middle of a copy leaves the copy's temporary file;
 // the next copy into that directory removes it.
-// Disabled until the fault library reaches the copy as it is made now.
-TEST_F(Operations, DISABLED_WhatAKilledCopyLeftIsRemovedByTheNextCopy)
+TEST_F(Operations, WhatAKilledCopyLeftIsRemovedByTheNextCopy)
 {
     VantorSession killed;
     Preload(killed, { { "VANTOR_FAULT_STALL", "stalling" } });
