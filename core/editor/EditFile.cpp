@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 
 namespace {
 
 constexpr uint32_t kReadMode = kFsOpenExisting | kFsRead | kFsShareRead;
-constexpr size_t kChunk = 1 << 20;
+// Small enough that the bytes of one read are still in the cache when they
+// are split.
+constexpr size_t kChunk = 256 << 10;
 
 class Handle {
 public:
@@ -33,32 +34,34 @@ private:
     int m_fd;
 };
 
-// The whole file, read until its end even when it grows meanwhile.
-bool ReadAll(int fd, std::unique_ptr<char[]>* bytes, size_t* size)
+// The whole file, read until its end even when it grows meanwhile, split
+// into lines as it comes in.
+bool ReadAll(int fd, size_t unitSize, EditText* text)
 {
     int64_t expected = FsSeek(fd, 0, kFsFromEnd);
     if (expected < 0 || FsSeek(fd, 0, kFsFromStart) != 0)
         return false;
-    size_t capacity = static_cast<size_t>(expected) + 1;
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    ByteBlock buffer = ByteBlock::Allocate(static_cast<size_t>(expected) + 1);
+    LineSplitter split(unitSize);
     size_t used = 0;
     for (;;) {
-        if (used == capacity) {
-            auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-            std::memcpy(bigger.get(), buffer.get(), used);
+        if (used == buffer.Size()) {
+            ByteBlock bigger = ByteBlock::Allocate(buffer.Size() * 2);
+            std::memcpy(bigger.Data(), buffer.Data(), used);
             buffer = std::move(bigger);
-            capacity *= 2;
+            // The lines cut so far point into the old block.
+            split = LineSplitter(unitSize);
         }
-        int want = static_cast<int>(std::min(capacity - used, kChunk));
-        int got = FsRead(fd, buffer.get() + used, want);
+        int want = static_cast<int>(std::min(buffer.Size() - used, kChunk));
+        int got = FsRead(fd, buffer.Data() + used, want);
         if (got < 0)
             return false;
         if (got == 0)
             break;
         used += static_cast<size_t>(got);
+        split.Feed({ buffer.Data(), used });
     }
-    *bytes = std::move(buffer);
-    *size = used;
+    *text = EditText::FromSplit(std::move(buffer), used, std::move(split));
     return true;
 }
 
@@ -69,12 +72,9 @@ LoadResult LoadEditText(const char* path, EditText* text, size_t unitSize)
     Handle file(FsOpen(path, kReadMode, 0));
     if (file.Get() < 0)
         return KeGetError() == KeErr::FileNotFound ? LoadResult::Missing : LoadResult::Failed;
-    std::unique_ptr<char[]> bytes;
-    size_t size = 0;
     try {
-        if (!ReadAll(file.Get(), &bytes, &size))
+        if (!ReadAll(file.Get(), unitSize, text))
             return LoadResult::Failed;
-        *text = EditText::FromBytes(std::move(bytes), size, unitSize);
     } catch (const std::exception&) {
         // No memory for the file, or a line longer than a line may be.
         KeSetError(KeErr::NotEnoughMemory);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,8 @@ namespace edittest {
 
 inline EditText TextOf(const std::string& bytes, size_t unitSize = 1)
 {
-    auto copy = std::make_unique<char[]>(bytes.size() + 1);
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    ByteBlock copy = ByteBlock::Allocate(bytes.size());
+    std::memcpy(copy.Data(), bytes.data(), bytes.size());
     return EditText::FromBytes(std::move(copy), bytes.size(), unitSize);
 }
 

@@ -7,83 +7,25 @@ namespace {
 // A state the text can never be in: saved contents that are gone.
 constexpr uint64_t kLostState = UINT64_MAX;
 
-// The unit at `at` of a text in units of `unit` bytes (little-endian).
-unsigned UnitAt(std::string_view bytes, size_t at, size_t unit)
-{
-    auto low = static_cast<uint8_t>(bytes[at]);
-    return unit == 1 ? low : low | static_cast<unsigned>(static_cast<uint8_t>(bytes[at + 1])) << 8;
-}
-
-// The convention of the first line end: CR LF, LF or NUL; a lone CR is text.
-LineEnd FirstLineEnd(std::string_view bytes, size_t unit)
-{
-    for (size_t at = 0; at + unit <= bytes.size(); at += unit) {
-        unsigned ch = UnitAt(bytes, at, unit);
-        if (ch == '\n')
-            return at >= unit && UnitAt(bytes, at - unit, unit) == '\r' ? LineEnd::CrLf
-                                                                        : LineEnd::Lf;
-        if (ch == 0)
-            return LineEnd::Nul;
-    }
-    return LineEnd::None;
-}
-
-// Where the next line end of the convention starts, at or after `from`
-// (in a line that starts at `from`), or npos.
-size_t FindEnd(std::string_view bytes, size_t from, LineEnd end, size_t unit)
-{
-    if (unit == 1) {
-        char wanted = end == LineEnd::Nul ? '\0' : '\n';
-        for (size_t at = from; at < bytes.size(); ++at) {
-            const void* hit = std::memchr(bytes.data() + at, wanted, bytes.size() - at);
-            if (hit == nullptr)
-                return std::string_view::npos;
-            at = static_cast<size_t>(static_cast<const char*>(hit) - bytes.data());
-            if (end != LineEnd::CrLf)
-                return at;
-            if (at > from && bytes[at - 1] == '\r')
-                return at - 1;
-        }
-        return std::string_view::npos;
-    }
-    unsigned wanted = end == LineEnd::Nul ? 0 : '\n';
-    for (size_t at = from; at + unit <= bytes.size(); at += unit) {
-        if (UnitAt(bytes, at, unit) != wanted)
-            continue;
-        if (end != LineEnd::CrLf)
-            return at;
-        if (at > from && UnitAt(bytes, at - unit, unit) == '\r')
-            return at - unit;
-    }
-    return std::string_view::npos;
-}
-
 } // namespace
 
 EditText::EditText() { m_lines.Append(EditLine()); }
 
-EditText EditText::FromBytes(std::unique_ptr<char[]> bytes, size_t size, size_t unitSize)
+EditText EditText::FromBytes(ByteBlock bytes, size_t size, size_t unitSize)
 {
-    EditText text;
-    text.m_lines = LineStore();
-    text.m_bytes = std::move(bytes);
-    text.m_unitSize = unitSize;
-    text.Split({ text.m_bytes.get(), size });
-    return text;
+    LineSplitter split(unitSize);
+    split.Feed({ bytes.Data(), size });
+    return FromSplit(std::move(bytes), size, std::move(split));
 }
 
-void EditText::Split(std::string_view bytes)
+EditText EditText::FromSplit(ByteBlock bytes, size_t size, LineSplitter split)
 {
-    LineEnd found = FirstLineEnd(bytes, m_unitSize);
-    m_convention = found == LineEnd::None ? LineEnd::Lf : found;
-    size_t endSize = EndBytes(found).size();
-    size_t start = 0;
-    if (found != LineEnd::None) {
-        for (size_t at; (at = FindEnd(bytes, start, found, m_unitSize)) != std::string_view::npos;
-             start = at + endSize)
-            m_lines.Append(EditLine::Borrowed(bytes.substr(start, at - start), found));
-    }
-    m_lines.Append(EditLine::Borrowed(bytes.substr(start), LineEnd::None));
+    EditText text;
+    text.m_unitSize = split.UnitSize();
+    text.m_lines = split.Finish({ bytes.Data(), size });
+    text.m_convention = split.Found() == LineEnd::None ? LineEnd::Lf : split.Found();
+    text.m_bytes = std::move(bytes);
+    return text;
 }
 
 std::string_view EditText::EndBytes(LineEnd end) const
@@ -188,13 +130,9 @@ void EditText::Resplit(size_t unitSize)
 {
     bool modified = Modified();
     std::string all = Bytes();
-    auto bytes = std::make_unique_for_overwrite<char[]>(all.size() + 1);
-    std::memcpy(bytes.get(), all.data(), all.size());
-    m_undo.clear();
-    m_lines = LineStore();
-    m_bytes = std::move(bytes);
-    m_unitSize = unitSize;
-    Split({ m_bytes.get(), all.size() });
+    ByteBlock bytes = ByteBlock::Allocate(all.size());
+    std::memcpy(bytes.Data(), all.data(), all.size());
+    *this = FromBytes(std::move(bytes), all.size(), unitSize);
     m_savedState = modified ? kLostState : CurrentState();
     m_groupOpen = false;
 }

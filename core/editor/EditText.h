@@ -9,7 +9,9 @@
 // back at once.
 #pragma once
 
+#include "editor/ByteBlock.h"
 #include "editor/EditLine.h"
+#include "editor/LineSplitter.h"
 #include "editor/LineStore.h"
 
 #include <cstddef>
@@ -34,11 +36,13 @@ public:
     EditText(EditText&&) = default;
     EditText& operator=(EditText&&) = default;
 
-    // Splits `bytes` into lines at the first line end found (CR LF, LF or
-    // NUL, in units of `unitSize` bytes) and every exact occurrence of it
-    // after; the text keeps the bytes, which its lines point into. A text
-    // without a line end gets LF for its new lines.
-    static EditText FromBytes(std::unique_ptr<char[]> bytes, size_t size, size_t unitSize = 1);
+    // Splits the first `size` of `bytes` into lines at the first line end
+    // found (CR LF, LF or NUL, in units of `unitSize` bytes) and every
+    // exact occurrence of it after; the text keeps the bytes, which its
+    // lines point into. A text without a line end gets LF for its new lines.
+    static EditText FromBytes(ByteBlock bytes, size_t size, size_t unitSize = 1);
+    // The same, for bytes `split` has been fed while they were read.
+    static EditText FromSplit(ByteBlock bytes, size_t size, LineSplitter split);
     // The whole text as bytes, as it would be saved.
     std::string Bytes() const;
     // The number of bytes the text saves to.
@@ -88,10 +92,9 @@ private:
 
     uint64_t CurrentState() const { return m_undo.empty() ? 0 : m_undo.back().state; }
     Change& Record(size_t first, size_t count, size_t inserted, EditPos cursor);
-    void Split(std::string_view bytes);
 
     // Declared first so that it goes last: lines point into it.
-    std::unique_ptr<char[]> m_bytes;
+    ByteBlock m_bytes;
     LineStore m_lines;
     std::vector<Change> m_undo;
     LineEnd m_convention = LineEnd::Lf;

@@ -1,14 +1,14 @@
 // Any file is a text the editor opens: split into lines and joined again it
 // gives back its bytes, in every kind of code page; each line's characters
 // found forwards and backwards agree, and columns and positions map onto
-// each other. The first byte picks the code page, the rest is the file.
+// each other. The first byte picks the code page and where the first read
+// ends, the rest is the file.
 #include "editor/EditCodec.h"
 #include "editor/EditText.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -48,9 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     EditCodec codec(kCodePages[data[0] % 4]);
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    auto copy = std::make_unique<char[]>(bytes.size() + 1);
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
-    EditText text = EditText::FromBytes(std::move(copy), bytes.size(), codec.UnitSize());
+    ByteBlock copy = ByteBlock::Allocate(bytes.size());
+    std::memcpy(copy.Data(), bytes.data(), bytes.size());
+    // Read in two pieces, cut where the first byte's other bits say.
+    LineSplitter split(codec.UnitSize());
+    split.Feed({ copy.Data(), (data[0] / 4u) * bytes.size() / 64 });
+    split.Feed({ copy.Data(), bytes.size() });
+    EditText text = EditText::FromSplit(std::move(copy), bytes.size(), std::move(split));
     Check(text.Bytes() == bytes);
     Check(text.LineCount() >= 1);
     for (size_t line = 0; line < text.LineCount(); ++line)

@@ -1,7 +1,9 @@
 #include "editor/EditTestKit.h"
 #include "editor/EditText.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -17,27 +19,29 @@ struct SplitCase {
 };
 
 // The first line end found decides; only its exact bytes end lines after
-// that. Every text is saved back as the bytes it came from.
+// that.
+// clang-format off
+const SplitCase kSplitCases[] = {
+    { "CR LF", "a\r\nb", { "a", "b" }, LineEnd::CrLf },
+    { "a lone LF in CR LF text is text", "a\r\nb\nc\r\n", { "a", "b\nc", "" }, LineEnd::CrLf },
+    { "LF, a CR before a later LF is text", "a\nb\r\nc", { "a", "b\r", "c" }, LineEnd::Lf },
+    { "NUL", std::string("a\0b\0", 4), { "a", "b", "" }, LineEnd::Nul },
+    { "no line end", "abc", { "abc" }, LineEnd::Lf },
+    { "only a final LF", "abc\n", { "abc", "" }, LineEnd::Lf },
+    { "only a final CR LF", "abc\r\n", { "abc", "" }, LineEnd::CrLf },
+    { "empty", "", { "" }, LineEnd::Lf },
+    { "a lone CR is text", "a\rb", { "a\rb" }, LineEnd::Lf },
+    { "an LF before the first CR LF", "\n\r\n", { "", "\r", "" }, LineEnd::Lf },
+    { "CR CR LF", "a\r\r\nb", { "a\r", "b" }, LineEnd::CrLf },
+    { "empty lines", "\r\n\r\n", { "", "", "" }, LineEnd::CrLf },
+    { "invalid UTF-8 stays", "\xff\xfe\n\xc3", { "\xff\xfe", "\xc3" }, LineEnd::Lf },
+};
+// clang-format on
+
+// Every text is saved back as the bytes it came from.
 TEST(EditTextTest, LinesSplitAtTheFirstLineEndFoundAndSaveBackUnchanged)
 {
-    // clang-format off
-    const SplitCase cases[] = {
-        { "CR LF", "a\r\nb", { "a", "b" }, LineEnd::CrLf },
-        { "a lone LF in CR LF text is text", "a\r\nb\nc\r\n", { "a", "b\nc", "" }, LineEnd::CrLf },
-        { "LF, a CR before a later LF is text", "a\nb\r\nc", { "a", "b\r", "c" }, LineEnd::Lf },
-        { "NUL", std::string("a\0b\0", 4), { "a", "b", "" }, LineEnd::Nul },
-        { "no line end", "abc", { "abc" }, LineEnd::Lf },
-        { "only a final LF", "abc\n", { "abc", "" }, LineEnd::Lf },
-        { "only a final CR LF", "abc\r\n", { "abc", "" }, LineEnd::CrLf },
-        { "empty", "", { "" }, LineEnd::Lf },
-        { "a lone CR is text", "a\rb", { "a\rb" }, LineEnd::Lf },
-        { "an LF before the first CR LF", "\n\r\n", { "", "\r", "" }, LineEnd::Lf },
-        { "CR CR LF", "a\r\r\nb", { "a\r", "b" }, LineEnd::CrLf },
-        { "empty lines", "\r\n\r\n", { "", "", "" }, LineEnd::CrLf },
-        { "invalid UTF-8 stays", "\xff\xfe\n\xc3", { "\xff\xfe", "\xc3" }, LineEnd::Lf },
-    };
-    // clang-format on
-    for (const SplitCase& c : cases) {
+    for (const SplitCase& c : kSplitCases) {
         SCOPED_TRACE(c.name);
         EditText text = TextOf(c.bytes);
         EXPECT_EQ(LinesOf(text), c.lines);
@@ -45,6 +49,30 @@ TEST(EditTextTest, LinesSplitAtTheFirstLineEndFoundAndSaveBackUnchanged)
         EXPECT_EQ(text.Bytes(), c.bytes);
         EXPECT_EQ(text.ByteSize(), c.bytes.size());
         EXPECT_FALSE(text.Modified());
+    }
+}
+
+// A file is split while it is read: wherever a read ends (inside a CR LF,
+// before the first line end is known), the lines are those of the whole.
+TEST(EditTextTest, ReadInPiecesSplitsAsAtOnce)
+{
+    std::vector<std::pair<std::string, size_t>> texts;
+    for (const SplitCase& c : kSplitCases)
+        texts.emplace_back(c.bytes, 1);
+    texts.emplace_back(std::string("a\0\r\0\n\0\n\x01\0\0b\0", 12), 2);
+    for (const auto& [bytes, unit] : texts) {
+        Lines whole = LinesOf(TextOf(bytes, unit));
+        for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+            SCOPED_TRACE(testing::PrintToString(bytes) + " read up to " + std::to_string(cut));
+            ByteBlock block = ByteBlock::Allocate(bytes.size());
+            std::memcpy(block.Data(), bytes.data(), bytes.size());
+            LineSplitter split(unit);
+            split.Feed({ block.Data(), cut });
+            split.Feed({ block.Data(), bytes.size() });
+            EditText text = EditText::FromSplit(std::move(block), bytes.size(), std::move(split));
+            EXPECT_EQ(LinesOf(text), whole);
+            EXPECT_EQ(text.Bytes(), bytes);
+        }
     }
 }
 
