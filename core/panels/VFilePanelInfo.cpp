@@ -16,7 +16,6 @@
 namespace {
 
 constexpr char kSortLetters[] = "nxmacspdo";
-constexpr uint8_t kRightPointer = 0x10;
 constexpr uint8_t kLeftPointer = 0x11;
 constexpr int kSizeWidth = 9;
 // A link's text is a path: at most PATH_MAX bytes.
