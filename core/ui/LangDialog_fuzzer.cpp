@@ -9,21 +9,20 @@
 #include "ui/VDlg.h"
 #include "vantor/Res.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// Every window paints into a plane of its own size, and the loader limits
-// each side but not how many screen-sized controls a dialog holds: a few
-// hundred of them ask for gigabytes. Such dialogs are left out so the
-// target keeps looking for other faults; the bound still holds any dialog a
-// terminal can show, many times over.
-constexpr int64_t kMaxDialogCells = int64_t { 1 } << 18;
+// A dialog of the largest size the loader lets through takes about a second
+// to build and paint under the sanitizers. Each input builds its dialogs
+// until they have taken this many cells, so that a file of many such
+// dialogs costs seconds, not the fuzzer's whole time; the first dialog is
+// always built, whatever its size.
+constexpr int64_t kCellsPerInput = 4'000'000;
 
-int64_t Cells(int32_t w, int32_t h) { return int64_t { std::max(w, 0) } * std::max(h, 0); }
+int64_t Cells(int32_t w, int32_t h) { return int64_t { w } * h; }
 
 int64_t DialogCells(const LangDialog& dialog)
 {
@@ -36,9 +35,13 @@ int64_t DialogCells(const LangDialog& dialog)
 std::vector<int> DialogNumbers(ResModule module)
 {
     std::vector<int> numbers;
-    for (const auto& [number, dialog] : ResRegistry::Instance().Find(module)->dialogs)
-        if (DialogCells(dialog) <= kMaxDialogCells)
-            numbers.push_back(number);
+    int64_t cells = 0;
+    for (const auto& [number, dialog] : ResRegistry::Instance().Find(module)->dialogs) {
+        if (cells >= kCellsPerInput)
+            break;
+        cells += DialogCells(dialog);
+        numbers.push_back(number);
+    }
     return numbers;
 }
 
