@@ -20,8 +20,11 @@ farm-bench -n "$runs" --timeout 3600 \
   --vs "sh -c \"rm -f '$dir'/theirs.* && exec split -a 3 -d -b $piece '$dir/big' '$dir/theirs.'\"" \
   -- sh -c "rm -f '$dir'/ours.* && exec '$here/split_tool' split '$dir/big' '$dir/ours' $piece"
 
+# Both join the same four files, so neither reads pieces the other left
+# out of the page cache; split's pieces make room in it first.
+rm -f "$dir"/theirs.*
 echo "== join the four pieces: split_tool vs cat"
 farm-bench -n "$runs" --timeout 3600 \
-  --vs "sh -c \"rm -f '$dir/joined2' && exec cat '$dir'/theirs.000 '$dir'/theirs.001 '$dir'/theirs.002 '$dir'/theirs.003 >'$dir/joined2'\"" \
+  --vs "sh -c \"rm -f '$dir/joined2' && exec cat '$dir'/ours.000 '$dir'/ours.001 '$dir'/ours.002 '$dir'/ours.003 >'$dir/joined2'\"" \
   -- sh -c "rm -f '$dir/joined' && exec '$here/split_tool' join '$dir/joined' '$dir'/ours.000 '$dir'/ours.001 '$dir'/ours.002 '$dir'/ours.003"
 cmp "$dir/big" "$dir/joined" && echo "the joined file is the original, byte for byte"

@@ -2,7 +2,7 @@
 
 #include "platform/Text.h"
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,8 +17,12 @@ constexpr uint32_t kErrorFlags = 0x844;
 constexpr VRec kQuestionRect(-1, 13, 68, 5);
 constexpr uint32_t kQuestionFlags = 0x804;
 constexpr uint32_t kQuestionButtons = 0x3C2;
-// A notice is wider and taller than an error box: its text takes lines.
-constexpr VRec kNoticeRect(-1, -1, 60, 6);
+// A notice is wider and taller than an error box: its text takes lines,
+// one for what failed after a sentence or two of what it means. Its text
+// starts at the left, as a text of sentences reads; centred in the run of
+// all its cells, it would start mid-row and push its last line out.
+constexpr VRec kNoticeRect(-1, -1, 60, 7);
+constexpr uint32_t kNoticeFlags = 0x804;
 // The frame leaves this many columns for a title: three on either side.
 constexpr int kTitleColumns = kErrorRect.w - 6;
 
@@ -56,7 +60,7 @@ FsBox FsErrorBox(std::string_view path, int code, uint32_t buttons, uint32_t def
 FsBox FsNoticeBox(std::string_view path, std::string text, uint32_t buttons, uint32_t defaultButton)
 {
     return FsBox { kNoticeRect, FsFitPath(path, kNoticeRect.w - 6), std::move(text), buttons,
-        defaultButton, kErrorFlags };
+        defaultButton, kNoticeFlags };
 }
 
 FsBox FsQuestionBox(std::string_view path, StringId text, uint32_t defaultButton)

@@ -9,12 +9,13 @@
 #include "panels/ShellWord.h"
 #include "panels/TemporaryDirectory.h"
 #include "panels/VFilePanel.h"
+#include "platform/KernelCore.h"
 #include "platform/Text.h"
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
 #include "vantor/Util.h"
+#include "vantor/VMsgBox.h"
 
 namespace {
 
@@ -67,6 +68,15 @@ private:
     TemporaryDirectory m_directory;
     std::string m_path;
 };
+
+// The viewer or editor had the focus: the active panel takes it back, with
+// its key bar.
+void FocusActivePanel()
+{
+    PanelHost* host = PanelHost::Get();
+    if (host != nullptr && host->ActivePanel() != nullptr)
+        host->ActivePanel()->SetFocus(1);
+}
 
 } // namespace
 
@@ -165,9 +175,7 @@ void VFilePanel::ViewOrEditLocal(const std::string& name, bool edit)
         PanelHost::Edit(path.c_str());
     else
         PanelHost::View(path.c_str());
-    PanelHost* host = PanelHost::Get();
-    if (host != nullptr && host->ActivePanel() != nullptr)
-        host->ActivePanel()->SetFocus(1);
+    FocusActivePanel();
     if (edit)
         RereadBoth();
 }
@@ -188,6 +196,7 @@ void VFilePanel::ViewOrEditFromModule(const FileEntry& entry, bool edit)
         RunCommandLine(association->command);
     else
         result = edit ? PanelHost::Edit(copy.Path().c_str()) : PanelHost::View(copy.Path().c_str());
+    FocusActivePanel();
     if (edit && (association != nullptr || result == kSaved) && m_instance == instance) {
         FileEntry back {};
         back.size = sizeof(FileEntry);

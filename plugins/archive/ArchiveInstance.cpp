@@ -276,15 +276,36 @@ int ArchiveInstance::GetFiles(
         ShowMessage(PluginText(kTextUnsafeLinks, { JoinLines(links) }));
     std::string inside = Join(tree.Path(), m_current);
     std::vector<std::string> names;
+    std::vector<ArchiveItem> extracted;
     for (int i = 0; i < count; ++i) {
         std::string name = entries[i].name != nullptr ? entries[i].name : "";
-        if (name != ".." && IsSafeMemberPath(Join(m_current, name)) && Exists(inside + "/" + name))
+        if (name != ".." && IsSafeMemberPath(Join(m_current, name))
+            && Exists(inside + "/" + name)) {
             names.push_back(name);
+            extracted.push_back(
+                { StoredPath(name), (entries[i].attributes & kFileDirectory) != 0 });
+        }
     }
     MoveOut(inside, names, target, flags & ~kOpMove);
-    if ((flags & kOpMove) && ChooseProgram(ArchiverJob::kDelete, program))
-        Run(DeleteCommand(program, m_path, items));
+    if (flags & kOpMove)
+        DeleteMovedOut(inside, names, extracted);
     return 0;
+}
+
+// Only what left the temporary directory whole is deleted from the
+// archive: a file the user chose not to replace, or one that could not be
+// written, stays where it was.
+void ArchiveInstance::DeleteMovedOut(const std::string& inside,
+    const std::vector<std::string>& names, const std::vector<ArchiveItem>& items) const
+{
+    std::vector<ArchiveItem> moved;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!Exists(inside + "/" + names[i]))
+            moved.push_back(items[i]);
+    }
+    ArchiverProgram program {};
+    if (!moved.empty() && ChooseProgram(ArchiverJob::kDelete, program))
+        Run(DeleteCommand(program, m_path, moved));
 }
 
 int ArchiveInstance::DeleteFiles(FileEntry* entries, int count)

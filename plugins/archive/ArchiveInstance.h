@@ -44,6 +44,10 @@ private:
     // missing one, and false, when none is.
     bool ChooseProgram(ArchiverJob job, ArchiverProgram& chosen) const;
     bool Run(const ArchiverCommand& command) const;
+    // After a move out: deletes the items whose names (in `inside`, the
+    // extracted copy of the current directory) were moved away.
+    void DeleteMovedOut(const std::string& inside, const std::vector<std::string>& names,
+        const std::vector<ArchiveItem>& items) const;
 
     const ArchivePluginKind& m_kind;
     std::string m_path;

@@ -5,7 +5,10 @@
 #include "vantor/Kernel.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace filesplit {
 
@@ -13,6 +16,8 @@ namespace {
 
 // Large enough that the calls cost nothing beside the copying itself.
 constexpr int kBlock = 1 << 20;
+// The kernel's steps: progress is told and a stop is heard between them.
+constexpr uint64_t kKernelStep = 8 << 20;
 
 constexpr uint32_t kReadMode = kFsOpenExisting | kFsRead | kFsShareRead;
 constexpr uint32_t kCreateMode = kFsCreateNew | kFsWrite | kFsShareRead;
@@ -96,17 +101,78 @@ Outcome Failed(Failure failure, const std::string& path, int error, uint32_t wri
 }
 
 // Copies from `in` to `out` until `limit` bytes were copied or `in` ends.
-// Sets `ended` when `in` ended first.
+// Sets `ended` when `in` ended first. The kernel copies where it can, so the
+// bytes never pass through this process; where it refuses, blocks are read
+// and written here.
 class Copier {
 public:
     explicit Copier(Progress& progress)
-        : m_buffer(std::make_unique<char[]>(kBlock))
-        , m_progress(progress)
+        : m_progress(progress)
     { }
 
     Failure Copy(int in, int out, uint64_t limit, bool* ended, int* error)
     {
         *ended = false;
+        if (m_kernel) {
+            switch (CopyInKernel(in, out, limit)) {
+            case Step::Done: return Failure::None;
+            case Step::Stopped: return Failure::Cancelled;
+            case Step::HandOver: break;
+            }
+        }
+        return CopyInBlocks(in, out, limit, ended, error);
+    }
+
+    // Whether anything is left to read from `in`, without losing it: the
+    // next block is kept for the next Copy.
+    bool AtEnd(int in, int* error)
+    {
+        int64_t here = FsTell(in);
+        int64_t end = FsSeek(in, 0, kFsFromEnd);
+        if (here < 0 || end < 0 || FsSeek(in, here, kFsFromStart) < 0) {
+            *error = KeGetError();
+            return false;
+        }
+        return here >= end;
+    }
+
+private:
+    enum class Step { Done, Stopped, HandOver };
+
+    // Copies in the kernel, both files' positions moving as with read and
+    // write. Hands over to the blocks when the kernel will not copy between
+    // these files, at what looks like the end of `in` (some file systems
+    // report their files empty to it) and on any failure: the blocks then
+    // meet the end or the failure too and say which file it was about.
+    Step CopyInKernel(int in, int out, uint64_t& limit)
+    {
+        while (limit > 0) {
+            size_t want = static_cast<size_t>(std::min<uint64_t>(limit, kKernelStep));
+            ssize_t done = copy_file_range(in, nullptr, out, nullptr, want, 0);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done < 0 && Refused(errno))
+                m_kernel = false;
+            if (done <= 0)
+                return Step::HandOver;
+            limit -= static_cast<uint64_t>(done);
+            if (!m_progress.Advance(static_cast<uint64_t>(done)))
+                return Step::Stopped;
+        }
+        return Step::Done;
+    }
+
+    // The kernel cannot copy between these files at all (another file
+    // system on an old kernel, a file system without support, no such call).
+    static bool Refused(int error)
+    {
+        return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+    }
+
+    Failure CopyInBlocks(int in, int out, uint64_t limit, bool* ended, int* error)
+    {
+        if (!m_buffer)
+            m_buffer = std::make_unique<char[]>(kBlock);
         while (limit > 0) {
             int want = static_cast<int>(std::min<uint64_t>(limit, kBlock));
             int got = FsRead(in, m_buffer.get(), want);
@@ -129,23 +195,19 @@ public:
         return Failure::None;
     }
 
-    // Whether anything is left to read from `in`, without losing it: the
-    // next block is kept for the next Copy.
-    bool AtEnd(int in, int* error)
-    {
-        int64_t here = FsTell(in);
-        int64_t end = FsSeek(in, 0, kFsFromEnd);
-        if (here < 0 || end < 0 || FsSeek(in, here, kFsFromStart) < 0) {
-            *error = KeGetError();
-            return false;
-        }
-        return here >= end;
-    }
-
-private:
     std::unique_ptr<char[]> m_buffer;
     Progress& m_progress;
+    bool m_kernel = true;
 };
+
+// A file read once from start to end: the system may read far ahead.
+int OpenToRead(const std::string& path)
+{
+    int handle = FsOpen(path.c_str(), kReadMode, 0);
+    if (handle >= 0)
+        posix_fadvise(handle, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return handle;
+}
 
 // The first piece name of the split that is taken, or "".
 std::string TakenPiece(const SplitRequest& request, uint64_t count)
@@ -174,7 +236,7 @@ int64_t SizeOf(const std::string& path, int* error)
 Outcome Split(const SplitRequest& request, Progress& progress)
 {
     int error = 0;
-    File source(FsOpen(request.source.c_str(), kReadMode, 0));
+    File source(OpenToRead(request.source));
     int64_t size = source.IsOpen() ? FsSeek(source.Handle(), 0, kFsFromEnd) : -1;
     if (size < 0 || FsSeek(source.Handle(), 0, kFsFromStart) != 0)
         return Failed(Failure::OpenSource, request.source, KeGetError(), 0);
@@ -221,7 +283,7 @@ Outcome Join(const std::vector<std::string>& inputs, const std::string& output, 
     Copier copier(progress);
     uint32_t written = 0;
     for (const std::string& input : inputs) {
-        File file(FsOpen(input.c_str(), kReadMode, 0));
+        File file(OpenToRead(input));
         if (!file.IsOpen())
             return Failed(Failure::OpenSource, input, KeGetError(), written);
         progress.Begin(input, output, 0);

@@ -1,7 +1,8 @@
 // The work of a split and a join, apart from any window: the bytes are
-// copied block by block, every read and write is checked, the caller hears
-// how far it is and may stop it, and a failure or a stop removes the file
-// being written. Nothing that existed before is ever replaced or removed.
+// copied in steps (by the kernel where it can), every read and write is
+// checked, the caller hears how far it is and may stop it, and a failure
+// or a stop removes the file being written. Nothing that existed before is
+// ever replaced or removed.
 #pragma once
 
 #include <cstdint>

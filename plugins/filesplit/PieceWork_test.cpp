@@ -138,6 +138,23 @@ TEST_F(PieceWork, JoinRestoresTheSplitFileByteForByte)
         bytes.substr(2 * kDefaultPiece) + bytes.substr(0, kDefaultPiece));
 }
 
+TEST_F(PieceWork, FilesTheKernelCannotCopyAreCopiedAllTheSame)
+{
+    // The kernel will not copy out of /proc (another file system, whose
+    // files look empty to it), so these bytes go through read and write,
+    // and so do the next file's; the command line of this test is never
+    // empty.
+    const std::string proc = "/proc/self/cmdline";
+    std::string expected = testkit::ReadWholeFile(proc);
+    ASSERT_FALSE(expected.empty());
+    testkit::WriteWholeFile(Path("tail"), "and a real file after it");
+    Recorder progress;
+    Outcome outcome = Join({ proc, Path("tail") }, Path("out"), progress);
+    ASSERT_EQ(outcome.failure, Failure::None);
+    EXPECT_EQ(testkit::ReadWholeFile(Path("out")), expected + "and a real file after it");
+    EXPECT_EQ(progress.done, expected.size() + 24);
+}
+
 TEST_F(PieceWork, ASplitThatCannotBeginWritesNothing)
 {
     testkit::WriteWholeFile(Path("small"), "12345");

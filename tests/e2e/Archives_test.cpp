@@ -4,6 +4,7 @@
 // that lead out of the destination and for damaged archives. Archives are
 // made on the spot by Debian's archivers; a test whose archiver is not
 // installed says so and is skipped.
+#include "PanelView.h"
 #include "VantorSession.h"
 #include "kit/Paths.h"
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -21,16 +23,6 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An 80 x 25 screen: the left panel's names start at column 1, the right
-// one's at 41, from row 3; the brief view's first column is 12 wide.
-constexpr int kLeftPanel = 1;
-constexpr int kRightPanel = 41;
-constexpr int kNameWidth = 12;
-constexpr int kFirstRow = 3;
-constexpr int kSeparatorRow = 20;
-constexpr int kCursorColour = 0x30;
-constexpr int kSelectedCursorColour = 0x3E;
 
 // Spaces, quotes, a leading dash and a non-ASCII letter, in the 12 columns
 // the brief view shows.
@@ -76,71 +68,8 @@ bool RunIn(const std::string& directory, std::vector<std::string> argv)
 
 // The helpers are public: the round trip shared by several formats uses
 // them from outside a test body.
-class Archives : public ::testing::Test {
+class Archives : public PanelTest {
 public:
-    // The program in work/src with the right panel active; the left one
-    // shows work/dst.
-    static ::testing::AssertionResult Open(VantorSession& v)
-    {
-        v.MakeDir("src");
-        v.MakeDir("dst");
-        v.S().SetCwd(v.Path("src"));
-        if (auto started = v.Start(v.Path("src")); !started)
-            return started;
-        v.S().Press("Tab");
-        if (auto left = v.WaitForPrompt(v.Path("src")); !left)
-            return left;
-        v.Run("cd " + v.Path("dst"));
-        if (auto moved = v.WaitForPrompt(v.Path("dst")); !moved)
-            return moved;
-        v.S().Press("Tab");
-        return v.WaitForPrompt(v.Path("src"));
-    }
-
-    static std::vector<std::string> Names(VantorSession& v, int panel = kRightPanel)
-    {
-        std::vector<std::string> names;
-        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
-            std::string name = v.Text(row, panel, panel + kNameWidth);
-            if (name.empty())
-                break;
-            names.push_back(name);
-        }
-        return names;
-    }
-
-    static ::testing::AssertionResult WaitForNames(
-        VantorSession& v, const std::vector<std::string>& expected, int panel = kRightPanel)
-    {
-        return v.S().WaitUntil([&] { return Names(v, panel) == expected; },
-            ::testing::PrintToString(expected) + "\n" + v.S().Describe());
-    }
-
-    static std::string CursorName(VantorSession& v, int panel)
-    {
-        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
-            int attr = v.Attr(row, panel);
-            if (attr == kCursorColour || attr == kSelectedCursorColour)
-                return v.Text(row, panel, panel + kNameWidth);
-        }
-        return "";
-    }
-
-    // The cursor of `panel` to the row showing `name` in the first column.
-    static ::testing::AssertionResult Seek(
-        VantorSession& v, const std::string& name, int panel = kRightPanel)
-    {
-        std::vector<std::string> names = Names(v, panel);
-        auto at = std::find(names.begin(), names.end(), name);
-        if (at == names.end())
-            return ::testing::AssertionFailure() << name << " is not listed\n" << v.S().Describe();
-        v.S().Press("Home");
-        for (auto row = names.begin(); row != at; ++row)
-            v.S().Press("Down");
-        return v.S().WaitUntil(
-            [&] { return CursorName(v, panel) == name; }, "the cursor on " + name);
-    }
-
     static ::testing::AssertionResult Enter(
         VantorSession& v, const std::string& name, const std::vector<std::string>& listed)
     {
@@ -168,6 +97,16 @@ public:
             file + " extracted\n" + v.S().Describe());
     }
 
+    // The panels have the keyboard again: their key bar is shown.
+    static ::testing::AssertionResult PanelsBack(VantorSession& v)
+    {
+        return v.S().WaitUntil(
+            [&] {
+                return v.S().Row(-1).starts_with("1About") && v.S().Row(0).starts_with("  Left");
+            },
+            "the panels' key bar");
+    }
+
     static ::testing::AssertionResult Message(VantorSession& v, const std::string& text)
     {
         if (auto shown = v.S().WaitForText(text, Millis(20000)); !shown)
@@ -193,17 +132,63 @@ struct Format {
     std::vector<std::string> make; // arguments after the program, archive first
 };
 
-// Enter, list, a subdirectory and back, extract a file, a selection and a
-// subtree and the awkward name, delete a member, add a file and a directory.
-void RoundTrip(const Format& format)
+// Runs `argv` in `directory` and gives what it printed, "" when it failed.
+std::string Output(std::vector<std::string> argv, const std::string& directory = ".")
 {
-    VantorSession v;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return "";
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(directory.c_str()) != 0)
+            _exit(127);
+        dup2(pipeEnds[1], 1);
+        close(pipeEnds[0]);
+        std::vector<char*> args;
+        for (std::string& arg : argv)
+            args.push_back(arg.data());
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
+// What the archiver prints of one member, with whatever it says around it.
+std::string Printed(const Format& format, const std::string& archive, const std::string& member)
+{
+    if (std::string(format.unpacker) == "arj")
+        return Output({ "arj", "p", archive, member });
+    return Output({ "unzip", "-p", archive, member });
+}
+
+// Makes the archive `format.file` in src from the tree under pack.
+::testing::AssertionResult MakeArchive(VantorSession& v, const Format& format)
+{
     Archives::MakeTree(v, "pack");
     std::vector<std::string> make = { format.program };
     make.insert(make.end(), format.make.begin(), format.make.end());
     *std::find(make.begin(), make.end(), "") = v.Path("src/" + std::string(format.file));
     fs::create_directories(v.Path("src"));
-    ASSERT_TRUE(RunIn(v.Path("pack"), make));
+    if (!RunIn(v.Path("pack"), make))
+        return ::testing::AssertionFailure() << format.program << " could not make the archive";
+    return ::testing::AssertionSuccess();
+}
+
+// Enter, list, a subdirectory and back, extract a file, a selection and a
+// subtree and the awkward name, delete a member, add a file and a directory.
+void RoundTrip(const Format& format)
+{
+    VantorSession v;
+    ASSERT_TRUE(MakeArchive(v, format));
     Write(v.Path("dst/new.txt"), "new");
     Write(v.Path("dst/newdir/n.txt"), "inner");
     ASSERT_TRUE(Archives::Open(v));
@@ -260,6 +245,157 @@ TEST_F(Archives, ArjRoundTrip)
     if (!Installed("arj"))
         GTEST_SKIP() << "arj is not installed";
     RoundTrip({ "arj", "arj", "pack.arj", { "a", "-r", "-y", "", "--", "d/*", kAwkward } });
+}
+
+// F6 out of the archive and into it: what was moved out is whole in the
+// destination and gone from the archive, a member the user keeps (the
+// destination has its name) stays in the archive, and a file moved in is
+// gone from its directory.
+void MoveBothWays(const Format& format)
+{
+    VantorSession v;
+    ASSERT_TRUE(MakeArchive(v, format));
+    Write(v.Path("dst/" + kAwkward), "the destination's own");
+    Write(v.Path("dst/in.txt"), "moved in");
+    ASSERT_TRUE(Archives::Open(v));
+    ASSERT_TRUE(Archives::Enter(v, format.file, { "/..", "/d", kAwkward }));
+
+    ASSERT_TRUE(Archives::Enter(v, "/d", { "/..", "/sub", "a.txt" }));
+    ASSERT_TRUE(Archives::Seek(v, "a.txt"));
+    ASSERT_TRUE(Archives::CopyOut(v, "F6", v.Path("dst/a.txt")));
+    ASSERT_TRUE(Archives::WaitForNames(v, { "/..", "/sub" }));
+    EXPECT_EQ(Contents(v.Path("dst/a.txt")), "alpha");
+
+    // The user keeps the destination's file: the member stays.
+    ASSERT_TRUE(Archives::Enter(v, "/..", { "/..", "/d", kAwkward }));
+    ASSERT_TRUE(Archives::Seek(v, kAwkward));
+    v.S().Press("F6");
+    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(v.S().WaitForText("Replace it?", Millis(20000)));
+    v.S().Type("n");
+    EXPECT_TRUE(
+        v.S().WaitUntil([&] { return v.S().ScreenText().find("Replace it?") == std::string::npos; },
+            "the question answered"));
+    EXPECT_TRUE(Archives::WaitForNames(v, { "/..", "/d", kAwkward }));
+    EXPECT_EQ(Contents(v.Path("dst/" + kAwkward)), "the destination's own");
+
+    v.S().Press("Tab");
+    ASSERT_TRUE(Archives::Seek(v, "in.txt", kLeftPanel));
+    v.S().Press("F6");
+    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    v.S().Press("Enter");
+    ASSERT_TRUE(Archives::WaitForNames(v, { "/..", "/d", kAwkward, "in.txt" }));
+    EXPECT_FALSE(fs::exists(v.Path("dst/in.txt")));
+    EXPECT_NE(Printed(format, v.Path("src/" + std::string(format.file)), "in.txt").find("moved in"),
+        std::string::npos);
+    EXPECT_TRUE(v.Quit());
+}
+
+TEST_F(Archives, ZipMovesBothWays)
+{
+    if (!Installed("zip") || !Installed("unzip"))
+        GTEST_SKIP() << "zip or unzip is not installed";
+    MoveBothWays({ "zip", "unzip", "pack.zip", { "", "-q", "-r", "--", "d", kAwkward } });
+}
+
+TEST_F(Archives, ArjMovesBothWays)
+{
+    if (!Installed("arj"))
+        GTEST_SKIP() << "arj is not installed";
+    MoveBothWays({ "arj", "arj", "pack.arj", { "a", "-r", "-y", "", "--", "d/*", kAwkward } });
+}
+
+// Below the root of a ZIP or ARJ archive nothing can be added: F5 and F6
+// say so, and the archive and the file stay as they were.
+TEST_F(Archives, AddingBelowTheRootIsRefusedWhereTheFormatCannot)
+{
+    const Format formats[] = {
+        { "zip", "unzip", "pack.zip", { "", "-q", "-r", "--", "d", kAwkward } },
+        { "arj", "arj", "pack.arj", { "a", "-r", "-y", "", "--", "d/*", kAwkward } },
+    };
+    for (const Format& format : formats) {
+        if (!Installed(format.program) || !Installed(format.unpacker)) {
+            std::cout << format.program << " is not installed: not tried\n";
+            continue;
+        }
+        VantorSession v;
+        ASSERT_TRUE(MakeArchive(v, format));
+        Write(v.Path("dst/new.txt"), "stays");
+        std::string archive = v.Path("src/" + std::string(format.file));
+        std::string before = Contents(archive);
+        ASSERT_TRUE(Open(v));
+        ASSERT_TRUE(Enter(v, format.file, { "/..", "/d", kAwkward }));
+        ASSERT_TRUE(Enter(v, "/d", { "/..", "/sub", "a.txt" }));
+        v.S().Press("Tab");
+        for (const char* key : { "F5", "F6" }) {
+            ASSERT_TRUE(Seek(v, "new.txt", kLeftPanel)) << format.program;
+            v.S().Press(key);
+            ASSERT_TRUE(v.S().WaitForText("item(s) to:")) << format.program << " " << key;
+            v.S().Press("Enter");
+            EXPECT_TRUE(Message(v, "Files can be added only")) << format.program << " " << key;
+            EXPECT_EQ(Contents(v.Path("dst/new.txt")), "stays") << format.program << " " << key;
+        }
+        EXPECT_TRUE(WaitForNames(v, { "/..", "/sub", "a.txt" }));
+        EXPECT_EQ(Contents(archive), before) << format.program;
+        EXPECT_TRUE(v.Quit());
+    }
+}
+
+// F3 shows a member, F4 edits it and the saved text goes back into the
+// archive.
+TEST_F(Archives, MembersAreViewedAndEditedThroughACopy)
+{
+    struct Case {
+        const char* program;
+        const char* archive;
+        std::vector<std::string> make; // run in pack, which holds notes.txt
+        std::vector<std::string> print; // what the archive now holds
+    };
+    const Case cases[] = {
+        { "zip", "notes.zip", { "zip", "-q", "../src/notes.zip", "notes.txt" },
+            { "unzip", "-p", "notes.zip", "notes.txt" } },
+        { "gzip", "notes.txt.gz", { "sh", "-c", "gzip -c notes.txt > ../src/notes.txt.gz" },
+            { "gzip", "-dc", "notes.txt.gz" } },
+        { "arj", "notes.arj", { "arj", "a", "-y", "../src/notes.arj", "notes.txt" },
+            { "arj", "p", "notes.arj", "notes.txt" } },
+    };
+    for (const Case& c : cases) {
+        if (!Installed(c.program) || (c.program == std::string("zip") && !Installed("unzip"))) {
+            std::cout << c.program << " is not installed: not tried\n";
+            continue;
+        }
+        VantorSession v;
+        Write(v.Path("pack/notes.txt"), "first line\n");
+        fs::create_directories(v.Path("src"));
+        ASSERT_TRUE(RunIn(v.Path("pack"), c.make)) << c.program;
+        ASSERT_TRUE(Open(v));
+        ASSERT_TRUE(Enter(v, c.archive, { "/..", "notes.txt" }));
+        ASSERT_TRUE(Seek(v, "notes.txt"));
+        v.S().Press("F3");
+        ASSERT_TRUE(v.S().WaitUntil(
+            [&] { return v.S().Row(0).starts_with("View: ") && v.S().Row(1) == "first line"; },
+            std::string("the viewer on the member of ") + c.archive));
+        v.S().Press("Esc");
+        ASSERT_TRUE(PanelsBack(v)) << c.program;
+
+        v.S().Press("F4");
+        ASSERT_TRUE(v.S().WaitUntil([&] { return v.S().Row(0).starts_with("Edit: "); },
+            std::string("the editor on the member of ") + c.archive));
+        v.S().Type("new ");
+        ASSERT_TRUE(v.S().WaitForRow(1, "new first line")) << c.program;
+        v.S().Press("F2");
+        v.S().Press("F10");
+        ASSERT_TRUE(PanelsBack(v)) << c.program;
+        std::vector<std::string> print = c.print;
+        EXPECT_TRUE(v.S().WaitUntil(
+            [&] {
+                return Output(print, v.Path("src")).find("new first line") != std::string::npos;
+            },
+            std::string("the edited text in ") + c.archive));
+        EXPECT_TRUE(WaitForNames(v, { "/..", "notes.txt" }));
+        EXPECT_TRUE(v.Quit());
+    }
 }
 
 // A compressed file lists its one file; F5 unpacks it, a file put into the

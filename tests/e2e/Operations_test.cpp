@@ -3,10 +3,10 @@
 // questions before replacing, selection by the gray keys, quick search,
 // folder sizes, the same commands from the menu bar, moves between file
 // systems, and the faults a copy meets on the way.
+#include "PanelView.h"
 #include "VantorSession.h"
 #include "kit/TempDir.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -23,20 +23,6 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An 80 x 25 screen: the left panel's inside starts at column 1, the right
-// one's at 41; rows from 3 to the separator on row 20; the information line
-// on row 21. The brief view has three name columns, 13 apart.
-constexpr int kLeftPanel = 1;
-constexpr int kRightPanel = 41;
-constexpr int kColumnStep = 13;
-constexpr int kNameWidth = 12;
-constexpr int kFirstRow = 3;
-constexpr int kSeparatorRow = 20;
-constexpr int kPanelWidth = 38;
-
-constexpr int kCursorColour = 0x30;
-constexpr int kSelectedCursorColour = 0x3E;
 
 std::string Contents(const std::string& path)
 {
@@ -65,113 +51,12 @@ public:
     { }
 };
 
-class Operations : public ::testing::Test {
+class Operations : public PanelTest {
 protected:
     // A file under the work directory, its directories made first.
     static void Put(VantorSession& v, const std::string& name, const std::string& text = "")
     {
         Write(v.Path(name), text);
-    }
-
-    // The program in work/src, the right panel active there, the left one
-    // showing work/dst.
-    static ::testing::AssertionResult Open(VantorSession& v)
-    {
-        v.MakeDir("src");
-        v.MakeDir("dst");
-        v.S().SetCwd(v.Path("src"));
-        if (auto started = v.Start(v.Path("src")); !started)
-            return started;
-        return ShowInLeft(v, v.Path("src"), v.Path("dst"));
-    }
-
-    // The left panel goes from `from` to `to`; the right one stays active.
-    static ::testing::AssertionResult ShowInLeft(
-        VantorSession& v, const std::string& from, const std::string& to)
-    {
-        v.S().Press("Tab");
-        if (auto left = v.WaitForPrompt(from); !left)
-            return left;
-        v.Run("cd " + to);
-        if (auto moved = v.WaitForPrompt(to); !moved)
-            return moved;
-        v.S().Press("Tab");
-        return v.WaitForPrompt(v.Path("src"));
-    }
-
-    // The names in the first column of a panel's brief view, top down.
-    static std::vector<std::string> Names(VantorSession& v, int panel = kRightPanel)
-    {
-        std::vector<std::string> names;
-        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
-            std::string name = v.Text(row, panel, panel + kNameWidth);
-            if (name.empty())
-                break;
-            names.push_back(name);
-        }
-        return names;
-    }
-
-    static ::testing::AssertionResult WaitForNames(
-        VantorSession& v, const std::vector<std::string>& expected, int panel = kRightPanel)
-    {
-        return v.S().WaitUntil([&] { return Names(v, panel) == expected; },
-            ::testing::PrintToString(expected) + (panel == kRightPanel ? " right" : " left"));
-    }
-
-    // The name under the right panel's cursor; empty when none shows.
-    static std::string CursorName(VantorSession& v)
-    {
-        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
-            for (int col = kRightPanel; col < kRightPanel + kPanelWidth; col += kColumnStep) {
-                int attr = v.Attr(row, col);
-                if (attr == kCursorColour || attr == kSelectedCursorColour)
-                    return v.Text(row, col, col + kNameWidth);
-            }
-        }
-        return "";
-    }
-
-    static ::testing::AssertionResult WaitForCursor(VantorSession& v, const std::string& name)
-    {
-        return v.S().WaitUntil([&] { return CursorName(v) == name; }, "the cursor on " + name);
-    }
-
-    // Moves the right panel's cursor to the row showing `name` ("/dir" for
-    // a directory), which must be in the first column.
-    static ::testing::AssertionResult Seek(VantorSession& v, const std::string& name)
-    {
-        std::vector<std::string> names = Names(v);
-        auto at = std::find(names.begin(), names.end(), name);
-        if (at == names.end())
-            return ::testing::AssertionFailure() << name << " is not listed\n" << v.S().Describe();
-        v.S().Press("Home");
-        for (auto row = names.begin(); row != at; ++row)
-            v.S().Press("Down");
-        return WaitForCursor(v, name);
-    }
-
-    static ::testing::AssertionResult Select(
-        VantorSession& v, std::initializer_list<std::string> names)
-    {
-        for (const std::string& name : names) {
-            if (auto found = Seek(v, name); !found)
-                return found;
-            v.S().Press("Insert");
-        }
-        return WaitForSelected(v, static_cast<int>(names.size()));
-    }
-
-    // The right panel's separator line counts `count` selected entries.
-    static ::testing::AssertionResult WaitForSelected(VantorSession& v, int count)
-    {
-        std::string text = "in " + std::to_string(count) + " selected";
-        return v.S().WaitUntil(
-            [&] {
-                return v.Text(kSeparatorRow, kRightPanel, kRightPanel + kPanelWidth).find(text)
-                    != std::string::npos;
-            },
-            text);
     }
 
     static bool Shows(VantorSession& v, const std::string& text)
@@ -497,7 +382,7 @@ TEST_F(Operations, ModifiedGrayKeysSelectLikeTheCursorRow)
         v.S().Press("Ctrl+KP_Subtract");
         ASSERT_TRUE(WaitForSelected(v, 1));
         // The one left is a.txt, on the row below the cursor.
-        EXPECT_EQ(v.Attr(kFirstRow + 2, kRightPanel), 0x1E);
+        EXPECT_EQ(v.Attr(PanelView::kFirstRow + 2, kRightPanel), 0x1E);
         EXPECT_TRUE(v.Quit());
     }
 }
@@ -560,8 +445,8 @@ TEST_F(Operations, CtrlQAndF3OnADirectoryShowItsSize)
         // The information line shows the size instead of "Folder".
         ASSERT_TRUE(v.S().WaitUntil(
             [&] {
-                std::string info
-                    = v.Text(kSeparatorRow + 1, kRightPanel, kRightPanel + kPanelWidth);
+                std::string info = v.Text(
+                    PanelView::kInfoRow, kRightPanel, kRightPanel + PanelView::kPanelWidth);
                 return !Shows(v, "Folder sizes") && info.find(c.size) != std::string::npos;
             },
             "the size on the information line"));
@@ -761,53 +646,70 @@ TEST_F(Operations, AWriteThatFailsMidwayLosesNothing)
 }
 
 // The copy is complete but its permission bits cannot be set (a file system
-// that keeps none): it keeps its name, and the box says what failed.
-// Disabled until the fault library reaches the copy as it is made now.
-TEST_F(Operations, DISABLED_ACompleteCopyKeepsItsNameWhenItsBitsCannotBeSet)
+// that keeps none): it keeps its name, and the box says what failed. No
+// answer takes the copy away: Skip and Cancel leave it as it is, a Retry
+// that works gives it the source's bits.
+TEST_F(Operations, ACompleteCopyKeepsItsNameWhenItsBitsCannotBeSet)
 {
+    struct Case {
+        const char* name;
+        const char* answer;
+        bool bitsSet;
+    };
+    const Case cases[]
+        = { { "cancel.txt", "c", false }, { "retry.txt", "r", true }, { "skip.txt", "s", false } };
     VantorSession v;
     Preload(v, { { "VANTOR_FAULT_FCHMOD", v.Path("dst") } });
-    Put(v, "src/file.txt", "text");
+    for (const Case& c : cases) {
+        Put(v, std::string("src/") + c.name, c.name);
+        chmod(v.Path(std::string("src/") + c.name).c_str(), 0664);
+    }
     ASSERT_TRUE(Open(v));
-    ASSERT_TRUE(Seek(v, "file.txt"));
-    v.S().Press("F5");
-    ASSERT_TRUE(Confirm(v, "Copy"));
-    ASSERT_TRUE(v.S().WaitForText("could not be set"));
-    EXPECT_TRUE(Shows(v, "Operation not permitted")) << v.S().Describe();
-    EXPECT_EQ(Contents(v.Path("dst/file.txt")), "text") << "the copy has its name already";
-    v.S().Type("s");
-    ASSERT_TRUE(WaitForNames(v, { "/..", "file.txt" }, kLeftPanel));
-    ASSERT_TRUE(WaitForQuiet(v));
-    EXPECT_EQ(Contents(v.Path("dst/file.txt")), "text");
-    EXPECT_EQ(Temporaries(v.Path("dst")), std::vector<std::string> {});
+    std::vector<std::string> copied = { "/.." };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Seek(v, c.name));
+        v.S().Press("F5");
+        ASSERT_TRUE(Confirm(v, "Copy"));
+        ASSERT_TRUE(v.S().WaitForText("could not be set"));
+        ASSERT_TRUE(v.S().WaitForText("Permission denied"));
+        std::string copy = v.Path(std::string("dst/") + c.name);
+        EXPECT_EQ(Contents(copy), c.name) << "the copy has its name already";
+        v.S().Type(c.answer);
+        copied.push_back(c.name);
+        ASSERT_TRUE(WaitForNames(v, copied, kLeftPanel));
+        ASSERT_TRUE(WaitForQuiet(v));
+        EXPECT_EQ(Contents(copy), c.name);
+        EXPECT_EQ((Stat(copy).st_mode & 07777) == 0664, c.bitsSet);
+        EXPECT_EQ(Temporaries(v.Path("dst")), std::vector<std::string> {});
+    }
     EXPECT_TRUE(v.Quit());
 }
 
 // Another program cuts a file to half while it is copied or moved: the copy
 // says so; a move asks before it deletes such a source, and each answer
 // does what it says.
-// Disabled until the fault library reaches the copy as it is made now.
-TEST_F(Operations, DISABLED_ASourceThatShrinksIsToldOfAndAMoveAsksBeforeDeletingIt)
+TEST_F(Operations, ASourceThatShrinksIsToldOfAndAMoveAsksBeforeDeletingIt)
 {
     ShmDirectory shm;
     VantorSession v;
     if (shm.Path().empty() || Stat(shm.Path()).st_dev == Stat(v.Work()).st_dev)
         GTEST_SKIP() << "needs a second file system in /dev/shm";
-    Preload(v, { { "VANTOR_FAULT_SHRINK", "shrinking" } });
+    Preload(v, { { "VANTOR_FAULT_SHRINK", "shrink" } });
     const std::string data(200'000, 'd');
-    for (const char* name : { "src/shrinking-copy", "src/shrinking-kept", "src/shrinking-gone" })
+    for (const char* name : { "src/shrink-copy", "src/shrink-kept", "src/shrink-gone" })
         Put(v, name, data);
     ASSERT_TRUE(Open(v));
     ASSERT_TRUE(ShowInLeft(v, v.Path("dst"), shm.Path()));
 
-    ASSERT_TRUE(Seek(v, "shrinking-copy"));
+    ASSERT_TRUE(Seek(v, "shrink-copy"));
     v.S().Press("F5");
     ASSERT_TRUE(Confirm(v, "Copy"));
     ASSERT_TRUE(v.S().WaitForText("changed while it was copied"));
     v.S().Press("Enter");
-    ASSERT_TRUE(WaitForNames(v, { "/..", "shrinking-copy" }, kLeftPanel));
+    ASSERT_TRUE(WaitForNames(v, { "/..", "shrink-copy" }, kLeftPanel));
     ASSERT_TRUE(WaitForQuiet(v));
-    EXPECT_EQ(Contents(shm.Path() + "/shrinking-copy"), data.substr(0, data.size() / 2));
+    EXPECT_EQ(Contents(shm.Path() + "/shrink-copy"), data.substr(0, data.size() / 2));
 
     struct Case {
         const char* name;
@@ -815,7 +717,7 @@ TEST_F(Operations, DISABLED_ASourceThatShrinksIsToldOfAndAMoveAsksBeforeDeleting
         bool sourceKept;
     };
     for (const Case& c :
-        { Case { "shrinking-kept", "n", true }, Case { "shrinking-gone", "y", false } }) {
+        { Case { "shrink-kept", "n", true }, Case { "shrink-gone", "y", false } }) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Seek(v, c.name));
         v.S().Press("F6");
@@ -863,8 +765,7 @@ TEST_F(Operations, SkipAllSkipsEveryFurtherErrorOfTheSameKind)
 
 // A program killed in the middle of a copy leaves the copy's temporary file;
 // the next copy into that directory removes it.
-// Disabled until the fault library reaches the copy as it is made now.
-TEST_F(Operations, DISABLED_WhatAKilledCopyLeftIsRemovedByTheNextCopy)
+TEST_F(Operations, WhatAKilledCopyLeftIsRemovedByTheNextCopy)
 {
     VantorSession killed;
     Preload(killed, { { "VANTOR_FAULT_STALL", "stalling" } });
