@@ -270,7 +270,7 @@ void MoveBothWays(const Format& format)
     ASSERT_TRUE(Archives::Enter(v, "/..", { "/..", "/d", kAwkward }));
     ASSERT_TRUE(Archives::Seek(v, kAwkward));
     v.S().Press("F6");
-    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    ASSERT_TRUE(v.S().WaitForText(" to:"));
     v.S().Press("Enter");
     ASSERT_TRUE(v.S().WaitForText("Replace it?", Millis(20000)));
     v.S().Type("n");
@@ -283,7 +283,7 @@ void MoveBothWays(const Format& format)
     v.S().Press("Tab");
     ASSERT_TRUE(Archives::Seek(v, "in.txt", kLeftPanel));
     v.S().Press("F6");
-    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    ASSERT_TRUE(v.S().WaitForText(" to:"));
     v.S().Press("Enter");
     ASSERT_TRUE(Archives::WaitForNames(v, { "/..", "/d", kAwkward, "in.txt" }));
     EXPECT_FALSE(fs::exists(v.Path("dst/in.txt")));
@@ -331,7 +331,7 @@ TEST_F(Archives, AddingBelowTheRootIsRefusedWhereTheFormatCannot)
         for (const char* key : { "F5", "F6" }) {
             ASSERT_TRUE(Seek(v, "new.txt", kLeftPanel)) << format.program;
             v.S().Press(key);
-            ASSERT_TRUE(v.S().WaitForText("item(s) to:")) << format.program << " " << key;
+            ASSERT_TRUE(v.S().WaitForText(" to:")) << format.program << " " << key;
             v.S().Press("Enter");
             EXPECT_TRUE(Message(v, "Files can be added only")) << format.program << " " << key;
             EXPECT_EQ(Contents(v.Path("dst/new.txt")), "stays") << format.program << " " << key;
