@@ -29,8 +29,7 @@ TEST_F(FilePanelCopyTest, F5ProposesThePartnersDirectoryWithTheNameAndCopiesTher
     EXPECT_EQ(Contents("left/a.txt"), "alpha");
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].title, "Copy");
-    EXPECT_EQ(
-        script.seen[0].texts, "Copy 1 item to:|" + Path("right") + "/a.txt|~OK|~Cancel");
+    EXPECT_EQ(script.seen[0].texts, "Copy 1 item to:|" + Path("right") + "/a.txt|~OK|~Cancel");
 }
 
 // With a selection only the directory is proposed: accepting it puts the
@@ -185,8 +184,7 @@ TEST_F(FilePanelCopyTest, ASecondCopyOfATreeAsksInsteadOfNestingIt)
     EXPECT_EQ(Contents("right/tree/inner/deep.txt"), "new");
     EXPECT_FALSE(Exists("right/tree/tree"));
     ASSERT_EQ(script.seen.size(), 3u);
-    EXPECT_EQ(
-        script.seen[1].texts, "Copy 1 item to:|" + Path("right") + "/tree|~OK|~Cancel");
+    EXPECT_EQ(script.seen[1].texts, "Copy 1 item to:|" + Path("right") + "/tree|~OK|~Cancel");
     EXPECT_NE(script.seen[2].texts.find("Replace it?"), std::string::npos) << script.seen[2];
 }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // A directory as the start of a destination: followed by exactly one "/".
 std::string WithEndSlash(std::string directory)
 {
@@ -65,7 +64,8 @@ void VFilePanel::CopyCommand(int code)
     bool confirmed = panel_dialog::Run<VCopyDlg>(
         IsMove(code) ? kDlgMove : kDlgCopy,
         [&](VDlg& dialog) {
-            panel_dialog::ShowCount(dialog, VCopyDlg::kCountText, selection ? m_totals.selected : 1);
+            panel_dialog::ShowCount(
+                dialog, VCopyDlg::kCountText, selection ? m_totals.selected : 1);
             panel_dialog::Propose(dialog, VCopyDlg::kDestination, proposal);
         },
         [&](VDlg& dialog) { destination = dialog.GetItemText(VCopyDlg::kDestination); });
