@@ -42,7 +42,7 @@ TEST_F(WorkingDirectory, ACommandAfterACopyOrMoveRunsInTheActivePanel)
         SCOPED_TRACE(step.name);
         ASSERT_TRUE(Seek(v, step.name));
         v.S().Press(step.key);
-        ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+        ASSERT_TRUE(v.S().WaitForText("1 item to:"));
         if (step.typed != nullptr)
             v.S().Type(step.typed);
         v.S().Press("Enter");
