@@ -21,17 +21,6 @@ constexpr uint32_t kSeparator = 0x800;
 // Resource numbers go up to this.
 constexpr int kLastNumber = 65535;
 
-std::vector<std::string> LanguageFiles()
-{
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(testkit::SourcePath("lang"))) {
-        std::string name = entry.path().filename().string();
-        if (name.starts_with("Lang") && name.ends_with(".lng"))
-            files.push_back(entry.path().string());
-    }
-    return files;
-}
-
 class LanguageFile : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
@@ -182,7 +171,7 @@ TEST_P(LanguageFile, KeyBarLabelsFitTheirPlaces)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lang, LanguageFile, testing::ValuesIn(LanguageFiles()),
+INSTANTIATE_TEST_SUITE_P(Lang, LanguageFile, testing::ValuesIn(testkit::SourceLanguageFiles()),
     [](const testing::TestParamInfo<std::string>& info) {
         return std::filesystem::path(info.param).stem().string();
     });
@@ -301,7 +290,7 @@ TEST_P(Translation, DefinesTheSameDialogsAndMenus)
 
 std::vector<std::string> Translations()
 {
-    std::vector<std::string> files = LanguageFiles();
+    std::vector<std::string> files = testkit::SourceLanguageFiles();
     std::erase_if(
         files, [](const std::string& file) { return file.ends_with("/LangEnglish.lng"); });
     return files;

@@ -16,17 +16,6 @@
 
 namespace {
 
-std::vector<std::string> LanguageFiles()
-{
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(testkit::SourcePath("lang"))) {
-        std::string name = entry.path().filename().string();
-        if (name.starts_with("Lang") && name.ends_with(".lng"))
-            files.push_back(entry.path().string());
-    }
-    return files;
-}
-
 // Each list of the menu and its submenus: the items whose hot key another
 // item of the same list already has, with that item.
 void FindClashes(const ResMenu* menu, std::vector<std::string>& clashes)
@@ -62,7 +51,7 @@ TEST_P(MenuHotKeys, AreUniqueInEveryList)
     ResFreeLanguage(module);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lang, MenuHotKeys, testing::ValuesIn(LanguageFiles()),
+INSTANTIATE_TEST_SUITE_P(Lang, MenuHotKeys, testing::ValuesIn(testkit::SourceLanguageFiles()),
     [](const testing::TestParamInfo<std::string>& info) {
         return std::filesystem::path(info.param).stem().string();
     });

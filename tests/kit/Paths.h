@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testkit {
 
@@ -17,5 +18,11 @@ std::string BuildDir();
 std::string SourceDir();
 std::string BuildPath(std::string_view relative);
 std::string SourcePath(std::string_view relative);
+
+// Whether a file name is a language file's (Lang*.lng), as the program
+// looks for them in its directory.
+bool IsLanguageFileName(std::string_view name);
+// The language files of the source tree (lang/Lang*.lng), full paths.
+std::vector<std::string> SourceLanguageFiles();
 
 } // namespace testkit

@@ -11,12 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsLanguageFile(const fs::path& path)
-{
-    std::string name = path.filename().string();
-    return name.starts_with("Lang") && name.ends_with(".lng");
-}
-
 // What the program reads from its directory.
 bool BelongsToProgram(const fs::directory_entry& entry, ProgramParts parts)
 {
@@ -25,7 +19,7 @@ bool BelongsToProgram(const fs::directory_entry& entry, ProgramParts parts)
         return true;
     if (parts == ProgramParts::WithoutLanguages)
         return false;
-    return IsLanguageFile(entry.path()) || (name == "Plugins" && entry.is_directory());
+    return IsLanguageFileName(name) || (name == "Plugins" && entry.is_directory());
 }
 
 // Readable by everyone, and runnable where the original is.
