@@ -1,3 +1,24 @@
+# vantor_check_includes(<name> <closure>)
+#
+# Stops the configuration when a file of core/<name> includes a header of a
+# core module outside <closure> (the module and those it depends on):
+# dependencies go only downward.
+function(vantor_check_includes name closure)
+  file(GLOB files ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB module_dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/core
+    ${CMAKE_SOURCE_DIR}/core/*)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^#include \"[a-z]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" used "${line}")
+      if(used IN_LIST module_dirs AND NOT "vcore_${used}" IN_LIST closure)
+        message(FATAL_ERROR "${file} includes a header of core/${used}, which core/${name} "
+          "does not depend on: dependencies go only downward")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # vantor_core_module(<name> [DEPENDS <module>...] [LIBS <lib>...])
 #
 # Declares the core module in the current folder: an object library
@@ -20,6 +41,13 @@ function(vantor_core_module name)
     target_link_libraries(vcore_${name} INTERFACE vantor_options ${ARG_LIBS})
   endif()
 
+  # Layers: a module depends only on modules declared before it.
+  foreach(dep IN LISTS ARG_DEPENDS)
+    if(NOT TARGET vcore_${dep})
+      message(FATAL_ERROR "core/${name} depends on core/${dep}, which is not below it: "
+        "move ${dep} before ${name} in VCORE_MODULES, or drop the dependency")
+    endif()
+  endforeach()
   set(closure vcore_${name})
   foreach(dep IN LISTS ARG_DEPENDS)
     list(APPEND closure vcore_${dep})
@@ -28,6 +56,7 @@ function(vantor_core_module name)
   endforeach()
   list(REMOVE_DUPLICATES closure)
   set_property(GLOBAL PROPERTY VCORE_CLOSURE_${name} ${closure})
+  vantor_check_includes(${name} "${closure}")
 
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests AND VANTOR_TESTS)

@@ -2,11 +2,11 @@
 //
 // The first argument becomes the launcher's real path, so that a launcher
 // reached through PATH or a symbolic link still finds its program directory.
+#include "vantor/VMain.h"
+
 #include <climits>
 #include <cstdlib>
 #include <vector>
-
-extern "C" int VMain(int argc, char** argv);
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,8 @@
 // reads everything the child writes and types keys to it. The child's
 // screen is a typical one: two framed panels full of lines, a command line
 // and a key bar.
-#include "ui/VDesktop.h"
+#include "ui/Desktop.h"
+#include "vantor/VDesktop.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -134,8 +135,8 @@ ScreenSaverEntries BlankSaver()
 [[noreturn]] void RunChild()
 {
     setenv("TERM", "xterm-256color", 1);
-    VDesktop::Hooks().keyBar = &g_keyBar;
-    VDesktop::Hooks().findSaver = &BlankSaver;
+    desktop::Hooks().keyBar = &g_keyBar;
+    desktop::Hooks().findSaver = &BlankSaver;
     _exit(VDesktop::Create(&BuildScreen, nullptr) == 0 ? 0 : 1);
 }
 

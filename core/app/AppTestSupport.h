@@ -2,6 +2,7 @@
 // temporary directory for each test.
 #pragma once
 
+#include "config/CfgCore.h"
 #include "kit/TempDir.h"
 #include "vantor/Cfg.h"
 

@@ -1,10 +1,11 @@
 #include "app/ConfigNotices.h"
 
+#include "config/CfgCore.h"
 #include "platform/Text.h"
 #include "res/ResText.h"
-#include "ui/VDesktop.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Cfg.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <string>

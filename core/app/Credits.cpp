@@ -3,9 +3,9 @@
 #include "app/CreditsPages.h"
 #include "platform/Text.h"
 #include "ui/ConsolePort.h"
-#include "ui/VDesktop.h"
 #include "vantor/Kernel.h"
 #include "vantor/Util.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 #include <string_view>

@@ -3,7 +3,7 @@
 
 #include "app/VTableMenu.h"
 #include "panels/PanelHost.h"
-#include "ui/VDlg.h"
+#include "vantor/VDlg.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "res/ResText.h"
 #include "ui/MenuText.h"
-#include "ui/VWnd.h"
 #include "vantor/CodePage.h"
+#include "vantor/VWnd.h"
 
 #include <algorithm>
 

@@ -6,9 +6,12 @@
 
 #include "app/AppTestSupport.h"
 #include "app/VPrompt.h"
+#include "fsmodule/FsModule.h"
 #include "kit/Paths.h"
 #include "kit/TempDir.h"
 #include "panels/VFilePanel.h"
+#include "res/ResCore.h"
+#include "ui/Desktop.h"
 #include "ui/UiHooks.h"
 #include "ui/UiTestKit.h"
 #include "vantor/Fs.h"
@@ -26,8 +29,8 @@ protected:
     void SetUp() override
     {
         ConfigTest::SetUp();
-        VDesktop::Hooks() = {};
-        VDesktop::Settings() = {};
+        desktop::Hooks() = {};
+        desktop::Settings() = {};
         UiInstallHooks();
         m_language = ResLoadLanguage(testkit::SourcePath("lang/LangEnglish.lng").c_str());
         ASSERT_NE(m_language, 0) << ResLoadError();
@@ -61,6 +64,7 @@ protected:
         m_check = std::move(check);
         uitest::RunLoop(
             [this, afterCreate] {
+                FsModuleRegister();
                 PluginsLoad((m_dir + "/plugins").c_str(), 1);
                 prompt.Create();
                 if (afterCreate)

@@ -3,8 +3,8 @@
 #include "res/ResText.h"
 #include "ui/DialogRun.h"
 #include "ui/V3State.h"
-#include "ui/VDlg.h"
-#include "ui/VMsgBox.h"
+#include "vantor/VDlg.h"
+#include "vantor/VMsgBox.h"
 
 #include <charconv>
 #include <cstdio>

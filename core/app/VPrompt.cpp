@@ -3,9 +3,10 @@
 #include "app/VPrompt.h"
 
 #include "panels/VFilePanel.h"
-#include "ui/VDesktop.h"
+#include "ui/Desktop.h"
 #include "ui/VKeyBar.h"
 #include "vantor/Plugin.h"
+#include "vantor/VDesktop.h"
 
 #include <cstring>
 
@@ -52,7 +53,7 @@ int VPrompt::Create()
     CreatePanels(desk.w, desk.h);
     m_clock.Create(
         "", VRec(desk.w - 5, 0, 6, 1), nullptr, (m_interface.showClock ? kVisible : 0) | kOnTop, 0);
-    VDesktop::Hooks().layout = LayOut;
+    desktop::Hooks().layout = LayOut;
     SetFocus(1);
     return 0;
 }
@@ -84,7 +85,7 @@ int VPrompt::Destroy()
     m_settings.fileAssoc.clear();
     m_settings.highlights.clear();
     m_history.Clear();
-    VDesktop::Hooks().layout = nullptr;
+    desktop::Hooks().layout = nullptr;
     VWnd::Destroy();
     m_path.fill('\0');
     CloseSections();

@@ -32,7 +32,7 @@ class VFilePanel;
 class VPanel;
 struct Expansion;
 
-class VEXPORT VPrompt : public VEdit, public PanelHost {
+class VPrompt : public VEdit, public PanelHost {
 public:
     // The prompt path's storage, which panels also borrow as a scratch path.
     static constexpr int kPathSize = 512;

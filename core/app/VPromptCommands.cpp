@@ -8,11 +8,11 @@
 #include "res/Commands.h"
 #include "res/ResText.h"
 #include "ui/MenuText.h"
-#include "ui/VDesktop.h"
-#include "ui/VMsgBox.h"
 #include "vantor/CodePage.h"
 #include "vantor/Plugin.h"
 #include "vantor/Res.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,10 +1,11 @@
 // VPrompt: choosing the language of the program's texts while it runs.
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
+#include "res/ResCore.h"
 #include "res/ResText.h"
-#include "ui/VDesktop.h"
 #include "vantor/Fs.h"
 #include "vantor/Res.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 #include <memory>

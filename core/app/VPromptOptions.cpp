@@ -3,8 +3,9 @@
 #include "app/SettingsForm.h"
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
-#include "ui/VDesktop.h"
+#include "ui/Desktop.h"
 #include "ui/VKeyBar.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ void VPrompt::EditConfirmations()
         .Switch(kBoxDeleteSelected, m_settings.deleteSelected)
         .Switch(kBoxDeleteDirs, m_settings.deleteDirs)
         .Switch(kBoxDeleteReadOnly, m_settings.deleteReadOnly)
-        .Switch(kBoxExit, VDesktop::Settings().confirmExit)
+        .Switch(kBoxExit, desktop::Settings().confirmExit)
         .Run(kDlgConfirmations);
 }
 
@@ -116,7 +117,7 @@ void VPrompt::ApplyInterface()
 
 void VPrompt::EditSystemSettings()
 {
-    DesktopSettings& desktop = VDesktop::Settings();
+    DesktopSettings& desktop = desktop::Settings();
     int apiCopy = m_mainSection.Dw("ApiCopy", 0);
     std::string noLabel = m_mainSection.Sz("NoLabel", "", kNoLabelBytes);
     VRec desk = DesktopRect();

@@ -2,12 +2,13 @@
 #include "app/PromptText.h"
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
+#include "platform/ConsoleCore.h"
 #include "res/Commands.h"
-#include "ui/VDesktop.h"
 #include "vantor/Console.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
 #include "vantor/Plugin.h"
+#include "vantor/VDesktop.h"
 #include "viewer/VViewer.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "app/Highlights.h"
 #include "app/VPrompt.h"
 #include "app/VSchemesMenu.h"
-#include "ui/VDesktop.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 #include <strings.h>

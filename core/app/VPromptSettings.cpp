@@ -5,8 +5,9 @@
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
 #include "res/ResIds.h"
-#include "ui/VDesktop.h"
+#include "ui/Desktop.h"
 #include "vantor/Fs.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 
@@ -55,7 +56,7 @@ void VPrompt::LoadSettings()
     m_settings.editAssoc = LoadAssociations(associations, AssocKind::Edit);
     m_settings.fileAssoc = LoadAssociations(associations, AssocKind::File);
     m_settings.saveSetup = m_mainSection.Dw("SaveSetup", 1);
-    VDesktop::Settings().Load(m_mainSection.Handle(), m_confirmationsSection.Handle());
+    desktop::Settings().Load(m_mainSection.Handle(), m_confirmationsSection.Handle());
     LoadDeleteConfirmations(m_confirmationsSection.Handle(), m_settings);
     m_history.Load(m_historySection.Handle());
     m_interface.Load(m_interfaceSection.Handle());
@@ -162,7 +163,7 @@ void VPrompt::SaveSettings()
     m_mainSection.SetDw("Xsize", desk.w);
     m_mainSection.SetDw("Ysize", desk.h);
     StoreDeleteConfirmations(m_confirmationsSection.Handle(), m_settings);
-    VDesktop::Settings().Store(m_mainSection.Handle(), m_confirmationsSection.Handle());
+    desktop::Settings().Store(m_mainSection.Handle(), m_confirmationsSection.Handle());
     m_interface.Store(m_interfaceSection.Handle());
     StoreViewModes(m_panelsSection.Handle(), m_settings);
     StorePanelOptions(m_panelsSection.Handle(), m_settings);

@@ -5,8 +5,8 @@
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
 #include "res/Commands.h"
-#include "ui/VDesktop.h"
 #include "vantor/CodePage.h"
+#include "vantor/VDesktop.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "panels/VFilePanel.h"
 #include "res/Commands.h"
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
+#include "vantor/VMsgBox.h"
 
 #include <array>
 

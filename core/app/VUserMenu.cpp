@@ -6,8 +6,8 @@
 #include "ui/ControlKit.h"
 #include "ui/DialogRun.h"
 #include "ui/MenuText.h"
-#include "ui/VMsgBox.h"
 #include "vantor/CodePage.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "app/UserMenu.h"
-#include "ui/VDlg.h"
 #include "ui/VMenu.h"
+#include "vantor/VDlg.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,7 @@
 // and the thread error code that every one of them leaves behind.
 #include "vantor/Cfg.h"
 
+#include "config/CfgCore.h"
 #include "config/CfgStore.h"
 #include "platform/KeError.h"
 

@@ -2,6 +2,7 @@
 // directory per test, file helpers, and running a step in a child process.
 #pragma once
 
+#include "config/CfgCore.h"
 #include "kit/Files.h"
 #include "kit/OtherUser.h"
 #include "kit/TempDir.h"

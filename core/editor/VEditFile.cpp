@@ -2,8 +2,9 @@
 #include "editor/VEditor.h"
 #include "fsmodule/FsMessages.h"
 #include "platform/KeError.h"
-#include "ui/VDesktop.h"
-#include "ui/VMsgBox.h"
+#include "ui/Desktop.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VMsgBox.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ VRec DesktopArea()
 {
     VRec desk;
     VDesktop::GetPos(&desk);
-    VWnd* keyBar = VDesktop::Hooks().keyBar;
+    VWnd* keyBar = desktop::Hooks().keyBar;
     if (keyBar != nullptr && (keyBar->GetFlags() & VWnd::kVisible))
         desk.h = static_cast<int16_t>(desk.h - 1);
     return desk;

@@ -5,10 +5,11 @@
 #include "fsmodule/FsMessages.h"
 #include "platform/KeError.h"
 #include "res/ResText.h"
-#include "ui/VDesktop.h"
+#include "ui/Desktop.h"
 #include "ui/VKeyBar.h"
-#include "ui/VMsgBox.h"
 #include "vantor/CodePage.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VMsgBox.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ int VEditor::OnIdle()
 {
     VRec desk;
     VDesktop::GetPos(&desk);
-    VWnd* keyBar = VDesktop::Hooks().keyBar;
+    VWnd* keyBar = desktop::Hooks().keyBar;
     int rows = keyBar != nullptr && (keyBar->GetFlags() & kVisible) ? 1 : 0;
     if (m_followDesktop && (desk.w != Width() || desk.h - rows != Height())) {
         Move(VRec(0, 0, desk.w, static_cast<int16_t>(desk.h - rows)));

@@ -10,8 +10,8 @@
 
 #include "editor/EditHistory.h"
 #include "editor/EditModel.h"
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/VWnd.h"
 
 #include <chrono>
 #include <string>

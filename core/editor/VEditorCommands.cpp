@@ -4,7 +4,7 @@
 #include "res/Commands.h"
 #include "res/ResText.h"
 #include "ui/DialogRun.h"
-#include "ui/VMsgBox.h"
+#include "vantor/VMsgBox.h"
 #include "viewer/GoToText.h"
 
 #include <climits>

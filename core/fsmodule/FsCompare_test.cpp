@@ -1,7 +1,7 @@
 // Module 0's sort order: each mode's key, the name as the tie-breaker, and
 // names compared by upper-cased characters.
 #include "fsmodule/FsCompare.h"
-#include "host/Plugins.h"
+#include "fsmodule/FsModule.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,9 +12,10 @@
 #include "fsmodule/VCopyDlg.h"
 #include "platform/FsError.h"
 #include "platform/KeError.h"
+#include "platform/KernelCore.h"
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Kernel.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -9,13 +9,14 @@
 #include "fsmodule/FsPath.h"
 #include "fsmodule/VCopyDlg.h"
 #include "platform/FsCopy.h"
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/FsFd.h"
 #include "platform/KeError.h"
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -6,6 +6,7 @@
 #include "fsmodule/FsCopyJob.h"
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsPath.h"
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/KeError.h"
 #include "vantor/Fs.h"

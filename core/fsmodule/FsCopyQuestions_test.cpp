@@ -3,6 +3,7 @@
 // full file system, an unreadable file) that lose nothing, Cancel in the
 // middle of a long copy, and a job sent to the background.
 #include "fsmodule/FsCopyTestKit.h"
+#include "platform/KernelCore.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -8,7 +8,7 @@
 #include "fsmodule/FsModuleTestKit.h"
 #include "fsmodule/VCopyDlg.h"
 #include "kit/TempDir.h"
-#include "ui/VDesktop.h"
+#include "vantor/VDesktop.h"
 
 #include <filesystem>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "fsmodule/FsModuleState.h"
 #include "fsmodule/FsPath.h"
 #include "platform/KeError.h"
-#include "ui/VMsgBox.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -9,8 +9,8 @@
 #include "fsmodule/FsModuleState.h"
 #include "fsmodule/FsPath.h"
 #include "platform/KeError.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
+#include "vantor/VMsgBox.h"
 
 #include <memory>
 #include <mutex>

@@ -6,6 +6,7 @@
 #include "fsmodule/FsJobWindow.h"
 #include "fsmodule/FsModuleState.h"
 #include "fsmodule/VCopyDlg.h"
+#include "platform/KernelCore.h"
 #include "vantor/Kernel.h"
 
 #include <atomic>

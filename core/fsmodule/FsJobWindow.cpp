@@ -1,11 +1,12 @@
 #include "fsmodule/FsJobWindow.h"
 
 #include "fsmodule/FsModuleState.h"
+#include "platform/KernelCore.h"
 #include "ui/ConsolePort.h"
 #include "ui/Framework.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Kernel.h"
 #include "vantor/Res.h"
+#include "vantor/VMsgBox.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "fsmodule/FsMessages.h"
 #include "res/ResIds.h"
-#include "ui/VDlg.h"
+#include "vantor/VDlg.h"
 
 #include <condition_variable>
 #include <cstdint>

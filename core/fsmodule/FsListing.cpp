@@ -5,8 +5,8 @@
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
 #include "platform/KeError.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
+#include "vantor/VMsgBox.h"
 
 #include <cstdlib>
 #include <cstring>

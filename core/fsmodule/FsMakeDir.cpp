@@ -6,8 +6,8 @@
 #include "fsmodule/FsPath.h"
 #include "platform/FsError.h"
 #include "platform/KeError.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
+#include "vantor/VMsgBox.h"
 
 #include <string>
 #include <sys/stat.h>

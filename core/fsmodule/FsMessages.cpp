@@ -2,7 +2,7 @@
 
 #include "platform/Text.h"
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <iterator>

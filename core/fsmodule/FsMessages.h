@@ -3,7 +3,7 @@
 #pragma once
 
 #include "res/ResIds.h"
-#include "ui/VRec.h"
+#include "vantor/VRec.h"
 
 #include <cstdint>
 #include <string>

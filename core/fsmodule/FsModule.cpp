@@ -11,8 +11,9 @@
 #include "fsmodule/VWaitDlg.h"
 #include "host/Plugins.h"
 #include "res/ResText.h"
-#include "ui/VDesktop.h"
+#include "ui/Desktop.h"
 #include "vantor/Kernel.h"
+#include "vantor/VDesktop.h"
 
 namespace {
 
@@ -106,4 +107,6 @@ const PluginRecord* FsModuleRecord()
     return &record;
 }
 
-void FsModuleInstallHooks() { VDesktop::Hooks().findSaver = FindSaver; }
+void FsModuleRegister() { PluginsRegisterInternal(FsModuleRecord()); }
+
+void FsModuleInstallHooks() { desktop::Hooks().findSaver = FindSaver; }

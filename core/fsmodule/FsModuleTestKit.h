@@ -6,9 +6,9 @@
 #include "fsmodule/FsModule.h"
 #include "platform/FsTestSupport.h"
 #include "ui/ControlsTestKit.h"
-#include "ui/VMsgBox.h"
 #include "ui/VStatic.h"
 #include "vantor/Fs.h"
+#include "vantor/VMsgBox.h"
 
 #include <fcntl.h>
 #include <memory>

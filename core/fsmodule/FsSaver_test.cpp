@@ -5,6 +5,7 @@
 #include "fsmodule/FsSaver.h"
 #include "host/Plugins.h"
 #include "kit/TempDir.h"
+#include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
 
 #include <gtest/gtest.h>
@@ -257,15 +258,16 @@ TEST(FsSaverTest, AResizedTerminalGetsAWholeNewPicture)
 TEST(FsSaverTest, TheDesktopRunsModuleZerosSaver)
 {
     testkit::TempDir plugins("saver-test");
+    FsModuleRegister();
     ASSERT_EQ(PluginsLoad(plugins.Path().c_str(), 1), 0);
     FsModuleInstallHooks();
-    ScreenSaverEntries found = VDesktop::Hooks().findSaver();
+    ScreenSaverEntries found = desktop::Hooks().findSaver();
     EXPECT_EQ(found.step, FsModuleRecord()->VSaverStep);
     EXPECT_EQ(found.load, FsModuleRecord()->VSaverLoad);
     EXPECT_EQ(found.unload, FsModuleRecord()->VSaverUnload);
 
     // Switched on, as a user does; it is off by default.
-    VDesktop::Settings().saverActive = 1;
+    desktop::Settings().saverActive = 1;
     RecordingConsole console(20, 10);
     console.idleLeft = 1 << 30;
     uitest::TestWindow window(nullptr, U'w');
@@ -291,7 +293,7 @@ TEST(FsSaverTest, TheDesktopRunsModuleZerosSaver)
     for (int y = 0; y < 10; ++y)
         windows += std::string(20, 'w') + "\n";
     EXPECT_EQ(console.Text(), windows);
-    VDesktop::Hooks().findSaver = nullptr;
+    desktop::Hooks().findSaver = nullptr;
     PluginsFree();
 }
 

@@ -1,9 +1,10 @@
 #include "fsmodule/VCopyDlg.h"
 
 #include "fsmodule/FsMessages.h"
-#include "host/FormatNumber.h"
+#include "platform/KernelCore.h"
 #include "ui/VProgressBar.h"
 #include "vantor/Kernel.h"
+#include "vantor/Util.h"
 
 namespace {
 

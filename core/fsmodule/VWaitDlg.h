@@ -2,7 +2,7 @@
 // closes itself, as if Cancel was pressed, once no job runs any more.
 #pragma once
 
-#include "ui/VMsgBox.h"
+#include "vantor/VMsgBox.h"
 
 class VWaitDlg : public VMsgBox {
 public:

@@ -1,6 +1,7 @@
 // The clipboard: a text buffer of the process, also sent to the terminal's
 // clipboard (OSC 52) while the console is taken. Text copied in other
 // programs reaches us as bracketed paste, not through here.
+#include "platform/ConsoleCore.h"
 #include "platform/KeError.h"
 #include "vantor/Console.h"
 #include "vantor/Util.h"

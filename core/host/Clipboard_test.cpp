@@ -1,4 +1,5 @@
 #include "kit/Pty.h"
+#include "platform/ConsoleCore.h"
 #include "platform/KeError.h"
 #include "vantor/Console.h"
 #include "vantor/Util.h"

@@ -1,4 +1,4 @@
-#include "host/FormatNumber.h"
+#include "vantor/Util.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // FormatNumber: digits, separators, suffixes and alignment.
-#include "host/FormatNumber.h"
+#include "vantor/Util.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

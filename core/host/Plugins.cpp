@@ -4,6 +4,7 @@
 #include "host/Plugins.h"
 
 #include "platform/Text.h"
+#include "res/ResCore.h"
 #include "vantor/Fs.h"
 #include "vantor/Res.h"
 
@@ -11,10 +12,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// Programs that link the registry without the file-system module (the
-// tests of other modules) still link; they have no module 0 to start.
-const PluginRecord* FsModuleRecord() __attribute__((weak));
 
 namespace {
 
@@ -25,6 +22,7 @@ constexpr uint32_t kScanFilter
     = kFileArchive | kFileCompressed | kFileDirectory | kFileReadOnly | kFileEncrypted;
 
 std::vector<PluginRecord> g_modules;
+const PluginRecord* g_internal = nullptr;
 
 // The start-up lines, shown before the desktop takes the terminal. They
 // name files, whose names may hold any byte.
@@ -94,7 +92,7 @@ void Unload(KeHandle library)
 int StartInternalModule(int quiet)
 {
     Say(quiet, " * Initializing internal modules: ");
-    const PluginRecord* internal = FsModuleRecord != nullptr ? FsModuleRecord() : nullptr;
+    const PluginRecord* internal = g_internal;
     PluginInitRecord init { sizeof(PluginInitRecord), kInternalName, 0, 0 };
     int result = internal == nullptr       ? -1
         : internal->VInitialize != nullptr ? internal->VInitialize(&init, 0)
@@ -159,6 +157,8 @@ void Scan(const std::string& directory, int quiet)
 }
 
 } // namespace
+
+void PluginsRegisterInternal(const PluginRecord* record) { g_internal = record; }
 
 int PluginsLoad(const char* directory, int quiet)
 {

@@ -1,8 +1,9 @@
-// Inside vcore: where the registry finds module 0.
+// Inside vcore: how the registry learns of module 0.
 #pragma once
 
 #include "vantor/Plugin.h"
 
-// Module 0's record, with the entry points of the local file-system module
-// (core/fsmodule). The registry asks for it when it loads the first time.
-const PluginRecord* FsModuleRecord();
+// Module 0 is built into the core: the part that implements it registers
+// its record here before the first PluginsLoad, which fails without one.
+// The record must stay valid until the program ends.
+void PluginsRegisterInternal(const PluginRecord* record);

@@ -86,6 +86,13 @@ protected:
     void SetUp() override
     {
         g_internal = InternalModule {};
+        static PluginRecord record = [] {
+            PluginRecord internal {};
+            internal.VInitialize = InternalInitialize;
+            internal.VTerminate = InternalTerminate;
+            return internal;
+        }();
+        PluginsRegisterInternal(&record);
         setenv("VANTOR_TEST_TERMINATED", "", 1);
         unsetenv("VANTOR_TEST_REFUSED_INDEX");
         m_temp = std::make_unique<testkit::TempDir>("plugins-test");
@@ -312,14 +319,3 @@ TEST_F(PluginsTest, FreeTerminatesTheLastFirstAndEmptiesTheTable)
 }
 
 } // namespace
-
-const PluginRecord* FsModuleRecord()
-{
-    static PluginRecord record = [] {
-        PluginRecord internal {};
-        internal.VInitialize = InternalInitialize;
-        internal.VTerminate = InternalTerminate;
-        return internal;
-    }();
-    return &record;
-}

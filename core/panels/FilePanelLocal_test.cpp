@@ -1,4 +1,5 @@
 // VFilePanel over module 0: moving through a real directory tree.
+#include "fsmodule/FsModule.h"
 #include "kit/TempDir.h"
 #include "panels/PanelTestKit.h"
 
@@ -33,6 +34,7 @@ protected:
             Names { "/file.txt", "/.hidden", "/alpha/inner/y.txt", "/" + kBroken + "/in.txt" })
             std::ofstream(m_root + file) << "x";
         ASSERT_EQ(chdir(m_root.c_str()), 0);
+        FsModuleRegister();
         ASSERT_EQ(PluginsLoad("/nonexistent", 1), 0);
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 // VFilePanel: moving through directories: Enter, "..", Backspace,
 // Ctrl+PgUp/PgDn, Ctrl+\, listing again, failed listings, and the levels
 // of modules entered from a file.
+#include "fsmodule/FsModule.h"
 #include "kit/TempDir.h"
 #include "panels/PanelTestKit.h"
 
@@ -224,6 +225,7 @@ protected:
         ASSERT_FALSE(m_temp->Path().empty());
         m_temporary = m_temp->Path();
         // Module 0 removes temporary copies.
+        FsModuleRegister();
         ASSERT_EQ(PluginsLoad("/nonexistent", 1), 0);
     }
     void TearDown() override

@@ -3,8 +3,10 @@
 // answers their dialogs.
 #pragma once
 
+#include "fsmodule/FsModule.h"
 #include "kit/TempDir.h"
 #include "panels/PanelTestKit.h"
+#include "ui/Desktop.h"
 #include "ui/V3State.h"
 
 #include <cstdlib>
@@ -23,7 +25,7 @@ class LocalPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VDesktop::Hooks() = {};
+        desktop::Hooks() = {};
         m_temp = std::make_unique<testkit::TempDir>("panel-ops");
         ASSERT_FALSE(m_temp->Path().empty());
         m_root = m_temp->Path();
@@ -34,6 +36,7 @@ protected:
         setenv("XDG_RUNTIME_DIR", Path("run").c_str(), 1);
         ASSERT_EQ(CfgInit("vantor.ini"), 0);
         host.section = CfgOpen("Panels");
+        FsModuleRegister();
         ASSERT_EQ(PluginsLoad(PluginsDirectory(), 1), 0);
         m_cwd = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
         // Documents have an opener, whatever the machine has installed.

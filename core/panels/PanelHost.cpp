@@ -1,8 +1,9 @@
 #include "panels/PanelHost.h"
 
 #include "panels/PanelText.h"
+#include "panels/VFilePanel.h"
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
+#include "vantor/VMsgBox.h"
 
 namespace {
 
@@ -21,6 +22,12 @@ int NotAvailable()
 PanelHost* PanelHost::Get() { return g_host; }
 
 void PanelHost::Set(PanelHost* host) { g_host = host; }
+
+bool PanelHost::IsActivePanel(const VPanel* panel) const
+{
+    const VPanel* active = ActivePanel();
+    return active != nullptr && active == panel;
+}
 
 const PanelSettings& PanelHost::CurrentSettings()
 {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class VFilePanel;
+class VPanel;
 class VMenu;
 
 // One view mode: which fields a row has, how many panel columns, the widths.
@@ -104,6 +105,8 @@ public:
 
     virtual VFilePanel* ActivePanel() const = 0;
     virtual void SetActivePanel(VFilePanel* panel) = 0;
+    // `panel` is the active panel.
+    bool IsActivePanel(const VPanel* panel) const;
     // Gives the keyboard focus back to the command line, which stays the
     // focused window while panels are active.
     virtual void FocusCommandLine() = 0;

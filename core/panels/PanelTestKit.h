@@ -7,9 +7,10 @@
 #include "panels/PanelHost.h"
 #include "panels/VFilePanel.h"
 #include "ui/ControlsTestKit.h"
+#include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
-#include "ui/VDlg.h"
 #include "vantor/CodePage.h"
+#include "vantor/VDlg.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -395,7 +396,7 @@ class FilePanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VDesktop::Hooks() = {};
+        desktop::Hooks() = {};
         setenv("TZ", "UTC", 1);
         tzset();
     }

@@ -3,11 +3,12 @@
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsPath.h"
 #include "fsmodule/FsTreeWalk.h"
-#include "host/FormatNumber.h"
 #include "panels/EntryText.h"
+#include "platform/KernelCore.h"
 #include "res/ResText.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
+#include "vantor/Util.h"
 
 #include <dirent.h>
 #include <fcntl.h>

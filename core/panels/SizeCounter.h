@@ -9,8 +9,8 @@
 // with "..".
 #pragma once
 
-#include "ui/VDlg.h"
 #include "vantor/Plugin.h"
+#include "vantor/VDlg.h"
 
 #include <atomic>
 #include <cstdint>

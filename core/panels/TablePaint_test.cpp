@@ -1,6 +1,7 @@
 // VTablePanel: the picture of a table: frame, headers, field lines, rows,
 // cut texts, markers, panel columns, cursor bar and selection colours.
 #include "panels/PanelTestKit.h"
+#include "ui/Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ public:
 
 class TablePaintTest : public ::testing::Test {
 protected:
-    void SetUp() override { VDesktop::Hooks() = {}; }
+    void SetUp() override { desktop::Hooks() = {}; }
 
     // Paints the table as a panel of w × h, focused unless told otherwise.
     void Paint(int w, int h, bool focused = true)

@@ -232,3 +232,5 @@ bool VFilePanel::IsLocal() const
     return m_instance != nullptr && m_module.VGetFlags != nullptr
         && (m_module.VGetFlags(m_instance) & 1) != 0;
 }
+
+void VFilePanel::BecomeActive(PanelHost& host) { host.SetActivePanel(this); }

@@ -20,7 +20,7 @@
 
 struct ViewMode;
 
-class VEXPORT VFilePanel : public VTablePanel {
+class VFilePanel : public VTablePanel {
 public:
     // The copy and move dialog, where F5 and F6 cut the destination down to
     // its last component.
@@ -102,6 +102,7 @@ protected:
         const PluginRecord& module, VInstance instance, int moduleIndex, std::string openedPath);
     // Selects or unselects a row and its entry; ".." stays unselected.
     void SetSelection(int row, bool selected);
+    void BecomeActive(PanelHost& host) override;
 
 private:
     // What the information lines count, kept up to date with the rows.

@@ -8,11 +8,12 @@
 #include "panels/PanelText.h"
 #include "panels/SizeCounter.h"
 #include "panels/VFilePanel.h"
+#include "platform/FsCore.h"
 #include "platform/KeError.h"
 #include "res/ResText.h"
 #include "ui/V3State.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
+#include "vantor/VMsgBox.h"
 
 #include <unordered_set>
 

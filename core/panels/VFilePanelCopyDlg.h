@@ -4,9 +4,9 @@
 #pragma once
 
 #include "panels/VFilePanel.h"
-#include "ui/VDlg.h"
+#include "vantor/VDlg.h"
 
-class VEXPORT VFilePanel::VCopyDlg : public VDlg {
+class VFilePanel::VCopyDlg : public VDlg {
 public:
     static constexpr uint32_t kCountText = 203;
     static constexpr uint32_t kDestination = 1007;

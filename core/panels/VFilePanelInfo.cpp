@@ -1,21 +1,21 @@
 // VFilePanel: the information area: the selection and totals lines, the
 // sort letter and the description of the cursor's entry.
-#include "host/FormatNumber.h"
 #include "panels/EntryText.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"
 #include "panels/VFilePanel.h"
+#include "platform/FsCore.h"
 #include "platform/Text.h"
 #include "res/ResText.h"
 #include "vantor/CodePage.h"
 #include "vantor/Fs.h"
+#include "vantor/Util.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr char kSortLetters[] = "nxmacspdo";
-constexpr uint8_t kRightPointer = 0x10;
 constexpr uint8_t kLeftPointer = 0x11;
 constexpr int kSizeWidth = 9;
 // A link's text is a path: at most PATH_MAX bytes.

@@ -8,8 +8,8 @@
 #include "panels/VFilePanel.h"
 #include "res/Commands.h"
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
+#include "vantor/VMsgBox.h"
 
 namespace {
 

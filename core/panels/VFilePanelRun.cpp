@@ -9,12 +9,13 @@
 #include "panels/ShellWord.h"
 #include "panels/TemporaryDirectory.h"
 #include "panels/VFilePanel.h"
+#include "platform/KernelCore.h"
 #include "platform/Text.h"
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
 #include "vantor/Util.h"
+#include "vantor/VMsgBox.h"
 
 namespace {
 

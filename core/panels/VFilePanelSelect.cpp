@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kMaskKey = "FileSelect";
 constexpr size_t kMaskLimit = 512;
-constexpr uint32_t kAlt = KeyEvent::kAlt;
 constexpr uint32_t kCtrl = KeyEvent::kCtrl;
 constexpr uint32_t kShift = KeyEvent::kShift;
 

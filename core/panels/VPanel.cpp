@@ -1,7 +1,6 @@
 #include "panels/VPanel.h"
 
 #include "panels/PanelHost.h"
-#include "panels/VFilePanel.h"
 #include "vantor/CodePage.h"
 
 int VPanel::Paint()
@@ -33,7 +32,7 @@ int VPanel::SetFocus(int activate)
     PanelHost* host = PanelHost::Get();
     if (activate == 0 || host == nullptr)
         return VWnd::SetFocus(activate);
-    host->SetActivePanel(dynamic_cast<VFilePanel*>(this));
+    BecomeActive(*host);
     SetFlags(GetFlags() | kListed);
     if (m_partner != nullptr) {
         m_partner->SetFlags(m_partner->GetFlags() & ~kListed);
@@ -66,7 +65,9 @@ bool VPanel::IsActive()
     PanelHost* host = PanelHost::Get();
     if (host == nullptr)
         return VWnd::HasFocus() != 0;
-    return static_cast<VPanel*>(host->ActivePanel()) == this;
+    return host->IsActivePanel(this);
 }
 
 const PanelSettings& VPanel::Settings() { return PanelHost::CurrentSettings(); }
+
+void VPanel::BecomeActive(PanelHost& host) { host.SetActivePanel(nullptr); }

@@ -3,12 +3,13 @@
 // active panel when it takes the focus, and saves its layout when it goes.
 #pragma once
 
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/VWnd.h"
 
+class PanelHost;
 struct PanelSettings;
 
-class VEXPORT VPanel : public VWnd {
+class VPanel : public VWnd {
 public:
     int Paint() override;
     // Saves the layout keys (when "SaveSetup" is on), then the base Destroy.
@@ -33,6 +34,9 @@ public:
 protected:
     // The controller's settings, or the defaults when there is none.
     static const PanelSettings& Settings();
+    // Makes this panel the host's active panel; a panel the host cannot
+    // work with leaves it without one.
+    virtual void BecomeActive(PanelHost& host);
 
 private:
     VPanel* m_partner = nullptr;

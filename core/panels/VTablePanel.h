@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-class VEXPORT VTablePanel : public VPanel {
+class VTablePanel : public VPanel {
 public:
     enum class FieldKind : uint8_t { Text = 1, Number = 4 };
     struct Field {

@@ -1,11 +1,11 @@
 // VTablePanel: painting the table.
-#include "host/FormatNumber.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"
 #include "panels/VTablePanel.h"
 #include "platform/Text.h"
 #include "res/ResText.h"
 #include "vantor/CodePage.h"
+#include "vantor/Util.h"
 
 #include <algorithm>
 

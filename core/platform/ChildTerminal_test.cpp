@@ -4,6 +4,7 @@
 // side, with a user screen as the emulator's picture.
 #include "kit/Pty.h"
 #include "kit/TempDir.h"
+#include "platform/ConsoleCore.h"
 #include "platform/KeError.h"
 #include "platform/Terminal.h"
 #include "platform/Text.h"

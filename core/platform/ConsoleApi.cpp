@@ -1,5 +1,6 @@
 // The Con* functions: one console per process.
 #include "platform/Console.h"
+#include "platform/ConsoleCore.h"
 #include "platform/KeError.h"
 #include "platform/Terminal.h"
 

@@ -2,6 +2,7 @@
 // child process whose standard input and output are the terminal, and plays
 // the terminal emulator on the master side.
 #include "kit/Pty.h"
+#include "platform/ConsoleCore.h"
 #include "platform/Terminal.h"
 #include "vantor/Console.h"
 

@@ -1,5 +1,6 @@
 #include "platform/CrashReport.h"
 
+#include "platform/KernelCore.h"
 #include "vantor/Kernel.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "platform/CrashReport.h"
+#include "platform/KernelCore.h"
 #include "vantor/Kernel.h"
 
 #include <cfenv>

@@ -1,6 +1,7 @@
 // Attributes and times of an existing file: the read-only attribute is the
 // write bits, the times are set to the nanosecond, and a symbolic link keeps
 // its permissions (they belong to what it leads to).
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/KeError.h"
 #include "vantor/Fs.h"

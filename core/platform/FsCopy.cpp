@@ -5,6 +5,7 @@
 // holds, and stopping between blocks when the watcher asks.
 #include "platform/FsCopy.h"
 
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/FsFd.h"
 #include "platform/KeError.h"
@@ -265,8 +266,8 @@ public:
 
     bool Go(uint64_t copied) override
     {
-        m_progress.bytesCopied = copied;
-        return m_progress.status.load(std::memory_order_relaxed) == -1;
+        FsCopyBytes(m_progress) = copied;
+        return FsCopyStatus(m_progress).load(std::memory_order_relaxed) == -1;
     }
 
 private:
@@ -375,15 +376,14 @@ int Copy(const CopyJob& job)
 }
 
 // The status word as the kernel's futex calls see it.
-uint32_t* FutexWord(std::atomic<int32_t>& status)
+uint32_t* FutexWord(FsCopyProgress& progress)
 {
-    static_assert(sizeof(std::atomic<int32_t>) == sizeof(uint32_t));
-    return reinterpret_cast<uint32_t*>(&status);
+    return reinterpret_cast<uint32_t*>(&progress.status);
 }
 
-void WakeWatchers(std::atomic<int32_t>& status)
+void WakeWatchers(FsCopyProgress& progress)
 {
-    syscall(SYS_futex, FutexWord(status), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+    syscall(SYS_futex, FutexWord(progress), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 uint32_t CopyThread(void* arg)
@@ -392,8 +392,8 @@ uint32_t CopyThread(void* arg)
     int status = Copy(*job);
     // A copy that was stopped keeps the status its watcher gave it.
     int32_t running = -1;
-    job->progress->status.compare_exchange_strong(running, status);
-    WakeWatchers(job->progress->status);
+    FsCopyStatus(*job->progress).compare_exchange_strong(running, status);
+    WakeWatchers(*job->progress);
     return 0;
 }
 
@@ -418,8 +418,8 @@ KeThreadHandle* FsCopy(
         KeSetError(KeErr::InvalidParameter);
         return nullptr;
     }
-    progress->bytesCopied = 0;
-    progress->status = -1;
+    FsCopyBytes(*progress) = 0;
+    FsCopyStatus(*progress) = -1;
     progress->reserved = 0;
     auto* job = new (std::nothrow) CopyJob { source, destination, progress, flags };
     KeThreadHandle* thread = nullptr;
@@ -428,7 +428,7 @@ KeThreadHandle* FsCopy(
     else if ((thread = KeThread(CopyThread, job)) == nullptr)
         delete job;
     if (thread == nullptr)
-        progress->status = KeGetError();
+        FsCopyStatus(*progress) = KeGetError();
     return thread;
 }
 
@@ -439,8 +439,8 @@ int FsWaitCopy(FsCopyProgress* progress, uint32_t ms)
     timespec timeout { static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000 };
     // The kernel sleeps only while the status is still -1, so an end that
     // comes just before the call is not missed.
-    if (progress->status.load() == -1)
-        syscall(SYS_futex, FutexWord(progress->status), FUTEX_WAIT_PRIVATE, UINT32_MAX, &timeout,
-            nullptr, 0);
-    return progress->status.load() != -1 ? 1 : 0;
+    if (FsCopyStatus(*progress).load() == -1)
+        syscall(
+            SYS_futex, FutexWord(*progress), FUTEX_WAIT_PRIVATE, UINT32_MAX, &timeout, nullptr, 0);
+    return FsCopyStatus(*progress).load() != -1 ? 1 : 0;
 }

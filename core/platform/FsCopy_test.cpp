@@ -1,6 +1,7 @@
 // Copying one file on its thread: the loop and the kernel's copy, replacing,
 // resuming, links, special files and failures on the way.
 #include "platform/FsCopy.h"
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/FsFd.h"
 #include "platform/FsTestSupport.h"
@@ -115,7 +116,7 @@ TEST_P(FsCopyTest, AWatcherStopsTheCopyBetweenBlocks)
         = FsCopy(Path("source").c_str(), Path("copy").c_str(), &progress, Method());
     ASSERT_NE(thread, nullptr);
     int32_t running = -1;
-    bool stopped = progress.status.compare_exchange_strong(running, kStopped);
+    bool stopped = FsCopyStatus(progress).compare_exchange_strong(running, kStopped);
     KeWaitThread(thread);
     ASSERT_TRUE(stopped) << "the copy ended before it was asked to stop";
     EXPECT_EQ(progress.status, kStopped);

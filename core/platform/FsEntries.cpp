@@ -1,4 +1,5 @@
 // Making and removing directories, deleting and renaming.
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/KeError.h"
 #include "vantor/Fs.h"

@@ -1,4 +1,5 @@
 // Directories, deleting, renaming, and attributes and times of existing files.
+#include "platform/FsCore.h"
 #include "platform/FsTestSupport.h"
 #include "platform/KeError.h"
 

@@ -1,4 +1,5 @@
 // Files: open with the system's mode bits, read, write, seek and close.
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/FsFd.h"
 #include "platform/KeError.h"

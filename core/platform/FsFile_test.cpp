@@ -1,4 +1,5 @@
 // Opening with the mode bits, reading, writing and seeking.
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/FsTestSupport.h"
 #include "platform/KeError.h"

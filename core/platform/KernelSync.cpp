@@ -1,5 +1,6 @@
 // Sleeping, ticks, the bell, critical sections and events.
 #include "platform/KeError.h"
+#include "platform/KernelCore.h"
 #include "vantor/Kernel.h"
 
 #include <atomic>

@@ -1,5 +1,6 @@
 #include "kit/TempDir.h"
 #include "platform/KeError.h"
+#include "platform/KernelCore.h"
 #include "vantor/Kernel.h"
 
 #include <atomic>

@@ -3,6 +3,7 @@
 #include "platform/UserConsole.h"
 
 #include "platform/ChildTerminal.h"
+#include "platform/ConsoleCore.h"
 #include "platform/Terminal.h"
 #include "platform/Text.h"
 #include "platform/UserScreen.h"

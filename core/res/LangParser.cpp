@@ -13,6 +13,10 @@ constexpr int64_t kMaxNumber = 65535;
 constexpr int64_t kMinCoord = -kLangMaxSide;
 // More controls or items than a screen could show is no language file.
 constexpr size_t kMaxItems = 1000;
+// Every window of a dialog is made with cells of its own size: the dialog
+// and its controls together may take what two screens of the largest size
+// hold (the controls lie on the dialog), not a screen for each control.
+constexpr int64_t kMaxDialogCells = 2 * kLangMaxSide * kLangMaxSide;
 constexpr int64_t kMaxValue = UINT32_MAX;
 constexpr int kMaxSubmenuDepth = 16;
 
@@ -155,11 +159,16 @@ bool LangParser::ParseDialog(LangFile& file)
     if (!m_line.End())
         return false;
     Block block { "dialog " + std::to_string(number), m_lexer.Line() };
+    int64_t cells = int64_t { dialog.w } * dialog.h;
     while (NextInBlock(block)) {
         if (dialog.items.size() == kMaxItems)
             return TooMany(block);
         if (!ParseDialogItem(dialog))
             return false;
+        cells += int64_t { dialog.items.back().w } * dialog.items.back().h;
+        if (cells > kMaxDialogCells)
+            return m_line.Fail(block.name + " and its controls take more than "
+                + std::to_string(kMaxDialogCells) + " cells");
     }
     if (!Ok())
         return false;

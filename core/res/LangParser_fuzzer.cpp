@@ -4,6 +4,7 @@
 // Seeds: core/res/testdata/corpus/LangParser_fuzzer, e.g.
 //   build-fuzz/fuzz/LangParser_fuzzer -dict=core/res/testdata/LangParser_fuzzer.dict \
 //       -max_total_time=60 /tmp/corpus core/res/testdata/corpus/LangParser_fuzzer
+#include "res/ResCore.h"
 #include "res/ResRecords.h"
 #include "res/ResRegistry.h"
 

@@ -76,6 +76,9 @@ const BadFile kBadFiles[] = {
         "height 5000 is out of range" },
     { "FarControl", "dialog 1 0 0 9 9\n  Static 1 -2000 1 1 1 0\nend\n", 2,
         "x -2000 is out of range (-1000 to 1000)" },
+    { "ControlsTakingScreensEach",
+        "dialog 1 0 0 1000 1000\n  Static 1 0 0 1000 1000 0\n  Static 1 0 0 1000 1 0\nend\n", 3,
+        "dialog 1 and its controls take more than 2000000 cells" },
     { "TooManyControls", Block("dialog 1 0 0 9 9", "  Static 1 1 1 1 1 0", 1001), 1002,
         "dialog 1 has more than 1000 items" },
     { "TooManyMenuItems", Block("menu 1", "  item 1 \"a\"", 1001), 1002,
@@ -146,6 +149,17 @@ TEST(LangParser, AcceptsSixteenNestedSubmenus)
         menu = menu->items[0].submenu.get();
     }
     EXPECT_TRUE(menu->items.empty());
+}
+
+// The largest dialog a file may ask for, with a control as large on it.
+TEST(LangParser, AcceptsTheLargestDialogWithAControlAsLarge)
+{
+    LangFile file;
+    LangParseError error;
+    ASSERT_TRUE(
+        ParseLanguage("dialog 1 0 0 1000 1000\n  Static 1 0 0 1000 1000 0\nend\n", file, error))
+        << error.message;
+    EXPECT_EQ(file.dialogs.at(1).items.size(), 1u);
 }
 
 TEST(LangParser, AcceptsEmptyAndCommentOnlyFiles)

@@ -4,6 +4,7 @@
 #include "kit/DialogFit.h"
 #include "kit/Paths.h"
 #include "res/Commands.h"
+#include "res/ResCore.h"
 #include "res/ResIds.h"
 #include "vantor/Res.h"
 
@@ -282,15 +283,17 @@ TEST_P(Translation, DefinesTheSameDialogsAndMenus)
         ResDlg* english = ResLoadDlg(Handle(m_english), id);
         ResDlg* other = ResLoadDlg(Handle(m_other), id);
         EXPECT_EQ(english == nullptr, other == nullptr) << "dialog " << id;
-        if (english != nullptr && other != nullptr)
+        if (english != nullptr && other != nullptr) {
             EXPECT_EQ(Describe(other), Describe(english)) << "dialog " << id;
+        }
         ResFreeDlg(english);
         ResFreeDlg(other);
         ResMenu* englishMenu = ResLoadMenu(Handle(m_english), id);
         ResMenu* otherMenu = ResLoadMenu(Handle(m_other), id);
         EXPECT_EQ(englishMenu == nullptr, otherMenu == nullptr) << "menu " << id;
-        if (englishMenu != nullptr && otherMenu != nullptr)
+        if (englishMenu != nullptr && otherMenu != nullptr) {
             EXPECT_EQ(Describe(otherMenu), Describe(englishMenu)) << "menu " << id;
+        }
         ResFreeMenu(englishMenu);
         ResFreeMenu(otherMenu);
     }

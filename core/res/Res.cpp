@@ -4,6 +4,7 @@
 
 #include "platform/KeError.h"
 #include "res/LangFileReader.h"
+#include "res/ResCore.h"
 #include "res/ResRecords.h"
 #include "res/ResRegistry.h"
 

@@ -1,6 +1,7 @@
 // Resources that a plug-in carries compiled in, read through its library
 // handle.
 #include "kit/Paths.h"
+#include "res/ResCore.h"
 #include "vantor/Res.h"
 
 #include <dlfcn.h>

@@ -2,6 +2,7 @@
 
 #include "platform/KeError.h"
 #include "res/LangParser.h"
+#include "res/ResCore.h"
 
 #include <dlfcn.h>
 #include <new>

@@ -4,6 +4,7 @@
 #include "kit/Paths.h"
 #include "kit/TempDir.h"
 #include "platform/KeError.h"
+#include "res/ResCore.h"
 #include "res/ResRegistry.h"
 #include "vantor/Res.h"
 

@@ -6,13 +6,16 @@
 
 #include "app/ConfigNotices.h"
 #include "app/VPrompt.h"
+#include "config/CfgCore.h"
 #include "fsmodule/FsModule.h"
+#include "platform/ConsoleCore.h"
+#include "platform/KernelCore.h"
 #include "platform/Terminal.h"
 #include "platform/Text.h"
+#include "res/ResCore.h"
 #include "res/ResIds.h"
 #include "startup/StartArguments.h"
 #include "ui/UiHooks.h"
-#include "ui/VDesktop.h"
 #include "vantor/Cfg.h"
 #include "vantor/Console.h"
 #include "vantor/Fs.h"
@@ -20,6 +23,7 @@
 #include "vantor/Plugin.h"
 #include "vantor/Res.h"
 #include "vantor/Util.h"
+#include "vantor/VDesktop.h"
 
 #include <csignal>
 #include <cstdio>
@@ -253,6 +257,7 @@ bool RunDesktop()
 {
     Say(" * Creating desktop: ");
     UiInstallHooks();
+    FsModuleRegister();
     FsModuleInstallHooks();
     if (VDesktop::Create(MainInit, MainDone) == 0 || g_desktopStarted)
         return true;

@@ -1,9 +1,8 @@
-// The program's entry: start-up lines, configuration, language, desktop.
+// The program's entry (see vantor/VMain.h): start-up lines, configuration,
+// language, desktop; and what it found out for the rest of the core.
 #pragma once
 
-#include "vantor/Export.h"
-
-VEXTERN_C VEXPORT int VMain(int argc, char** argv);
+#include "vantor/VMain.h"
 
 // The directory that holds the launcher (no trailing slash but at "/").
 const char* MainProgramDir();

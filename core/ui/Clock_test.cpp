@@ -1,5 +1,6 @@
 // The clock: the blinking colon, the date while Ctrl is held, a clock too
 // narrow for the time, and when it redraws.
+#include "ui/Desktop.h"
 #include "ui/MenuTestKit.h"
 #include "ui/VClock.h"
 
@@ -82,7 +83,7 @@ TEST_F(ClockTest, HoldingCtrlShowsTheDate)
     int waits = 0;
     std::string shown;
     console.onWait = [&] {
-        if (++waits > 20000 || VDesktop::CtrlHeldLong()) {
+        if (++waits > 20000 || desktop::CtrlHeldLong()) {
             clock.ShowTime(LocalTime(12, 25, 12, 5, 7));
             shown = Row(console.Text(), 0);
             console.idleLeft = 0;

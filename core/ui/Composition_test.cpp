@@ -1,5 +1,6 @@
 // The composition: what reaches the terminal, and in which order windows
 // cover each other.
+#include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using uitest::TestWindow;
 
 class CompositionTest : public ::testing::Test {
 protected:
-    void SetUp() override { VDesktop::Hooks() = {}; }
+    void SetUp() override { desktop::Hooks() = {}; }
 
     RecordingConsole console { 8, 3 };
 };

@@ -3,8 +3,8 @@
 
 #include "ui/ConsolePort.h"
 #include "ui/Framework.h"
-#include "ui/VDesktop.h"
-#include "ui/VWnd.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VWnd.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // outermost composition writes.
 #pragma once
 
-#include "ui/VRec.h"
+#include "vantor/VRec.h"
 
 class VWnd;
 

@@ -1,6 +1,8 @@
 // The real console behind the framework's seam.
 #include "ui/ConsolePort.h"
 
+#include "platform/ConsoleCore.h"
+
 namespace {
 
 class RealConsole final : public ConsolePort {

@@ -2,8 +2,8 @@
 #include "ui/ControlKit.h"
 
 #include "platform/Text.h"
-#include "ui/VWnd.h"
 #include "vantor/Util.h"
+#include "vantor/VWnd.h"
 
 #include <algorithm>
 #include <cstring>

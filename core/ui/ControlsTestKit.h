@@ -3,7 +3,9 @@
 #pragma once
 
 #include "kit/Paths.h"
+#include "res/ResCore.h"
 #include "res/ResRegistry.h"
+#include "ui/Desktop.h"
 #include "ui/OverwriteMode.h"
 #include "ui/UiTestKit.h"
 #include "vantor/CodePage.h"
@@ -125,7 +127,7 @@ class ControlTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VDesktop::Hooks() = {};
+        desktop::Hooks() = {};
         ColDefaultPalette();
         SetOverwriteMode(false);
     }

@@ -1,9 +1,10 @@
 // The desktop and its event loop: key routing, window switching, closing,
 // the screen saver, handing the terminal over and following its size.
+#include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
 #include "ui/VClock.h"
 #include "ui/VMenu.h"
-#include "ui/VMsgBox.h"
+#include "vantor/VMsgBox.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,9 @@ class LoopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VDesktop::Hooks() = {};
-        VDesktop::Settings() = {};
-        VDesktop::Hooks().keyBar = &keyBar;
+        desktop::Hooks() = {};
+        desktop::Settings() = {};
+        desktop::Hooks().keyBar = &keyBar;
         s_current = this;
     }
 
@@ -95,7 +96,7 @@ TEST_F(LoopTest, SwitchingKeysDoNothingUnderANoSwitchWindow)
     int lists = 0;
     static int* s_lists;
     s_lists = &lists;
-    VDesktop::Hooks().chooseWindow = [](VWnd* const*, int) {
+    desktop::Hooks().chooseWindow = [](VWnd* const*, int) {
         ++*s_lists;
         return 0;
     };
@@ -111,7 +112,7 @@ TEST_F(LoopTest, F12ListsTheWindowsInCreationOrderAndFocusesTheChoice)
 {
     static std::vector<std::string> s_listed;
     s_listed.clear();
-    VDesktop::Hooks().chooseWindow = [](VWnd* const* windows, int count) {
+    desktop::Hooks().chooseWindow = [](VWnd* const* windows, int count) {
         for (int i = 0; i < count; ++i)
             s_listed.push_back(windows[i]->GetText());
         return 1;
@@ -125,7 +126,7 @@ TEST_F(LoopTest, F12ListsTheWindowsInCreationOrderAndFocusesTheChoice)
 
 TEST_F(LoopTest, F12WithAModifierGoesToTheFocusedWindow)
 {
-    VDesktop::Hooks().chooseWindow = [](VWnd* const*, int) {
+    desktop::Hooks().chooseWindow = [](VWnd* const*, int) {
         ADD_FAILURE() << "no list with Shift held";
         return -1;
     };
@@ -139,7 +140,7 @@ TEST_F(LoopTest, ModifierKeysReachTheKeyBarAndTheFocusedWindow)
 {
     static std::vector<uint32_t> s_modifiers;
     s_modifiers.clear();
-    VDesktop::Hooks().setModifiers = [](KeyEvent event) { s_modifiers.push_back(event.value); };
+    desktop::Hooks().setModifiers = [](KeyEvent event) { s_modifiers.push_back(event.value); };
     console.Key(KeyValue(Key::Alt, KeyEvent::kLeftAlt));
     console.Key(KeyValue(Key::Alt) & ~KeyEvent::kDown);
     console.Key(KeyValue('x', 0, 'x'));
@@ -171,7 +172,7 @@ TEST_F(LoopTest, FewerThanTwoChildrenCloseTheDesktopWithoutAsking)
 {
     static int s_asked;
     s_asked = 0;
-    VDesktop::Hooks().confirmExit = [] { return ++s_asked, 0x40; };
+    desktop::Hooks().confirmExit = [] { return ++s_asked, 0x40; };
     console.Key(KeyValue('x', 0, 'x'));
     console.idleLeft = 100;
     RunKeys(0, [&] {
@@ -222,7 +223,7 @@ TEST_F(LoopTest, CtrlHeldCountsUntilAnEventWithoutCtrl)
     console.idleLeft = 1 << 30;
     int idle = 0;
     console.onWait = [&] {
-        held.push_back(VDesktop::CtrlHeldMs());
+        held.push_back(desktop::CtrlHeldMs());
         if (++idle == 40)
             console.Key(KeyValue(Key::Ctrl));
         if (idle == 41)
@@ -259,7 +260,7 @@ protected:
         s_answer = 0x40;
         s_ends = 0;
         s_endResult = 0;
-        VDesktop::Hooks().confirmExit = &Confirm;
+        desktop::Hooks().confirmExit = &Confirm;
     }
 
     // Quits with the key 'q'; the desktop closes unasked when the script
@@ -306,7 +307,7 @@ TEST_F(QuitTest, AnyOtherAnswerRefuses)
 TEST_F(QuitTest, WithoutTheConfirmationSettingNothingIsAsked)
 {
     s_answer = 2;
-    c.onPaint = [](TestWindow&) { VDesktop::Settings().confirmExit = 0; };
+    c.onPaint = [](TestWindow&) { desktop::Settings().confirmExit = 0; };
     EXPECT_EQ(QuitOnce(), 0);
 }
 
@@ -329,8 +330,8 @@ class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VDesktop::Hooks() = {};
-        VDesktop::Settings() = {};
+        desktop::Hooks() = {};
+        desktop::Settings() = {};
     }
 
     RecordingConsole console { 6, 2 };
@@ -390,8 +391,8 @@ TEST_F(DesktopTest, TheDesktopFollowsTheTerminalsSize)
     static VRec s_laidOut;
     TestWindow keyBar(nullptr, U'k');
     TestWindow panel(nullptr, U'p');
-    VDesktop::Hooks().keyBar = &keyBar;
-    VDesktop::Hooks().layout = [](int w, int h) { s_laidOut = VRec(0, 0, w, h); };
+    desktop::Hooks().keyBar = &keyBar;
+    desktop::Hooks().layout = [](int w, int h) { s_laidOut = VRec(0, 0, w, h); };
     console.idleLeft = 1 << 30;
     int idle = 0;
     std::string picture;
@@ -461,8 +462,8 @@ protected:
     {
         LoopTest::SetUp();
         s_log.clear();
-        VDesktop::Hooks().findSaver = &Find;
-        VDesktop::Settings().saverActive = 1;
+        desktop::Hooks().findSaver = &Find;
+        desktop::Settings().saverActive = 1;
         console.idleLeft = 1 << 30;
     }
 
@@ -496,7 +497,7 @@ TEST_F(SaverTest, ASaverThatIsSwitchedOffNeverStarts)
     int idle = 0;
     console.onWait = [&] {
         if (++idle == 1) {
-            VDesktop::Settings().saverActive = 0;
+            desktop::Settings().saverActive = 0;
             VScreenSaver();
         }
         if (idle == 5)
@@ -508,11 +509,11 @@ TEST_F(SaverTest, ASaverThatIsSwitchedOffNeverStarts)
 
 TEST_F(SaverTest, TheSaverIsOffUntilSwitchedOn)
 {
-    VDesktop::Settings() = {};
+    desktop::Settings() = {};
     int idle = 0;
     console.onWait = [&] {
         if (++idle == 1)
-            VDesktop::Settings().saverTime = 0;
+            desktop::Settings().saverTime = 0;
         if (idle == 5)
             VDesktop::Quit(1);
     };
@@ -525,7 +526,7 @@ TEST_F(SaverTest, TheSaverStartsAfterTheQuietTime)
     int idle = 0;
     console.onWait = [&] {
         if (++idle == 1)
-            VDesktop::Settings().saverTime = 0;
+            desktop::Settings().saverTime = 0;
         if (!s_log.empty())
             VDesktop::Quit(1);
     };

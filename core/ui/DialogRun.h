@@ -4,7 +4,7 @@
 
 #include "res/ResIds.h"
 #include "ui/V3State.h"
-#include "ui/VDlg.h"
+#include "vantor/VDlg.h"
 
 #include <string>
 

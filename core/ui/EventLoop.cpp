@@ -2,9 +2,10 @@
 #include "ui/EventLoop.h"
 
 #include "ui/ConsolePort.h"
+#include "ui/Desktop.h"
 #include "ui/Framework.h"
 #include "ui/VClock.h"
-#include "ui/VDesktop.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,23 +58,23 @@ int MsToNextSecond()
 
 // Only a saver that can step is started: one that cannot would leave the
 // screen hidden for good.
-bool SaverAvailable() { return g_loop.saver.step != nullptr && VDesktop::Settings().saverActive; }
+bool SaverAvailable() { return g_loop.saver.step != nullptr && desktop::Settings().saverActive; }
 
 bool SaverDue(Clock::time_point now)
 {
-    auto quiet = std::chrono::seconds(VDesktop::Settings().saverTime);
+    auto quiet = std::chrono::seconds(desktop::Settings().saverTime);
     return SaverAvailable() && (g_loop.saverRequested || now - g_loop.lastKey > quiet);
 }
 
 // The first moment the saver may start: just past the quiet time.
 Clock::time_point SaverStart()
 {
-    return g_loop.lastKey + std::chrono::seconds(VDesktop::Settings().saverTime) + milliseconds(1);
+    return g_loop.lastKey + std::chrono::seconds(desktop::Settings().saverTime) + milliseconds(1);
 }
 
 ScreenSaverEntries FindSaver()
 {
-    auto find = VDesktop::Hooks().findSaver;
+    auto find = desktop::Hooks().findSaver;
     return find ? find() : ScreenSaverEntries {};
 }
 
@@ -166,8 +167,8 @@ void EventLoop::FollowResize()
     VDesktop::Resize(VRec(0, 0, width, height));
     VRec screen;
     VDesktop::GetPos(&screen);
-    if (VDesktop::Hooks().layout)
-        VDesktop::Hooks().layout(screen.w, screen.h);
+    if (desktop::Hooks().layout)
+        desktop::Hooks().layout(screen.w, screen.h);
 }
 
 // Neither the bare desktop nor the key bar should hold the focus.
@@ -175,7 +176,7 @@ void EventLoop::FocusPastKeyBar()
 {
     FrameworkLock guard(Fw().lock);
     VWnd* focus = VDesktop::GetFocus();
-    if (focus == Desktop() || focus == VDesktop::Hooks().keyBar)
+    if (focus == Desktop() || focus == desktop::Hooks().keyBar)
         Desktop()->Child(0)->SetFocus(1);
 }
 
@@ -231,8 +232,8 @@ void EventLoop::Dispatch(KeyEvent event)
         return;
     }
     uint8_t code = event.Code();
-    if (code >= Key::Shift && code <= Key::RightAlt && VDesktop::Hooks().setModifiers)
-        VDesktop::Hooks().setModifiers(event);
+    if (code >= Key::Shift && code <= Key::RightAlt && desktop::Hooks().setModifiers)
+        desktop::Hooks().setModifiers(event);
     if (code == kF12 && !(event.value & KeyEvent::kModMask))
         ShowWindowList();
     else if (code == Key::Tab && (event.value & KeyEvent::kCtrl))
@@ -260,7 +261,7 @@ void EventLoop::StopSaver()
 // its number however the windows are stacked.
 void EventLoop::ShowWindowList()
 {
-    auto choose = VDesktop::Hooks().chooseWindow;
+    auto choose = desktop::Hooks().chooseWindow;
     std::vector<VWnd*> windows;
     {
         FrameworkLock guard(Fw().lock);

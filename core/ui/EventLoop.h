@@ -6,8 +6,8 @@
 // OnIdle still runs whenever something on the screen may have to change.
 #pragma once
 
-#include "ui/VDesktop.h"
 #include "vantor/KeyEvent.h"
+#include "vantor/VDesktop.h"
 
 #include <atomic>
 

@@ -1,5 +1,6 @@
 // The window tree: creation order, focus, showing, hiding, moving and
 // destroying.
+#include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using Journal = std::vector<std::string>;
 
 class FocusTest : public ::testing::Test {
 protected:
-    void SetUp() override { VDesktop::Hooks() = {}; }
+    void SetUp() override { desktop::Hooks() = {}; }
 
     // Runs `body` on a desktop that already holds an unrelated window.
     void OnDesktop(const std::function<void()>& body)

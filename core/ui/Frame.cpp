@@ -1,6 +1,6 @@
 // VWnd::DrawFrame: the frame around a window's plane and its title.
 #include "platform/Text.h"
-#include "ui/VWnd.h"
+#include "vantor/VWnd.h"
 
 #include <algorithm>
 

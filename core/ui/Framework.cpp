@@ -1,7 +1,7 @@
 // The one framework state of the process.
 #include "ui/Framework.h"
 
-#include "ui/VDesktop.h"
+#include "vantor/VDesktop.h"
 
 Framework& Fw()
 {

@@ -1,5 +1,6 @@
 // The key bar: its cells, the labels taken from a set, the set the held
 // modifiers choose, and its life as the desktop's last window.
+#include "ui/Desktop.h"
 #include "ui/MenuTestKit.h"
 #include "ui/VKeyBar.h"
 #include "ui/WindowList.h"
@@ -176,7 +177,7 @@ TEST_F(KeyBarTest, LabelsNeedAnAttachedBarWhichGoesLast)
 TEST_F(KeyBarTest, HooksPointAtTheGlobalBar)
 {
     MenusInstallHooks();
-    DesktopHooks& hooks = VDesktop::Hooks();
+    DesktopHooks& hooks = desktop::Hooks();
     EXPECT_EQ(hooks.keyBar, &VKeyBar::Global());
     EXPECT_EQ(hooks.chooseWindow, &WindowListChoose);
     hooks.setModifiers(KeyEvent { KeyValue(Key::Ctrl, KeyEvent::kRightCtrl), 0 });

@@ -3,7 +3,9 @@
 // terminal's picture.
 #pragma once
 
+#include "res/ResCore.h"
 #include "res/ResRegistry.h"
+#include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
 #include "ui/VMenu.h"
 #include "vantor/CodePage.h"
@@ -133,7 +135,7 @@ class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        VDesktop::Hooks() = {};
+        desktop::Hooks() = {};
         ColDefaultPalette();
     }
 

@@ -1,4 +1,5 @@
 // Modal loops: nested on the user-interface thread, waiting on workers.
+#include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using uitest::TestWindow;
 
 class ModalTest : public ::testing::Test {
 protected:
-    void SetUp() override { VDesktop::Hooks() = {}; }
+    void SetUp() override { desktop::Hooks() = {}; }
 
     RecordingConsole console { 10, 4 };
 };

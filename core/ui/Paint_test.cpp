@@ -1,5 +1,6 @@
 // Painting windows: frames, titles and shadows, checked on an off-screen
 // terminal.
+#include "ui/Desktop.h"
 #include "ui/UiTestKit.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using uitest::TestWindow;
 
 class PaintTest : public ::testing::Test {
 protected:
-    void SetUp() override { VDesktop::Hooks() = {}; }
+    void SetUp() override { desktop::Hooks() = {}; }
 
     // Paints one framed window of `rect` titled `title` on a blank screen
     // of 12 × 5, with a second window beside it when it should lose focus.

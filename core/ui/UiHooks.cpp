@@ -1,7 +1,7 @@
 #include "ui/UiHooks.h"
 
-#include "ui/VMsgBox.h"
 #include "ui/WindowList.h"
+#include "vantor/VMsgBox.h"
 
 void UiInstallHooks()
 {

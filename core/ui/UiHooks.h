@@ -3,3 +3,5 @@
 #pragma once
 
 void UiInstallHooks();
+// Gives the desktop its exit question (desktop::Hooks().confirmExit).
+void DialogsInstallHooks();

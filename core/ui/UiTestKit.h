@@ -5,8 +5,8 @@
 
 #include "platform/Text.h"
 #include "ui/ConsolePort.h"
-#include "ui/VDesktop.h"
-#include "ui/VWnd.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VWnd.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,10 +3,10 @@
 // state on: 0 → 1 → 2 → 0.
 #pragma once
 
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/VWnd.h"
 
-class VEXPORT V3State : public VWnd {
+class V3State : public VWnd {
 public:
     int Paint() override;
     int OnKey(KeyEvent key) override;

@@ -2,10 +2,10 @@
 // Enter or Space sends the button's id to the owner's OnCommand.
 #pragma once
 
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/VWnd.h"
 
-class VEXPORT VButton : public VWnd {
+class VButton : public VWnd {
 public:
     // The default button of a dialog: both brackets in the hot-key colour.
     static constexpr uint32_t kDefault = 0x04;

@@ -4,7 +4,7 @@
 #include "ui/V3State.h"
 #include "vantor/Export.h"
 
-class VEXPORT VCheckbox : public V3State {
+class VCheckbox : public V3State {
 public:
     // Any non-zero state becomes 1; redraws.
     int SetState(int state) override;

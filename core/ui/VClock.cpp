@@ -1,9 +1,10 @@
 #include "ui/VClock.h"
 
 #include "platform/Text.h"
+#include "ui/Desktop.h"
 #include "ui/Framework.h"
-#include "ui/VDesktop.h"
 #include "vantor/CodePage.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,7 +48,7 @@ void VClock::ShowTime(time_t when)
     {
         FrameworkLock guard(Fw().lock);
         m_shown = when;
-        m_showDate = VDesktop::CtrlHeldLong();
+        m_showDate = desktop::CtrlHeldLong();
     }
     Redraw();
 }

@@ -8,12 +8,12 @@
 // which stays blank, is never seen.
 #pragma once
 
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/VWnd.h"
 
 #include <ctime>
 
-class VEXPORT VClock : public VWnd {
+class VClock : public VWnd {
 public:
     VClock();
     ~VClock() override;

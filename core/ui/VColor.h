@@ -4,10 +4,10 @@
 #pragma once
 
 #include "res/Commands.h"
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/VWnd.h"
 
-class VEXPORT VColor : public VWnd {
+class VColor : public VWnd {
 public:
     // Sent whenever the choice moves.
     static constexpr int kMoved = kCmdColourMoved;

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "res/ResIds.h"
-#include "ui/VDlg.h"
 #include "vantor/Export.h"
+#include "vantor/VDlg.h"
 
 class VColor;
 
-class VEXPORT VColorDlg : public VDlg {
+class VColorDlg : public VDlg {
 public:
     static constexpr DialogId kDialog = kDlgColour;
     static constexpr uint32_t kForeground = 1149;

@@ -1,11 +1,10 @@
 // VDesktop: taking and giving back the console, closing, the title.
-#include "ui/VDesktop.h"
+#include "vantor/VDesktop.h"
 
 #include "ui/ConsolePort.h"
+#include "ui/Desktop.h"
 #include "ui/EventLoop.h"
 #include "ui/Framework.h"
-#include "ui/VDlg.h"
-#include "ui/VMenu.h"
 
 #include <algorithm>
 #include <string>
@@ -21,21 +20,12 @@ constexpr int kExitConfirmed = 0x40;
 
 std::atomic<bool> g_closed { false };
 
-// What is open over the panels stays on a screen that shrank: a dialog
-// places itself again, a framed menu is moved in as far as it goes.
-void KeepPopUpsOnScreen(VWnd& desktop, int width, int height)
+// What is open over the panels stays on a screen that shrank: each window
+// knows how it places itself again.
+void KeepPopUpsOnScreen(VWnd& desktop)
 {
-    for (int i = 0; i < desktop.ChildCount(); ++i) {
-        VWnd* child = desktop.Child(i);
-        if (auto* dialog = dynamic_cast<VDlg*>(child)) {
-            dialog->FitInParent();
-        } else if (auto* menu = dynamic_cast<VMenu*>(child);
-                   menu != nullptr && (menu->GetFlags() & VMenu::kVertical)) {
-            VRec rect;
-            menu->GetRect(&rect);
-            menu->Move(rect.MovedInto(width, height));
-        }
-    }
+    for (int i = 0; i < desktop.ChildCount(); ++i)
+        desktop.Child(i)->FitInParent();
 }
 
 } // namespace
@@ -54,13 +44,13 @@ void DesktopSettings::Store(CfgHandle main, CfgHandle confirmations) const
     CfgSetDw(main, "SaverTime", saverTime);
 }
 
-DesktopSettings& VDesktop::Settings()
+DesktopSettings& desktop::Settings()
 {
     static DesktopSettings settings;
     return settings;
 }
 
-DesktopHooks& VDesktop::Hooks()
+DesktopHooks& desktop::Hooks()
 {
     static DesktopHooks hooks;
     return hooks;
@@ -76,7 +66,7 @@ int VDesktop::Create(StartFn start, EndFn end)
     EventLoop::NoteKey();
     CfgHandle main = CfgOpen("Main");
     CfgHandle confirmations = CfgOpen("Confirmations");
-    Settings().Load(main, confirmations);
+    desktop::Settings().Load(main, confirmations);
     CfgClose(confirmations);
     CfgClose(main);
     // "Xsize" and "Ysize" are not asked for: the terminal decides the size.
@@ -97,7 +87,7 @@ int VDesktop::Create(StartFn start, EndFn end)
         return -1;
     }
     g_closed = false;
-    Run(&g_closed);
+    desktop::Run(&g_closed);
     if (Instance() == nullptr)
         return 0;
     // The terminal went away under the loop: close without asking, so the
@@ -141,8 +131,8 @@ int VDesktop::Resume()
         FrameworkLock guard(Fw().lock);
         TakeScreen(width, height, Picture::SavedScreen);
     }
-    if (resized && Hooks().layout)
-        Hooks().layout(width, height);
+    if (resized && desktop::Hooks().layout)
+        desktop::Hooks().layout(width, height);
     {
         FrameworkLock guard(Fw().lock);
         desktop->m_flags |= kVisible;
@@ -165,8 +155,8 @@ int VDesktop::Quit(int force)
     if (desktop == nullptr)
         return 0;
     if (!force) {
-        if (Settings().confirmExit && Hooks().confirmExit
-            && Hooks().confirmExit() != kExitConfirmed)
+        if (desktop::Settings().confirmExit && desktop::Hooks().confirmExit
+            && desktop::Hooks().confirmExit() != kExitConfirmed)
             return 1;
         if (desktop->m_end && desktop->m_end() != 0)
             return 1;
@@ -222,11 +212,11 @@ VWnd* VDesktop::GetFocus()
     return window;
 }
 
-int VDesktop::Run(const std::atomic<bool>* stop) { return EventLoop::Run(stop); }
+int desktop::Run(const std::atomic<bool>* stop) { return EventLoop::Run(stop); }
 
-int VDesktop::CtrlHeldMs() { return EventLoop::CtrlHeldMs(); }
+int desktop::CtrlHeldMs() { return EventLoop::CtrlHeldMs(); }
 
-bool VDesktop::CtrlHeldLong() { return EventLoop::CtrlHeldMs() > EventLoop::kCtrlHeldLongMs; }
+bool desktop::CtrlHeldLong() { return EventLoop::CtrlHeldMs() > EventLoop::kCtrlHeldLongMs; }
 
 // Sizes the desktop and the screen buffers to the terminal and takes the
 // console's saved screen as the background. A console just taken shows
@@ -252,9 +242,9 @@ void VDesktop::TakeScreen(int width, int height, Picture shown)
     else
         fw.screen.Invalidate();
     fw.ForgetCursor();
-    if (Hooks().keyBar != nullptr)
-        Hooks().keyBar->Move(VRec(-1, height - 1, width + 1, 1));
-    KeepPopUpsOnScreen(*desktop, width, height);
+    if (desktop::Hooks().keyBar != nullptr)
+        desktop::Hooks().keyBar->Move(VRec(-1, height - 1, width + 1, 1));
+    KeepPopUpsOnScreen(*desktop);
 }
 
 // Ends without asking: the end function releases what the start function

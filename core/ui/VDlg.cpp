@@ -1,5 +1,5 @@
 // VDlg: building a dialog from its description, painting, the controls.
-#include "ui/VDlg.h"
+#include "vantor/VDlg.h"
 
 #include "ui/ControlKit.h"
 #include "ui/Framework.h"
@@ -7,11 +7,11 @@
 #include "ui/VButton.h"
 #include "ui/VCheckbox.h"
 #include "ui/VColor.h"
-#include "ui/VDesktop.h"
 #include "ui/VEdit.h"
 #include "ui/VProgressBar.h"
 #include "ui/VStatic.h"
 #include "vantor/CodePage.h"
+#include "vantor/VDesktop.h"
 
 #include <strings.h>
 #include <utility>

@@ -4,7 +4,7 @@
 // template); the current control is the dialog's top visible child.
 #include "ui/ControlKit.h"
 #include "ui/Framework.h"
-#include "ui/VDlg.h"
+#include "vantor/VDlg.h"
 
 #include <algorithm>
 #include <climits>

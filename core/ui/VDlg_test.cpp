@@ -5,10 +5,10 @@
 #include "ui/VButton.h"
 #include "ui/VCheckbox.h"
 #include "ui/VColor.h"
-#include "ui/VDlg.h"
 #include "ui/VEdit.h"
 #include "ui/VProgressBar.h"
 #include "ui/VStatic.h"
+#include "vantor/VDlg.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 // The command line derives from this class.
 #pragma once
 
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/VWnd.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +19,7 @@ namespace ControlKit {
 class CharIndex;
 }
 
-class VEXPORT VEdit : public VWnd {
+class VEdit : public VWnd {
 public:
     // Every key goes to the owner and no cursor is shown.
     static constexpr uint32_t kReadOnly = 0x08;

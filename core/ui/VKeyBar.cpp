@@ -3,8 +3,8 @@
 
 #include "platform/Text.h"
 #include "ui/Framework.h"
-#include "ui/VDesktop.h"
 #include "vantor/CodePage.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 #include <cstdio>

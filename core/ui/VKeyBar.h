@@ -12,14 +12,15 @@
 // empty labels.
 #pragma once
 
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/KeyBar.h"
 #include "vantor/KeyEvent.h"
+#include "vantor/VWnd.h"
 
 #include <array>
 #include <cstdint>
 
-class VEXPORT VKeyBar : public VWnd {
+class VKeyBar : public VWnd {
 public:
     // The label sets in the order KeyBarSetLabels takes them.
     enum Set { kPlain, kShift, kAlt, kCtrl, kAltShift, kCtrlShift, kCtrlAlt, kSetCount };
@@ -47,12 +48,6 @@ private:
     uint16_t m_modifiers = 0;
     std::array<const char*, kSetCount> m_sets {};
 };
-
-// Gives the global key bar its seven label sets: no modifier, Shift, Alt,
-// Ctrl, Alt+Shift, Ctrl+Shift, Ctrl+Alt (any may be null). -1 when the bar
-// is not attached.
-VEXTERN_C VEXPORT int KeyBarSetLabels(const char* plain, const char* shift, const char* alt,
-    const char* ctrl, const char* altShift, const char* ctrlShift, const char* ctrlAlt);
 
 // The desktop's hook for modifier keys going down and up.
 void KeyBarSetModifiers(KeyEvent event);

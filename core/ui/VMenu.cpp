@@ -3,7 +3,7 @@
 
 #include "ui/Framework.h"
 #include "ui/MenuText.h"
-#include "ui/VDesktop.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 
@@ -306,4 +306,14 @@ int VMenu::SetItemText(uint32_t value, const char* text)
 bool VMenu::IsSelectable(int index) const
 {
     return !(m_items[index].flags & (kItemSeparator | kItemDisabled));
+}
+
+void VMenu::FitInParent()
+{
+    VWnd* parent = GetParent();
+    if (parent == nullptr || !IsVertical())
+        return;
+    VRec rect;
+    GetRect(&rect);
+    Move(rect.MovedInto(parent->Width(), parent->Height()));
 }

@@ -10,9 +10,9 @@
 // of the top menu.
 #pragma once
 
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
 #include "vantor/Res.h"
+#include "vantor/VWnd.h"
 
 #include <memory>
 #include <string>
@@ -29,7 +29,7 @@ struct VMenuItem {
     std::string text;
 };
 
-class VEXPORT VMenu : public VWnd {
+class VMenu : public VWnd {
 public:
     // Item flags.
     static constexpr uint32_t kItemSubmenu = 0x10;
@@ -52,6 +52,9 @@ public:
     int OnKey(KeyEvent key) override;
     // A choice (anything but -1) ends the parent menu's loop too.
     int EndModal(int result) override;
+    // A framed menu moves into its parent as far as it goes; a menu bar
+    // stays where it is.
+    void FitInParent() override;
 
     // Builds the menu from menu `menuId` of a language module (0 = the current
     // one); -1 and nothing attached when the module has no such menu.

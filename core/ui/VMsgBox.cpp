@@ -1,13 +1,15 @@
-#include "ui/VMsgBox.h"
+#include "vantor/VMsgBox.h"
 
 #include "platform/Text.h"
 #include "res/ResText.h"
+#include "ui/Desktop.h"
 #include "ui/Framework.h"
+#include "ui/UiHooks.h"
 #include "ui/VButton.h"
-#include "ui/VDesktop.h"
 #include "ui/VStatic.h"
 #include "vantor/CodePage.h"
 #include "vantor/Kernel.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 #include <memory>
@@ -142,4 +144,4 @@ int VMessageBox(VWnd* parent, VRec rect, const char* title, const char* text, ui
     return result;
 }
 
-void DialogsInstallHooks() { VDesktop::Hooks().confirmExit = ConfirmExit; }
+void DialogsInstallHooks() { desktop::Hooks().confirmExit = ConfirmExit; }

@@ -1,9 +1,12 @@
 // Message boxes: the buttons of each set in their order, the focus, the
 // answers, colours and beep, a box asked from a worker, the exit question.
+#include "platform/KernelCore.h"
 #include "ui/ControlsTestKit.h"
+#include "ui/Desktop.h"
+#include "ui/UiHooks.h"
 #include "ui/VButton.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Kernel.h"
+#include "vantor/VMsgBox.h"
 
 #include <thread>
 
@@ -184,8 +187,8 @@ TEST_F(MessageBoxTest, AWorkerAsksAndWaitsForTheAnswer)
 TEST_F(MessageBoxTest, TheExitQuestionDecidesWhetherTheDesktopCloses)
 {
     DialogsInstallHooks();
-    ASSERT_NE(VDesktop::Hooks().confirmExit, nullptr);
-    VDesktop::Settings().confirmExit = 1;
+    ASSERT_NE(desktop::Hooks().confirmExit, nullptr);
+    desktop::Settings().confirmExit = 1;
     std::vector<int> quits;
     std::string question;
     TestWindow base(nullptr);

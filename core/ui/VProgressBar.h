@@ -2,10 +2,10 @@
 // the left up to the percentage, with the percentage in the middle.
 #pragma once
 
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/VWnd.h"
 
-class VEXPORT VProgressBar : public VWnd {
+class VProgressBar : public VWnd {
 public:
     int Paint() override;
 

@@ -8,8 +8,8 @@
 // wrapping. "\n" starts a new row. Keys are dropped.
 #pragma once
 
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/VWnd.h"
 
 #include <string_view>
 
@@ -17,7 +17,7 @@ namespace ControlKit {
 class CellFlow;
 }
 
-class VEXPORT VStatic : public VWnd {
+class VStatic : public VWnd {
 public:
     // The text is centred in the cells, all rows read as one run.
     static constexpr uint32_t kCentred = 0x40;

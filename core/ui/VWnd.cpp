@@ -1,10 +1,11 @@
 // VWnd: attaching and detaching, the tree, focus, showing and modal loops.
-#include "ui/VWnd.h"
+#include "vantor/VWnd.h"
 
 #include "ui/Compositor.h"
 #include "ui/ConsolePort.h"
+#include "ui/Desktop.h"
 #include "ui/Framework.h"
-#include "ui/VDesktop.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 
@@ -194,7 +195,7 @@ int VWnd::DoModal()
         return -1;
     SetFocus(1);
     if (OnUiThread())
-        VDesktop::Run(&m_modalEnded);
+        desktop::Run(&m_modalEnded);
     else
         WaitUntilEnded(m_modalEnded);
     // A loop that ended because the console went away ended no dialog.
@@ -370,3 +371,5 @@ void VWnd::Detach()
         child->m_parent = nullptr;
     m_children.clear();
 }
+
+void VWnd::FitInParent() { }

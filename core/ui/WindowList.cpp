@@ -2,9 +2,10 @@
 
 #include "platform/Text.h"
 #include "res/ResText.h"
-#include "ui/VDesktop.h"
+#include "ui/Desktop.h"
 #include "ui/VKeyBar.h"
 #include "ui/VMenu.h"
+#include "vantor/VDesktop.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,7 +64,7 @@ int WindowListChoose(VWnd* const* windows, int count)
 
 void MenusInstallHooks()
 {
-    DesktopHooks& hooks = VDesktop::Hooks();
+    DesktopHooks& hooks = desktop::Hooks();
     hooks.chooseWindow = WindowListChoose;
     hooks.keyBar = &VKeyBar::Global();
     hooks.setModifiers = KeyBarSetModifiers;

@@ -1,5 +1,6 @@
 #include "viewer/FileWindow.h"
 
+#include "platform/FsCore.h"
 #include "vantor/Fs.h"
 
 #include <algorithm>

@@ -1,9 +1,10 @@
 #include "viewer/SearchRunner.h"
 
+#include "platform/KernelCore.h"
 #include "res/ResIds.h"
-#include "ui/VDlg.h"
 #include "ui/VProgressBar.h"
 #include "vantor/Kernel.h"
+#include "vantor/VDlg.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,7 @@
 #include "viewer/TextSearch.h"
 
 #include "platform/CodePageTable.h"
+#include "platform/FsCore.h"
 #include "platform/Text.h"
 #include "vantor/Fs.h"
 #include "viewer/TextCodec.h"

@@ -2,10 +2,11 @@
 // it in a VViewer where the history says the user left it, and keeps the
 // place for the next time.
 #include "fsmodule/FsMessages.h"
+#include "platform/FsCore.h"
 #include "platform/KeError.h"
-#include "ui/VMsgBox.h"
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
+#include "vantor/VMsgBox.h"
 #include "viewer/VViewer.h"
 #include "viewer/ViewHistory.h"
 

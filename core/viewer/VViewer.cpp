@@ -1,8 +1,8 @@
 #include "viewer/VViewer.h"
 
 #include "res/ResText.h"
-#include "ui/VDesktop.h"
 #include "ui/VKeyBar.h"
+#include "vantor/VDesktop.h"
 #include "viewer/ViewMoves.h"
 #include "viewer/ViewPainter.h"
 

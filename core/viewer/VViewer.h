@@ -6,8 +6,8 @@
 #pragma once
 
 #include "res/ResIds.h"
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
+#include "vantor/VWnd.h"
 #include "viewer/FileWindow.h"
 #include "viewer/TextModel.h"
 #include "viewer/ViewState.h"

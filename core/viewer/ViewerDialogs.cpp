@@ -1,7 +1,7 @@
 // VViewer: the go-to and code-page dialogs, and the helpers all three of
 // its dialogs use.
 #include "res/ResText.h"
-#include "ui/VMsgBox.h"
+#include "vantor/VMsgBox.h"
 #include "viewer/GoToText.h"
 #include "viewer/VViewer.h"
 #include "viewer/ViewerDialog.h"

@@ -55,8 +55,3 @@ VEXTERN_C
     // its previous contents.
     VEXPORT int CfgFlush();
 }
-
-// A problem the store met that the user must hear about (a damaged file set
-// aside, a directory it could not create, a save that failed), or null. Each
-// notice is handed out once; the text stays valid until the next call.
-const char* CfgTakeNotice();

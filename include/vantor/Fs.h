@@ -11,7 +11,6 @@
 
 #include "vantor/Export.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -58,16 +57,16 @@ struct FsDiskInfo {
     uint32_t freeClusters; // available to the caller
 };
 
-// Written by the copy thread, read by whoever watches it.
+// Written by the copy thread, read by whoever watches it: both sides use
+// atomic loads and stores on the fields (std::atomic_ref, __atomic_load_n).
 struct FsCopyProgress {
-    std::atomic<uint64_t> bytesCopied;
-    std::atomic<int32_t> status; // -1 while running, then 0 or an error number
+    uint64_t bytesCopied;
+    int32_t status; // -1 while running, then 0 or an error number
     uint32_t reserved;
 };
-static_assert(sizeof(FsCopyProgress) == 16);
+static_assert(sizeof(FsCopyProgress) == 16 && alignof(FsCopyProgress) == 8);
 
 struct KeThreadHandle;
-struct stat;
 
 // FsOpen modes: one creation value in the low four bits, plus access bits.
 inline constexpr uint32_t kFsCreateNew = 1; // fails when the file exists
@@ -171,42 +170,3 @@ VEXTERN_C
     // path and its zero byte do not fit in `size` bytes (error 111).
     VEXPORT int FsGetTempPath(char* buffer, int size);
 }
-
-// Inside vcore only.
-
-// Sets kFsReadOnly (clears every write bit) or not (sets the owner's), and
-// the access and modification times in seconds; creation times cannot be
-// set and are ignored, and a time of 0 leaves that time as it is. The times
-// of a symbolic link are its own and its permissions are left alone.
-int FsSetAttrTime(const char* path, uint32_t attributes, int64_t creationTime,
-    int64_t modificationTime, int64_t accessTime);
-// The same with nanosecond times (null: leave that time as it is).
-int FsSetAttrTimeNs(const char* path, uint32_t attributes, const timespec* modificationTime,
-    const timespec* accessTime);
-// Gives `target` the permission bits (not set-user or set-group) and the
-// nanosecond access and modification times that `source` tells of a file,
-// not through a final symbolic link (a link keeps its bits).
-int FsCopyAttrTime(const struct stat& source, const char* target);
-// The same for the open regular file `fd`.
-int FsCopyAttrTimeFd(const struct stat& source, int fd);
-// Waits until the copy that writes `progress` has ended, at most `ms`
-// milliseconds: 1 when it has (its status is no longer -1), else 0.
-int FsWaitCopy(FsCopyProgress* progress, uint32_t ms);
-// Renames within one file system like FsMove, but replaces what has the new
-// name unless that is a directory (183): the new name never stops naming a
-// file on the way. 17 on another file system.
-int FsReplace(const char* oldName, const char* newName);
-// Reads up to `count` bytes at `offset` without moving the file's position,
-// so that two threads may read one handle: the bytes read (fewer only at
-// the end of the file), or -1.
-int FsReadAt(int handle, int64_t offset, void* buffer, int count);
-// The size the file system reports for an open file (0 for most files under
-// /proc, whatever they hold), or -1.
-int64_t FsGetSize(int handle);
-// 1 when `path` itself is a symbolic link, 0 when it is something else, -1
-// when it cannot be looked at.
-int FsIsLink(const char* path);
-// What the symbolic link `path` holds, into `buffer` of `size` bytes with a
-// zero byte after it: its length, or -1 when `path` is no link, cannot be
-// read, or its text does not fit (error 123).
-int FsReadLink(const char* path, char* buffer, int size);

@@ -76,17 +76,3 @@ VEXTERN_C
     // file exists, 112 the disk is full, 123 a bad name, ...).
     VEXPORT int KeGetError();
 }
-
-// Inside vcore only.
-
-// True when the desktop's opener (xdg-open), which KeExec hands documents
-// to, is found in PATH.
-bool KeHasOpener();
-// Milliseconds since an arbitrary start, wrapping at 2^32.
-uint32_t KeGetTicks();
-// The function KeSound rings the bell with (0 on success); null removes it.
-void KeSetBellHook(int (*bell)());
-// Adds a function the crash report calls before it prints, to give the
-// terminal back. It runs inside a signal handler: async-signal-safe code only.
-// Up to four hooks; adding one twice keeps one.
-void KeSetCrashHook(void (*hook)());

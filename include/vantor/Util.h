@@ -1,7 +1,14 @@
-// Path, mask and clipboard helpers shared by the core and the plug-ins.
+// Path, mask, clipboard and number helpers shared by the core and the
+// plug-ins.
 #pragma once
 
 #include "vantor/Export.h"
+
+#include <cstdint>
+
+// FormatNumber's flags.
+inline constexpr int kNumberSeparators = 0x01; // "," between groups of three digits
+inline constexpr int kNumberRightAlign = 0x02; // blanks before the number up to the width
 
 VEXTERN_C
 {
@@ -23,4 +30,11 @@ VEXTERN_C
     // The generator behind random names: 0..32767, seeded once at start-up.
     VEXPORT int VRand();
     VEXPORT void VSrand(unsigned seed);
+
+    // Writes `value` into `destination` in at most `width` characters, without
+    // a terminator. A number too long is divided by 1024 and marked "k", then
+    // "M", then "G". Returns the number of characters written (the width when
+    // right aligned; 0 for a width below 2), or -1 and nothing written when
+    // even gigabytes do not fit.
+    VEXPORT int FormatNumber(char* destination, int width, uint64_t value, int flags);
 }

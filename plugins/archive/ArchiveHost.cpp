@@ -3,32 +3,16 @@
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
 #include "vantor/Res.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
 
 KeHandle g_library = KeInvalid;
-
-// The desktop's suspension and the message box are not yet declared for
-// plug-ins; they are found by the names libvcore.so exports them under.
-// Without them the program still runs, only without the user screen.
-struct Rect {
-    int16_t x, y, w, h;
-};
-using SuspendFn = int (*)();
-using MessageBoxFn = int (*)(void*, Rect, const char*, const char*, uint32_t, uint32_t, uint32_t);
-
-template<typename Fn> Fn HostFunction(const char* name)
-{
-    return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
-}
-
-constexpr uint32_t kOkButton = 0x01;
-constexpr uint32_t kAlertColours = 0x04;
 
 // Changes into `directory` for as long as it lives.
 class WorkingDirectory {
@@ -62,13 +46,9 @@ int RunOnUserScreen(const std::vector<std::string>& argv, const std::string& dir
     for (const std::string& argument : argv)
         vector.push_back(argument.c_str());
     vector.push_back(nullptr);
-    auto suspend = HostFunction<SuspendFn>("_ZN8VDesktop7SuspendEv");
-    auto resume = HostFunction<SuspendFn>("_ZN8VDesktop6ResumeEv");
-    if (suspend != nullptr)
-        suspend();
+    VDesktop::Suspend();
     int status = KeRun(vector.data());
-    if (resume != nullptr)
-        resume();
+    VDesktop::Resume();
     return status;
 }
 
@@ -104,10 +84,8 @@ void ShowMessage(const std::string& text)
     }
     int width = static_cast<int>(std::min<size_t>(std::max<size_t>(widest + 6, 40), 76));
     int height = std::min(lines + 4 + static_cast<int>(widest / 70), 20);
-    auto box = HostFunction<MessageBoxFn>("VMessageBox");
-    if (box != nullptr)
-        box(nullptr, Rect { -1, -1, static_cast<int16_t>(width), static_cast<int16_t>(height) }, "",
-            text.c_str(), kOkButton, kOkButton, kAlertColours);
+    VMessageBox(nullptr, VRec(-1, -1, width, height), "", text.c_str(), VMsgBox::kOk, VMsgBox::kOk,
+        VMsgBox::kAlert);
 }
 
 void SetPluginLibrary(KeHandle library) { g_library = library; }

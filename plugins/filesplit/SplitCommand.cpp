@@ -4,11 +4,11 @@
 #include "PieceWork.h"
 #include "SplitOffer.h"
 #include "SplitTexts.h"
-#include "ui/VDesktop.h"
-#include "ui/VDlg.h"
-#include "ui/VMsgBox.h"
 #include "vantor/FsJob.h"
 #include "vantor/Plugin.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VDlg.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <functional>

@@ -4,6 +4,7 @@
 // that lead out of the destination and for damaged archives. Archives are
 // made on the spot by Debian's archivers; a test whose archiver is not
 // installed says so and is skipped.
+#include "PanelView.h"
 #include "VantorSession.h"
 #include "kit/Paths.h"
 
@@ -22,16 +23,6 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An 80 x 25 screen: the left panel's names start at column 1, the right
-// one's at 41, from row 3; the brief view's first column is 12 wide.
-constexpr int kLeftPanel = 1;
-constexpr int kRightPanel = 41;
-constexpr int kNameWidth = 12;
-constexpr int kFirstRow = 3;
-constexpr int kSeparatorRow = 20;
-constexpr int kCursorColour = 0x30;
-constexpr int kSelectedCursorColour = 0x3E;
 
 // Spaces, quotes, a leading dash and a non-ASCII letter, in the 12 columns
 // the brief view shows.
@@ -77,71 +68,8 @@ bool RunIn(const std::string& directory, std::vector<std::string> argv)
 
 // The helpers are public: the round trip shared by several formats uses
 // them from outside a test body.
-class Archives : public ::testing::Test {
+class Archives : public PanelTest {
 public:
-    // The program in work/src with the right panel active; the left one
-    // shows work/dst.
-    static ::testing::AssertionResult Open(VantorSession& v)
-    {
-        v.MakeDir("src");
-        v.MakeDir("dst");
-        v.S().SetCwd(v.Path("src"));
-        if (auto started = v.Start(v.Path("src")); !started)
-            return started;
-        v.S().Press("Tab");
-        if (auto left = v.WaitForPrompt(v.Path("src")); !left)
-            return left;
-        v.Run("cd " + v.Path("dst"));
-        if (auto moved = v.WaitForPrompt(v.Path("dst")); !moved)
-            return moved;
-        v.S().Press("Tab");
-        return v.WaitForPrompt(v.Path("src"));
-    }
-
-    static std::vector<std::string> Names(VantorSession& v, int panel = kRightPanel)
-    {
-        std::vector<std::string> names;
-        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
-            std::string name = v.Text(row, panel, panel + kNameWidth);
-            if (name.empty())
-                break;
-            names.push_back(name);
-        }
-        return names;
-    }
-
-    static ::testing::AssertionResult WaitForNames(
-        VantorSession& v, const std::vector<std::string>& expected, int panel = kRightPanel)
-    {
-        return v.S().WaitUntil([&] { return Names(v, panel) == expected; },
-            ::testing::PrintToString(expected) + "\n" + v.S().Describe());
-    }
-
-    static std::string CursorName(VantorSession& v, int panel)
-    {
-        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
-            int attr = v.Attr(row, panel);
-            if (attr == kCursorColour || attr == kSelectedCursorColour)
-                return v.Text(row, panel, panel + kNameWidth);
-        }
-        return "";
-    }
-
-    // The cursor of `panel` to the row showing `name` in the first column.
-    static ::testing::AssertionResult Seek(
-        VantorSession& v, const std::string& name, int panel = kRightPanel)
-    {
-        std::vector<std::string> names = Names(v, panel);
-        auto at = std::find(names.begin(), names.end(), name);
-        if (at == names.end())
-            return ::testing::AssertionFailure() << name << " is not listed\n" << v.S().Describe();
-        v.S().Press("Home");
-        for (auto row = names.begin(); row != at; ++row)
-            v.S().Press("Down");
-        return v.S().WaitUntil(
-            [&] { return CursorName(v, panel) == name; }, "the cursor on " + name);
-    }
-
     static ::testing::AssertionResult Enter(
         VantorSession& v, const std::string& name, const std::vector<std::string>& listed)
     {

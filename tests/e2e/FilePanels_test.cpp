@@ -1,6 +1,7 @@
 // The file panels inside the whole program: view and sort modes, hidden
 // files, moving through directories, selection, the disk menu, and names
 // in UTF-8 or in no encoding at all.
+#include "PanelView.h"
 #include "VantorSession.h"
 
 #include <ctime>
@@ -30,7 +31,7 @@ constexpr int kCursorColour = 0x30;
 constexpr int kSelectedColour = 0x1E;
 constexpr int kSelectedCursorColour = 0x3E;
 
-class FilePanels : public ::testing::Test {
+class FilePanels : public PanelTest {
 protected:
     // A directory, then three files whose names, extensions, sizes and
     // times all sort differently, and a hidden file.
@@ -48,26 +49,6 @@ protected:
         v.MakeFile(name, std::string(size, 'x'));
         utimbuf times { 1700000000 + hour * 3600, 1700000000 + hour * 3600 };
         utime(v.Path(name).c_str(), &times);
-    }
-
-    // The names in the first column of the brief view, top down.
-    static std::vector<std::string> Names(VantorSession& v)
-    {
-        std::vector<std::string> names;
-        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
-            std::string name = v.Text(row, kLeftEdge, kBriefColumnEnd);
-            if (name.empty())
-                break;
-            names.push_back(name);
-        }
-        return names;
-    }
-
-    static ::testing::AssertionResult WaitForNames(
-        VantorSession& v, const std::vector<std::string>& expected)
-    {
-        return v.S().WaitUntil([&] { return Names(v) == expected; },
-            ::testing::PrintToString(expected) + " in the right panel");
     }
 
     static std::string Header(VantorSession& v)

@@ -3,10 +3,10 @@
 // questions before replacing, selection by the gray keys, quick search,
 // folder sizes, the same commands from the menu bar, moves between file
 // systems, and the faults a copy meets on the way.
+#include "PanelView.h"
 #include "VantorSession.h"
 #include "kit/TempDir.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -23,20 +23,6 @@ namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// An 80 x 25 screen: the left panel's inside starts at column 1, the right
-// one's at 41; rows from 3 to the separator on row 20; the information line
-// on row 21. The brief view has three name columns, 13 apart.
-constexpr int kLeftPanel = 1;
-constexpr int kRightPanel = 41;
-constexpr int kColumnStep = 13;
-constexpr int kNameWidth = 12;
-constexpr int kFirstRow = 3;
-constexpr int kSeparatorRow = 20;
-constexpr int kPanelWidth = 38;
-
-constexpr int kCursorColour = 0x30;
-constexpr int kSelectedCursorColour = 0x3E;
 
 std::string Contents(const std::string& path)
 {
@@ -65,113 +51,12 @@ public:
     { }
 };
 
-class Operations : public ::testing::Test {
+class Operations : public PanelTest {
 protected:
     // A file under the work directory, its directories made first.
     static void Put(VantorSession& v, const std::string& name, const std::string& text = "")
     {
         Write(v.Path(name), text);
-    }
-
-    // The program in work/src, the right panel active there, the left one
-    // showing work/dst.
-    static ::testing::AssertionResult Open(VantorSession& v)
-    {
-        v.MakeDir("src");
-        v.MakeDir("dst");
-        v.S().SetCwd(v.Path("src"));
-        if (auto started = v.Start(v.Path("src")); !started)
-            return started;
-        return ShowInLeft(v, v.Path("src"), v.Path("dst"));
-    }
-
-    // The left panel goes from `from` to `to`; the right one stays active.
-    static ::testing::AssertionResult ShowInLeft(
-        VantorSession& v, const std::string& from, const std::string& to)
-    {
-        v.S().Press("Tab");
-        if (auto left = v.WaitForPrompt(from); !left)
-            return left;
-        v.Run("cd " + to);
-        if (auto moved = v.WaitForPrompt(to); !moved)
-            return moved;
-        v.S().Press("Tab");
-        return v.WaitForPrompt(v.Path("src"));
-    }
-
-    // The names in the first column of a panel's brief view, top down.
-    static std::vector<std::string> Names(VantorSession& v, int panel = kRightPanel)
-    {
-        std::vector<std::string> names;
-        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
-            std::string name = v.Text(row, panel, panel + kNameWidth);
-            if (name.empty())
-                break;
-            names.push_back(name);
-        }
-        return names;
-    }
-
-    static ::testing::AssertionResult WaitForNames(
-        VantorSession& v, const std::vector<std::string>& expected, int panel = kRightPanel)
-    {
-        return v.S().WaitUntil([&] { return Names(v, panel) == expected; },
-            ::testing::PrintToString(expected) + (panel == kRightPanel ? " right" : " left"));
-    }
-
-    // The name under the right panel's cursor; empty when none shows.
-    static std::string CursorName(VantorSession& v)
-    {
-        for (int row = kFirstRow; row < kSeparatorRow; ++row) {
-            for (int col = kRightPanel; col < kRightPanel + kPanelWidth; col += kColumnStep) {
-                int attr = v.Attr(row, col);
-                if (attr == kCursorColour || attr == kSelectedCursorColour)
-                    return v.Text(row, col, col + kNameWidth);
-            }
-        }
-        return "";
-    }
-
-    static ::testing::AssertionResult WaitForCursor(VantorSession& v, const std::string& name)
-    {
-        return v.S().WaitUntil([&] { return CursorName(v) == name; }, "the cursor on " + name);
-    }
-
-    // Moves the right panel's cursor to the row showing `name` ("/dir" for
-    // a directory), which must be in the first column.
-    static ::testing::AssertionResult Seek(VantorSession& v, const std::string& name)
-    {
-        std::vector<std::string> names = Names(v);
-        auto at = std::find(names.begin(), names.end(), name);
-        if (at == names.end())
-            return ::testing::AssertionFailure() << name << " is not listed\n" << v.S().Describe();
-        v.S().Press("Home");
-        for (auto row = names.begin(); row != at; ++row)
-            v.S().Press("Down");
-        return WaitForCursor(v, name);
-    }
-
-    static ::testing::AssertionResult Select(
-        VantorSession& v, std::initializer_list<std::string> names)
-    {
-        for (const std::string& name : names) {
-            if (auto found = Seek(v, name); !found)
-                return found;
-            v.S().Press("Insert");
-        }
-        return WaitForSelected(v, static_cast<int>(names.size()));
-    }
-
-    // The right panel's separator line counts `count` selected entries.
-    static ::testing::AssertionResult WaitForSelected(VantorSession& v, int count)
-    {
-        std::string text = "in " + std::to_string(count) + " selected";
-        return v.S().WaitUntil(
-            [&] {
-                return v.Text(kSeparatorRow, kRightPanel, kRightPanel + kPanelWidth).find(text)
-                    != std::string::npos;
-            },
-            text);
     }
 
     static bool Shows(VantorSession& v, const std::string& text)
@@ -497,7 +382,7 @@ TEST_F(Operations, ModifiedGrayKeysSelectLikeTheCursorRow)
         v.S().Press("Ctrl+KP_Subtract");
         ASSERT_TRUE(WaitForSelected(v, 1));
         // The one left is a.txt, on the row below the cursor.
-        EXPECT_EQ(v.Attr(kFirstRow + 2, kRightPanel), 0x1E);
+        EXPECT_EQ(v.Attr(PanelView::kFirstRow + 2, kRightPanel), 0x1E);
         EXPECT_TRUE(v.Quit());
     }
 }
@@ -560,8 +445,8 @@ TEST_F(Operations, CtrlQAndF3OnADirectoryShowItsSize)
         // The information line shows the size instead of "Folder".
         ASSERT_TRUE(v.S().WaitUntil(
             [&] {
-                std::string info
-                    = v.Text(kSeparatorRow + 1, kRightPanel, kRightPanel + kPanelWidth);
+                std::string info = v.Text(
+                    PanelView::kInfoRow, kRightPanel, kRightPanel + PanelView::kPanelWidth);
                 return !Shows(v, "Folder sizes") && info.find(c.size) != std::string::npos;
             },
             "the size on the information line"));

@@ -182,8 +182,9 @@ TEST_F(Split, EveryFailureSaysWhatHappenedAndLeavesTheFilesAsTheyWere)
         PanelView right(v, PanelView::kRight);
         const std::vector<std::string> before = right.Names();
         const char* dialog = c.select.empty() ? "New file name" : "Name of new file:";
-        if (!c.select.empty())
+        if (!c.select.empty()) {
             ASSERT_TRUE(right.Select(c.select));
+        }
         ASSERT_TRUE(Choose(v, c.select.empty() ? "Split file" : "Join files", dialog));
         if (c.name != nullptr && *c.name == '\0')
             v.S().Press("Delete");

@@ -5,6 +5,8 @@
 //
 // End-to-end tests run it in a pseudo-terminal to check the whole path from
 // terminal bytes to key events.
+#include "platform/ConsoleCore.h"
+#include "platform/KernelCore.h"
 #include "vantor/Console.h"
 #include "vantor/Kernel.h"
 

@@ -8,19 +8,22 @@
 // (each after a "demo>command" line, as the command line prints), Ctrl+O
 // shows the desktop's background (what they printed) until a key, F9 opens
 // the menu bar, F10 asks whether to quit.
+#include "platform/ConsoleCore.h"
 #include "platform/Text.h"
+#include "res/ResCore.h"
+#include "ui/Desktop.h"
 #include "ui/UiHooks.h"
 #include "ui/VCheckbox.h"
 #include "ui/VColorDlg.h"
-#include "ui/VDesktop.h"
-#include "ui/VDlg.h"
 #include "ui/VKeyBar.h"
 #include "ui/VMenu.h"
-#include "ui/VMsgBox.h"
 #include "vantor/CodePage.h"
 #include "vantor/Console.h"
 #include "vantor/Kernel.h"
 #include "vantor/Res.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VDlg.h"
+#include "vantor/VMsgBox.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -249,7 +252,7 @@ int Start()
     KeyBarSetLabels(
         kLabels[0], kLabels[1], kLabels[2], kLabels[3], kLabels[4], kLabels[5], kLabels[6]);
     g_main.Build(desk.w, desk.h);
-    VDesktop::Hooks().layout = [](int width, int height) { g_main.Layout(width, height); };
+    desktop::Hooks().layout = [](int width, int height) { g_main.Layout(width, height); };
     return 0;
 }
 

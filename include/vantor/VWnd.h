@@ -14,10 +14,10 @@
 // windows too; only the user-interface thread reads keys.
 #pragma once
 
-#include "ui/VRec.h"
 #include "vantor/Console.h"
 #include "vantor/Export.h"
 #include "vantor/KeyEvent.h"
+#include "vantor/VRec.h"
 
 #include <atomic>
 #include <cstdint>
@@ -86,6 +86,9 @@ public:
     // value given to it, -1 when the window was destroyed meanwhile.
     virtual int DoModal();
     virtual int EndModal(int result);
+    // After the parent changed its size: a window that must stay on the
+    // screen places itself again. The base does nothing.
+    virtual void FitInParent();
 
     uint32_t GetFlags() const { return m_flags; }
     int SetFlags(uint32_t flags);

@@ -3,8 +3,8 @@
 // pressed (2, Cancel's bit, for Esc).
 #pragma once
 
-#include "ui/VDlg.h"
 #include "vantor/Export.h"
+#include "vantor/VDlg.h"
 
 class VEXPORT VMsgBox : public VDlg {
 public:
@@ -48,6 +48,3 @@ private:
 // from worker threads too.
 VEXTERN_C VEXPORT int VMessageBox(VWnd* parent, VRec rect, const char* title, const char* text,
     uint32_t buttons, uint32_t defaultButton, uint32_t flags);
-
-// Gives the desktop its exit question (VDesktop::Hooks().confirmExit).
-void DialogsInstallHooks();

@@ -12,9 +12,9 @@
 // times), read the controls, Destroy, delete.
 #pragma once
 
-#include "ui/VWnd.h"
 #include "vantor/Export.h"
 #include "vantor/Res.h"
+#include "vantor/VWnd.h"
 
 #include <memory>
 #include <vector>
@@ -60,7 +60,7 @@ public:
     // After the parent changed its size: a dialog made centred is centred
     // again, one placed elsewhere moved in as far as it goes, so that its
     // top left corner always shows.
-    void FitInParent();
+    void FitInParent() override;
 
 protected:
     // Creates the dialog's own window; a negative x or y is centred.
