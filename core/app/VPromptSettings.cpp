@@ -4,6 +4,7 @@
 #include "app/Highlights.h"
 #include "app/VPrompt.h"
 #include "panels/VFilePanel.h"
+#include "platform/ConsoleCore.h"
 #include "res/ResIds.h"
 #include "ui/Desktop.h"
 #include "vantor/Fs.h"
@@ -60,6 +61,7 @@ void VPrompt::LoadSettings()
     LoadDeleteConfirmations(m_confirmationsSection.Handle(), m_settings);
     m_history.Load(m_historySection.Handle());
     m_interface.Load(m_interfaceSection.Handle());
+    ConSetCapture(m_interface.captureOutput);
 }
 
 void VPrompt::LoadScheme()

@@ -115,9 +115,8 @@ TEST_F(FilePanelArchiveTest, CopyingOutOfAndIntoAnArchive)
     });
     EXPECT_EQ(Read("left/pack.vta")["new.txt"], "fresh");
     ASSERT_EQ(script.seen.size(), 2u);
-    EXPECT_EQ(
-        script.seen[0].texts, "Copy|    1|item(s) to:|" + Path("right") + "/doc.txt|~OK|~Cancel");
-    EXPECT_EQ(script.seen[1].texts, "Copy|    1|item(s) to:|/|~OK|~Cancel")
+    EXPECT_EQ(script.seen[0].texts, "Copy 1 item to:|" + Path("right") + "/doc.txt|~OK|~Cancel");
+    EXPECT_EQ(script.seen[1].texts, "Copy 1 item to:|/|~OK|~Cancel")
         << "into an archive only its directory is proposed";
 }
 

@@ -86,8 +86,7 @@ TEST_F(FilePanelCommandsTest, F8DeletesASelectionAfterTwoQuestions)
         EXPECT_EQ(RowNames(left), (Names { ".." }));
     });
     ASSERT_EQ(script.seen.size(), 4u);
-    EXPECT_EQ(script.seen[0].texts,
-        "Do you want to delete|        2|selected files and folders?|~Delete|~Cancel");
+    EXPECT_EQ(script.seen[0].texts, "Do you want to delete|2 selected entries?|~Delete|~Cancel");
     EXPECT_EQ(script.seen[1].texts.substr(0, 27), "The selected files and fold");
 }
 

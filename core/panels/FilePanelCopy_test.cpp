@@ -29,8 +29,7 @@ TEST_F(FilePanelCopyTest, F5ProposesThePartnersDirectoryWithTheNameAndCopiesTher
     EXPECT_EQ(Contents("left/a.txt"), "alpha");
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].title, "Copy");
-    EXPECT_EQ(
-        script.seen[0].texts, "Copy|    1|item(s) to:|" + Path("right") + "/a.txt|~OK|~Cancel");
+    EXPECT_EQ(script.seen[0].texts, "Copy 1 item to:|" + Path("right") + "/a.txt|~OK|~Cancel");
 }
 
 // With a selection only the directory is proposed: accepting it puts the
@@ -52,7 +51,7 @@ TEST_F(FilePanelCopyTest, F6MovesASelectedTreeAndFileIntoThePartner)
     EXPECT_EQ(Contents("right/b.txt"), "bee");
     ASSERT_EQ(script.seen.size(), 1u);
     EXPECT_EQ(script.seen[0].title, "Rename or move");
-    EXPECT_EQ(script.seen[0].texts, "Move|    2|item(s) to:|" + Path("right") + "/|~OK|~Cancel");
+    EXPECT_EQ(script.seen[0].texts, "Move 2 items to:|" + Path("right") + "/|~OK|~Cancel");
 }
 
 TEST_F(FilePanelCopyTest, ATypedMaskRenamesTheCopies)
@@ -83,7 +82,7 @@ TEST_F(FilePanelCopyTest, ShiftF6RenamesInPlace)
     EXPECT_EQ(Contents("left/new.txt"), "text");
     EXPECT_FALSE(Exists("left/old.txt"));
     ASSERT_EQ(script.seen.size(), 1u);
-    EXPECT_EQ(script.seen[0].texts, "Move|    1|item(s) to:|old.txt|~OK|~Cancel");
+    EXPECT_EQ(script.seen[0].texts, "Move 1 item to:|old.txt|~OK|~Cancel");
 }
 
 // Shift+F5 with the name left as it is, or emptied, copies nothing.
@@ -147,7 +146,7 @@ TEST_F(FilePanelCopyTest, AHiddenPartnerIsNoDestination)
         left.OnKey(FKey(5));
     });
     ASSERT_EQ(script.seen.size(), 1u);
-    EXPECT_EQ(script.seen[0].texts, "Copy|    1|item(s) to:|a.txt|~OK|~Cancel");
+    EXPECT_EQ(script.seen[0].texts, "Copy 1 item to:|a.txt|~OK|~Cancel");
 }
 
 // Copying onto a file of the same name asks; the answer decides.
@@ -185,8 +184,7 @@ TEST_F(FilePanelCopyTest, ASecondCopyOfATreeAsksInsteadOfNestingIt)
     EXPECT_EQ(Contents("right/tree/inner/deep.txt"), "new");
     EXPECT_FALSE(Exists("right/tree/tree"));
     ASSERT_EQ(script.seen.size(), 3u);
-    EXPECT_EQ(
-        script.seen[1].texts, "Copy|    1|item(s) to:|" + Path("right") + "/tree|~OK|~Cancel");
+    EXPECT_EQ(script.seen[1].texts, "Copy 1 item to:|" + Path("right") + "/tree|~OK|~Cancel");
     EXPECT_NE(script.seen[2].texts.find("Replace it?"), std::string::npos) << script.seen[2];
 }
 

@@ -1,6 +1,7 @@
 // Running a dialog of the language file from a panel command.
 #pragma once
 
+#include "panels/PanelText.h"
 #include "res/ResIds.h"
 #include "ui/DialogRun.h"
 
@@ -25,6 +26,14 @@ bool Run(DialogId number, Prepare prepare, Read read)
 inline void Propose(VDlg& dialog, uint32_t id, const std::string& text)
 {
     dialog_run::Propose(dialog, id, text);
+}
+
+// The static text `id` holds a count's wording ("Copy %d {item|items}
+// to:"); it gets `count` in it.
+inline void ShowCount(VDlg& dialog, uint32_t id, long long count)
+{
+    const char* format = dialog.GetItemText(id);
+    dialog.SetItemText(id, FormatCounts(format != nullptr ? format : "%d", { count }).c_str());
 }
 
 } // namespace panel_dialog

@@ -141,7 +141,8 @@ private:
 
     // The four operations through the module, or through a private
     // instance of module 0 for a local directory whose module lacks one
-    // (VFilePanelModule.cpp). Each re-reads both panels afterwards.
+    // (VFilePanelModule.cpp). Each re-reads both panels afterwards and gives
+    // the process's current directory back to the active panel.
     int GetFiles(FileEntry* entries, int count, const char* destination, uint32_t flags,
         uint64_t totalBytes);
     int PutFiles(FileEntry* entries, int count, uint32_t flags, uint64_t totalBytes);
@@ -150,6 +151,7 @@ private:
     template<typename Entry, typename Call>
     int RunOperation(Entry PluginRecord::*entry, uint32_t flags, Call call);
     void RereadBoth();
+    void ReturnToActiveDirectory() const;
     // Copies the chosen entries out of this instance to `destination`
     // (sizes counted first).
     int GetChosen(const char* destination, uint32_t flags);

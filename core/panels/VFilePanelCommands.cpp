@@ -22,7 +22,6 @@ namespace {
 constexpr uint32_t kNameText = 203;
 constexpr VRec kQuestionRect(-1, -1, 60, 4);
 constexpr uint32_t kQuestionFlags = 0x844;
-constexpr size_t kCountWidth = 9;
 
 // The check boxes of the attribute dialogs and the bits they show. Only
 // read-only can be changed: it is the write permission; the others are
@@ -36,12 +35,6 @@ constexpr AttributeBox kAttributeBoxes[]
           { 1080, kFileSystem }, { 1191, kFileEncrypted }, { 1192, kFileCompressed } };
 constexpr uint32_t kReadOnlyBox = 1189;
 constexpr int kKeep = 2;
-
-std::string CountText(long long count)
-{
-    std::string text = std::to_string(count);
-    return std::string(kCountWidth - std::min(text.size(), kCountWidth), ' ') + text;
-}
 
 // Puts `text` into the static text `id`, its end when it is too long.
 void ShowName(VDlg& dialog, uint32_t id, std::string_view text)
@@ -110,8 +103,7 @@ bool VFilePanel::ConfirmDelete(const std::vector<FileEntry>& entries)
         && !panel_dialog::Run(
             kDlgDeleteMany,
             [&](VDlg& dialog) {
-                dialog.SetItemText(
-                    kNameText, CountText(static_cast<long long>(entries.size())).c_str());
+                panel_dialog::ShowCount(dialog, kNameText, static_cast<long long>(entries.size()));
             },
             none))
         return false;

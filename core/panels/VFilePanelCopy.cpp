@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr size_t kCountWidth = 5;
-
 // A directory as the start of a destination: followed by exactly one "/".
 std::string WithEndSlash(std::string directory)
 {
@@ -24,12 +22,6 @@ std::string WithEndSlash(std::string directory)
 }
 
 std::string_view LastComponent(std::string_view name) { return name.substr(name.rfind('/') + 1); }
-
-std::string CountText(long long count)
-{
-    std::string text = std::to_string(count);
-    return std::string(kCountWidth - std::min(text.size(), kCountWidth), ' ') + text;
-}
 
 bool IsMove(int code) { return code == kCmdMove || code == kCmdMoveInPlace; }
 
@@ -72,8 +64,8 @@ void VFilePanel::CopyCommand(int code)
     bool confirmed = panel_dialog::Run<VCopyDlg>(
         IsMove(code) ? kDlgMove : kDlgCopy,
         [&](VDlg& dialog) {
-            dialog.SetItemText(
-                VCopyDlg::kCountText, CountText(selection ? m_totals.selected : 1).c_str());
+            panel_dialog::ShowCount(
+                dialog, VCopyDlg::kCountText, selection ? m_totals.selected : 1);
             panel_dialog::Propose(dialog, VCopyDlg::kDestination, proposal);
         },
         [&](VDlg& dialog) { destination = dialog.GetItemText(VCopyDlg::kDestination); });

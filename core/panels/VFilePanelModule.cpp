@@ -2,8 +2,10 @@
 // directory, delete), and the entries they work on.
 #include "panels/EntryText.h"
 #include "panels/LocalInstance.h"
+#include "panels/PanelHost.h"
 #include "panels/VFilePanel.h"
 #include "res/Commands.h"
+#include "vantor/Fs.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ int VFilePanel::RunOperation(Entry PluginRecord::*entry, uint32_t flags, Call ca
         return -1;
     }
     RereadBoth();
+    ReturnToActiveDirectory();
     return result;
 }
 
@@ -42,6 +45,20 @@ void VFilePanel::RereadBoth()
     OnCommand(kCmdReread);
     if (Partner() != nullptr)
         Partner()->OnCommand(kCmdReread);
+}
+
+// Module 0 takes the process's current directory wherever its instances
+// go, the private ones that resolve a destination too. Once an operation is
+// over it is the active panel's again, so that the next command typed and
+// the next program started run there.
+void VFilePanel::ReturnToActiveDirectory() const
+{
+    PanelHost* host = PanelHost::Get();
+    const VFilePanel* active = host != nullptr ? host->ActivePanel() : nullptr;
+    if (active == nullptr)
+        active = this;
+    if (active->IsLocal())
+        FsSetCwd(active->GetDirectory());
 }
 
 int VFilePanel::GetFiles(

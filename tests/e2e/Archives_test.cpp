@@ -85,14 +85,14 @@ public:
         VantorSession& v, const std::string& key, const std::string& file)
     {
         v.S().Press(key);
-        if (auto asked = v.S().WaitForText("item(s) to:"); !asked)
+        if (auto asked = v.S().WaitForText(" to:"); !asked)
             return asked;
         v.S().Press("Enter");
         return v.S().WaitUntil(
             [&] {
                 std::string screen = v.S().ScreenText();
                 return fs::exists(file) && screen.find("Moving") == std::string::npos
-                    && screen.find("item(s) to:") == std::string::npos;
+                    && screen.find(" to:") == std::string::npos;
             },
             file + " extracted\n" + v.S().Describe());
     }
@@ -225,7 +225,7 @@ void RoundTrip(const Format& format)
         v.S().Press("Insert");
     }
     v.S().Press("F5");
-    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    ASSERT_TRUE(v.S().WaitForText(" to:"));
     v.S().Press("Enter");
     ASSERT_TRUE(Archives::WaitForNames(v, { "/..", "/d", "/newdir", "new.txt" }));
     v.S().Press("Tab");
@@ -270,7 +270,7 @@ void MoveBothWays(const Format& format)
     ASSERT_TRUE(Archives::Enter(v, "/..", { "/..", "/d", kAwkward }));
     ASSERT_TRUE(Archives::Seek(v, kAwkward));
     v.S().Press("F6");
-    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    ASSERT_TRUE(v.S().WaitForText(" to:"));
     v.S().Press("Enter");
     ASSERT_TRUE(v.S().WaitForText("Replace it?", Millis(20000)));
     v.S().Type("n");
@@ -283,7 +283,7 @@ void MoveBothWays(const Format& format)
     v.S().Press("Tab");
     ASSERT_TRUE(Archives::Seek(v, "in.txt", kLeftPanel));
     v.S().Press("F6");
-    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    ASSERT_TRUE(v.S().WaitForText(" to:"));
     v.S().Press("Enter");
     ASSERT_TRUE(Archives::WaitForNames(v, { "/..", "/d", kAwkward, "in.txt" }));
     EXPECT_FALSE(fs::exists(v.Path("dst/in.txt")));
@@ -331,7 +331,7 @@ TEST_F(Archives, AddingBelowTheRootIsRefusedWhereTheFormatCannot)
         for (const char* key : { "F5", "F6" }) {
             ASSERT_TRUE(Seek(v, "new.txt", kLeftPanel)) << format.program;
             v.S().Press(key);
-            ASSERT_TRUE(v.S().WaitForText("item(s) to:")) << format.program << " " << key;
+            ASSERT_TRUE(v.S().WaitForText(" to:")) << format.program << " " << key;
             v.S().Press("Enter");
             EXPECT_TRUE(Message(v, "Files can be added only")) << format.program << " " << key;
             EXPECT_EQ(Contents(v.Path("dst/new.txt")), "stays") << format.program << " " << key;
@@ -483,7 +483,7 @@ TEST_F(Archives, CompressedFilesHoldOneFile)
         ASSERT_TRUE(WaitForNames(v, { "/..", "n.txt", "other.txt" }, kLeftPanel));
         ASSERT_TRUE(Seek(v, "other.txt", kLeftPanel));
         v.S().Press("F5");
-        ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+        ASSERT_TRUE(v.S().WaitForText(" to:"));
         v.S().Press("Enter");
         std::string unpacked = v.Path("unpacked.txt");
         EXPECT_TRUE(v.S().WaitUntil(
@@ -553,12 +553,12 @@ TEST_F(Archives, NamesThatLeadOutOfTheDestinationAreRefused)
         v.S().WaitUntil([&] { return Names(v).size() == 5; }, "five rows\n" + v.S().Describe()));
     ASSERT_TRUE(Seek(v, "../escaped.t"));
     v.S().Press("F5");
-    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    ASSERT_TRUE(v.S().WaitForText(" to:"));
     v.S().Press("Enter");
     EXPECT_TRUE(Message(v, "These members were not extracted"));
     ASSERT_TRUE(Seek(v, "lnk"));
     v.S().Press("F5");
-    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    ASSERT_TRUE(v.S().WaitForText(" to:"));
     v.S().Press("Enter");
     EXPECT_TRUE(Message(v, "These links were not extracted"));
     ASSERT_TRUE(Seek(v, "ok.txt"));
@@ -585,7 +585,7 @@ TEST_F(Archives, AMissingArchiverIsNamed)
     ASSERT_TRUE(Enter(v, "p.zip", { "/..", "a.txt" }));
     ASSERT_TRUE(Seek(v, "a.txt"));
     v.S().Press("F5");
-    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    ASSERT_TRUE(v.S().WaitForText(" to:"));
     v.S().Press("Enter");
     ASSERT_TRUE(v.S().WaitForText("The program \"unzip\" is needed"));
     EXPECT_TRUE(Message(v, "Debian package \"unzip\""));

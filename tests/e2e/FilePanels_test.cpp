@@ -225,7 +225,7 @@ TEST_F(FilePanels, SelectionShowsInItsColoursAndTheInformationLine)
     EXPECT_NE(v.Attr(kFirstRow + 1, kLeftEdge), kSelectedColour);
     // The bottom line counts the folders and files.
     EXPECT_NE(
-        v.Text(kBottomRow, kLeftEdge, kRightEdge).find("in 1 folders, 3 files"), std::string::npos)
+        v.Text(kBottomRow, kLeftEdge, kRightEdge).find("in 1 folder, 3 files"), std::string::npos)
         << v.Text(kBottomRow, kLeftEdge, kRightEdge);
     EXPECT_TRUE(v.Quit());
 }

@@ -120,7 +120,7 @@ protected:
     {
         return v.S().WaitUntil(
             [&] {
-                for (const char* text : { "item(s) to:", "Copying", "Moving", "Replace it?",
+                for (const char* text : { " to:", "Copying", "Moving", "Replace it?",
                          "Do you want to delete", "Deleting" }) {
                     if (Shows(v, text))
                         return false;
@@ -174,7 +174,7 @@ TEST_F(Operations, F8DeletesOneEntryAndASelectionAfterAsking)
     // A selection: the count, then the warning that it is for good.
     ASSERT_TRUE(Select(v, { "three.txt", "two.txt" }));
     v.S().Press("F8");
-    ASSERT_TRUE(v.S().WaitForText("selected files and folders?"));
+    ASSERT_TRUE(v.S().WaitForText("selected entries?"));
     EXPECT_TRUE(Shows(v, "2"));
     v.S().Press("Enter");
     ASSERT_TRUE(v.S().WaitForText("deleted for good"));
@@ -357,7 +357,7 @@ TEST_F(Operations, GrayKeysSelectByMaskAndInvert)
         ASSERT_TRUE(WaitForSelected(v, 2));
         // a.txt and d.log are the two now: deleting them shows which.
         v.S().Press("F8");
-        ASSERT_TRUE(Confirm(v, "selected files and folders?"));
+        ASSERT_TRUE(Confirm(v, "selected entries?"));
         ASSERT_TRUE(Confirm(v, "deleted for good"));
         ASSERT_TRUE(WaitForNames(v, { "/..", "b.txt", "c.log" }));
         EXPECT_TRUE(v.Quit());
@@ -473,7 +473,7 @@ TEST_F(Operations, TheFilesMenuMakesCopiesAndDeletes)
     ASSERT_TRUE(WaitForCursor(v, "/made"));
     ASSERT_TRUE(Seek(v, "file.txt"));
     ASSERT_TRUE(choose("c"));
-    ASSERT_TRUE(Confirm(v, "item(s) to:"));
+    ASSERT_TRUE(Confirm(v, " to:"));
     ASSERT_TRUE(WaitForNames(v, { "/..", "file.txt" }, kLeftPanel));
     EXPECT_EQ(Contents(v.Path("dst/file.txt")), "text");
     ASSERT_TRUE(choose("d"));

@@ -83,7 +83,7 @@ TEST_P(SignalMidCopy, CancelsTheJobAndStoresTheSettings)
         [&] { return RightPanelTop(v, 4) == "/..\n/tree\nb.a\na.b\n"; }, "sorted by extension"));
     v.S().Press("Down");
     v.S().Press("F5");
-    ASSERT_TRUE(v.S().WaitForText("item(s) to:"));
+    ASSERT_TRUE(v.S().WaitForText(" to:"));
     v.S().Type(v.Path("dst"));
     v.S().Press("Enter");
     ASSERT_TRUE(v.S().WaitForText("no space left"));

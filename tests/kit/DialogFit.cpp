@@ -20,6 +20,34 @@ int CaptionWidth(std::string_view text)
     return DisplayWidth(text) - (tilde != std::string_view::npos ? 1 : 0);
 }
 
+// A label that counts something ("%d {item|items}") at its widest: a
+// number of ten digits and the longest word of each choice.
+std::string Widest(std::string_view text)
+{
+    std::string out;
+    for (size_t at = 0; at < text.size(); ++at) {
+        size_t close = text.find('}', at);
+        if (text.substr(at, 2) == "%d") {
+            out += "4294967295";
+            ++at;
+        } else if (text[at] == '{' && close != std::string_view::npos) {
+            std::string_view longest;
+            for (size_t start = at + 1; start <= close;) {
+                size_t bar = std::min(text.find('|', start), close);
+                std::string_view form = text.substr(start, bar - start);
+                if (DisplayWidth(form) > DisplayWidth(longest))
+                    longest = form;
+                start = bar + 1;
+            }
+            out += longest;
+            at = close;
+        } else {
+            out += text[at];
+        }
+    }
+    return out;
+}
+
 // The rows a label needs when its words are wrapped into `width` columns;
 // "\n" starts a new row, a word longer than a row is cut.
 int WrappedRows(std::string_view text, int width)
@@ -68,7 +96,7 @@ std::string TextProblem(const ResDlgItem& item)
         return "does not fit between the brackets";
     if ((Is(item, "Checkbox") || Is(item, "3state")) && kCheckCaption + CaptionWidth(text) > item.w)
         return "does not fit beside the mark";
-    if (Is(item, "Static") && WrappedRows(text, item.w) > item.h)
+    if (Is(item, "Static") && WrappedRows(Widest(text), item.w) > item.h)
         return "does not fit the label";
     return {};
 }
