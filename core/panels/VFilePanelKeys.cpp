@@ -140,7 +140,9 @@ int VFilePanel::OnFunctionKey(int number, uint32_t mods)
             = { kCmdViewByName, kCmdEditByName, kCmdCopyInPlace, kCmdMoveInPlace };
         return OnCommand(kShifted[number - 3]);
     }
-    if (mods != 0)
+    // F3 to F7 act with any other modifier too, so that one held by habit
+    // (or added by the terminal) does not swallow the key; F8 only alone.
+    if (mods != 0 && (number < 3 || number > 7))
         return 1;
     switch (number) {
     case 3:
@@ -191,10 +193,10 @@ int VFilePanel::OnEnter(bool reallyEnter, uint32_t mods)
 {
     if (reallyEnter && !CommandLineEmpty())
         return 1;
-    // Shift and Ctrl variants that reach here do nothing; Alt+Enter is
-    // left to the controller.
-    if (mods != 0)
-        return (mods & (kShift | kCtrl)) != 0 ? 0 : 1;
+    // Shift and Ctrl variants that reach here do nothing; with any other
+    // modifier Enter is Enter.
+    if ((mods & (kShift | kCtrl)) != 0)
+        return 0;
     FileEntry* entry = CursorEntry();
     if (entry == nullptr)
         return 1;
