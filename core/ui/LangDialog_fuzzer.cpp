@@ -5,9 +5,9 @@
 // Seeds: the language files of the tree (core/ui/testdata/corpus).
 #include "res/ResRegistry.h"
 #include "ui/UiTestKit.h"
-#include "ui/VDesktop.h"
-#include "ui/VDlg.h"
 #include "vantor/Res.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VDlg.h"
 
 #include <cstdint>
 #include <string_view>
