@@ -3,6 +3,7 @@
 // and taken down again. Sizes, positions and texts are the file's.
 //
 // Seeds: the language files of the tree (core/ui/testdata/corpus).
+#include "res/ResCore.h"
 #include "res/ResRegistry.h"
 #include "ui/UiTestKit.h"
 #include "vantor/Res.h"
