@@ -3,6 +3,7 @@
 // cannot happen must leave the file exactly as it was.
 //
 // The first byte chooses the directory; the rest is the file.
+#include "config/CfgCore.h"
 #include "kit/Files.h"
 #include "kit/TempDir.h"
 #include "vantor/Cfg.h"

@@ -134,6 +134,10 @@ private:
     // Levels (VFilePanelLevels.cpp).
     int OfferToModules(const std::string& path, std::string temporaryCopy);
     void LeaveTemporaryCopy(const std::string& path);
+    // Moves a changed temporary copy back into the module it came from;
+    // one the module did not take stays where it is, the user is told
+    // where, and false.
+    bool PutBackCopy(const std::string& path);
 
     // The four operations through the module, or through a private
     // instance of module 0 for a local directory whose module lacks one

@@ -6,8 +6,8 @@
 #include "panels/PanelHost.h"
 #include "panels/TemporaryDirectory.h"
 #include "panels/VFilePanel.h"
-#include "platform/KeError.h"
 #include "res/Commands.h"
+#include "res/ResText.h"
 #include "vantor/Fs.h"
 #include "vantor/VMsgBox.h"
 
@@ -146,21 +146,26 @@ int VFilePanel::ClosePlugin(int)
 // not be written back stays where it is, and the user is told where.
 void VFilePanel::LeaveTemporaryCopy(const std::string& path)
 {
-    if (m_modified) {
-        FileEntry entry {};
-        entry.size = sizeof(FileEntry);
-        std::string name = path;
-        entry.name = name.data();
-        // The re-read after the put must not use up the name the cursor is
-        // to land on once the level has been left.
-        std::optional<std::string> cursorName = m_cursorName;
-        PutFiles(&entry, 1, kOpMove | kOpQuiet, 0);
-        m_cursorName = cursorName;
-        int error = KeGetError() != 0 ? KeGetError() : KeErr::NoInfo;
-        if (FileExists(path)) {
-            FsShowBox(FsErrorBox(path, error, VMsgBox::kOk, VMsgBox::kOk));
-            return;
-        }
-    }
+    if (m_modified && !PutBackCopy(path))
+        return;
     TemporaryDirectory::Remove(ParentOf(path));
+}
+
+bool VFilePanel::PutBackCopy(const std::string& path)
+{
+    FileEntry entry {};
+    entry.size = sizeof(FileEntry);
+    std::string name = path;
+    entry.name = name.data();
+    // The re-read after the put must not use up the name the cursor is to
+    // land on (once a level has been left).
+    std::optional<std::string> cursorName = m_cursorName;
+    PutFiles(&entry, 1, kOpMove | kOpQuiet, 0);
+    m_cursorName = cursorName;
+    if (!FileExists(path))
+        return true;
+    // The module has said why; the user still needs to know where the
+    // changes are.
+    FsShowBox(FsNoticeBox(path, ResText(kStrChangedCopyKept), VMsgBox::kOk, VMsgBox::kOk));
+    return false;
 }

@@ -63,6 +63,8 @@ public:
     }
     // Empty when the copy could not be made.
     const std::string& Path() const { return m_path; }
+    // Leaves the copy on disk.
+    void Keep() { m_directory.Release(); }
 
 private:
     TemporaryDirectory m_directory;
@@ -197,13 +199,10 @@ void VFilePanel::ViewOrEditFromModule(const FileEntry& entry, bool edit)
     else
         result = edit ? PanelHost::Edit(copy.Path().c_str()) : PanelHost::View(copy.Path().c_str());
     FocusActivePanel();
-    if (edit && (association != nullptr || result == kSaved) && m_instance == instance) {
-        FileEntry back {};
-        back.size = sizeof(FileEntry);
-        std::string path = copy.Path();
-        back.name = path.data();
-        PutFiles(&back, 1, kOpQuiet, 0);
-    }
+    // Removing a copy that did not go back would lose the edit.
+    if (edit && (association != nullptr || result == kSaved) && m_instance == instance
+        && !PutBackCopy(copy.Path()))
+        copy.Keep();
 }
 
 // Shift+F3 and Shift+F4: a file named in a dialog, the cursor's name

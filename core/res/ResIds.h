@@ -69,6 +69,7 @@
     X(kStrCopyBitsNotSet,            1203,     1)                               \
     X(kStrChangedWhileCopied,        1204,     1)                               \
     X(kStrChangedWhileMoved,         1205,     1)                               \
+    X(kStrChangedCopyKept,           1210,     1)                               \
     /* Controller. */                                                           \
     X(kStrDiskMenuTitle,             1011,     1)                               \
     X(kStrHistoryTitle,              1042,     1)                               \

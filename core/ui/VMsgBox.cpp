@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -21,6 +22,9 @@ constexpr uint32_t kVisibleFlag = 0x01;
 constexpr uint32_t kFirstButtonFlags = 0x83;
 constexpr uint32_t kButtonFlags = 0x03;
 constexpr int kMinButtonWidth = 8;
+// A fitted box is never narrower: a short text still gets room for its
+// buttons and does not look lost.
+constexpr int kMinFitWidth = 40;
 
 // The buttons in their order on the screen, with their caption strings.
 struct ButtonKind {
@@ -55,6 +59,18 @@ int ConfirmExit()
     std::string text = ResText(kStrExitQuestion);
     return VMessageBox(nullptr, kExitBoxRect, title.c_str(), text.c_str(),
         VMsgBox::kYes | VMsgBox::kNo, VMsgBox::kYes, kExitBoxFlags);
+}
+
+// The columns each line of `text` takes.
+std::vector<int> LineWidths(std::string_view text)
+{
+    std::vector<int> widths;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        widths.push_back(Text::Width(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return widths;
 }
 
 } // namespace
@@ -130,6 +146,23 @@ VWnd* VMsgBox::InitialFocus(uint32_t defaultButton)
             return Child(i);
     }
     return nullptr;
+}
+
+// The text sits two columns inside the frame on either side and from the
+// first row; a blank row and the buttons' row come under it.
+VRec VMsgBox::Fit(const char* text)
+{
+    std::vector<int> lines = LineWidths(text != nullptr ? text : "");
+    int widest = *std::max_element(lines.begin(), lines.end());
+    VRec screen;
+    VDesktop::GetPos(&screen);
+    int width = std::clamp(widest + 6, kMinFitWidth, std::max(screen.w - 4, kMinFitWidth));
+    int area = width - 4;
+    int rows = 0;
+    for (int columns : lines)
+        rows += std::max(1, (columns + area - 1) / area);
+    int height = std::min(rows + 4, std::max(screen.h - 2, 5));
+    return VRec(-1, -1, width, height);
 }
 
 int VMessageBox(VWnd* parent, VRec rect, const char* title, const char* text, uint32_t buttons,

@@ -99,6 +99,54 @@ TEST_F(MessageBoxTest, TheRowIsCentredAndShortCaptionsGetEightColumns)
     });
 }
 
+// A fitted box is as wide as its longest line needs within the screen and
+// as high as its lines need once wrapped: every word shows.
+TEST_F(MessageBoxTest, AFittedBoxShowsItsWholeText)
+{
+    std::string sentence;
+    for (int i = 0; i < 10; ++i)
+        sentence += "word" + std::to_string(i) + "xxxx ";
+    sentence += "theend";
+    std::string wide;
+    for (int i = 0; i < 10; ++i)
+        wide += "\u65E5\u672C\u8A9E";
+    std::string many;
+    for (int i = 0; i < 20; ++i)
+        many += "line\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int width;
+        int height;
+        const char* lastWord; // "" when the text cannot fit the screen
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "short",                 "Short.",                   40, 5,  "Short." },
+        { "two lines",             "First line\nSecond line",  40, 6,  "Second line" },
+        { "a line of 50 columns",  std::string(50, 'x'),       56, 5,  "xxxxxxxxxx" },
+        { "a long line wraps",     sentence,                   56, 7,  "theend" },
+        { "wide characters",       wide,                       56, 6,  "" },
+        { "more lines than rows",  many,                       40, 10, "" },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        VRec fitted;
+        std::string picture;
+        RunDesktop([&] {
+            fitted = VMsgBox::Fit(c.text.c_str());
+            VMsgBox box;
+            box.CreateBox(nullptr, fitted, "", c.text.c_str(), VMsgBox::kOk, VMsgBox::kOk, 0);
+            box.Show(1);
+            picture = screen.Text();
+        });
+        EXPECT_EQ(fitted.w, c.width) << c.what;
+        EXPECT_EQ(fitted.h, c.height) << c.what;
+        EXPECT_NE(picture.find(c.lastWord), std::string::npos) << c.what << "\n" << picture;
+        EXPECT_NE(picture.find("OK"), std::string::npos) << c.what;
+    }
+}
+
 TEST_F(MessageBoxTest, YesNoBoxAnswers)
 {
     EXPECT_EQ(Answer({ Press(Key::Enter) }, 0xC0, 0x40), 0x40) << "Yes has the focus";

@@ -29,6 +29,12 @@ public:
     static constexpr uint32_t kBeep = 0x10; // a beep when the box is built
     static constexpr uint32_t kCentred = 0x40; // the text is centred
 
+    // A centred rectangle for a box showing `text` above one row of
+    // buttons: as wide as its longest line needs (at least 40 columns, at
+    // most the screen's width less 4), as high as its lines need once
+    // wrapped (at most the screen's height less 2).
+    static VRec Fit(const char* text);
+
     int Paint() override;
     // Any code ends the box with itself.
     int OnCommand(int code) override;

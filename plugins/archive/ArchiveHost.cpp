@@ -6,7 +6,6 @@
 #include "vantor/VDesktop.h"
 #include "vantor/VMsgBox.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -72,19 +71,7 @@ bool ProgramExists(const std::string& program)
 
 void ShowMessage(const std::string& text)
 {
-    int lines = 1;
-    size_t widest = 0;
-    size_t lineStart = 0;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == '\n') {
-            widest = std::max(widest, i - lineStart);
-            lineStart = i + 1;
-            lines += i < text.size();
-        }
-    }
-    int width = static_cast<int>(std::min<size_t>(std::max<size_t>(widest + 6, 40), 76));
-    int height = std::min(lines + 4 + static_cast<int>(widest / 70), 20);
-    VMessageBox(nullptr, VRec(-1, -1, width, height), "", text.c_str(), VMsgBox::kOk, VMsgBox::kOk,
+    VMessageBox(nullptr, VMsgBox::Fit(text.c_str()), "", text.c_str(), VMsgBox::kOk, VMsgBox::kOk,
         VMsgBox::kAlert);
 }
 

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -328,7 +331,12 @@ int ArchiveInstance::PutFiles(FileEntry* entries, int count, uint32_t flags)
 {
     if (count <= 0)
         return 0;
-    if (!m_current.empty() && !m_kind.addsBelowRoot) {
+    // A copy going back where it came from (a member edited through a
+    // copy) must reach its own directory, or the edit would be lost: it is
+    // staged under that path and added from there. Only the user's own
+    // additions are refused below the root.
+    bool staged = !m_current.empty() && !m_kind.addsBelowRoot;
+    if (staged && !(flags & kOpQuiet)) {
         char* text = ResLoadString(ResGetLanguage(), kAddOnlyAtRootText);
         ShowMessage(text != nullptr ? text : "");
         ResFreeString(text);
@@ -338,17 +346,53 @@ int ArchiveInstance::PutFiles(FileEntry* entries, int count, uint32_t flags)
     if (!ChooseProgram(ArchiverJob::kAdd, program))
         return -1;
     std::string source = ParentOf(entries[0].name);
+    ExtractedTree stage;
+    if (staged && !Stage(entries, count, stage))
+        return -1;
     std::vector<ArchiveItem> names;
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
-        names.push_back(
-            { LastPart(entries[i].name), (entries[i].attributes & kFileDirectory) != 0 });
+        std::string name = LastPart(entries[i].name);
+        names.push_back({ staged ? Join(m_current, name) : name,
+            (entries[i].attributes & kFileDirectory) != 0 });
         lines.push_back(names.back().path);
     }
     ListFile list;
     if (AddsFromListFile(program) && !list.Write(lines))
         return -1;
-    ArchiverCommand command = AddCommand(
-        program, m_path, names, list.Path(), source, m_current, (flags & kOpMove) != 0);
-    return Run(command) ? 0 : -1;
+    bool move = (flags & kOpMove) != 0;
+    ArchiverCommand command = AddCommand(program, m_path, names, list.Path(),
+        staged ? stage.Path() : source, staged ? "" : m_current, move && !staged);
+    if (!Run(command))
+        return -1;
+    for (int i = 0; staged && move && i < count; ++i) {
+        std::error_code error;
+        fs::remove_all(entries[i].name, error);
+    }
+    return 0;
+}
+
+// The entries, linked (or copied, across file systems) under the current
+// directory's path in a new hidden directory beside them.
+bool ArchiveInstance::Stage(FileEntry* entries, int count, ExtractedTree& stage) const
+{
+    std::string source = ParentOf(entries[0].name);
+    std::error_code error;
+    std::string inside = stage.Create(source) ? Join(stage.Path(), m_current) : "";
+    if (inside.empty() || !fs::create_directories(inside, error)) {
+        ShowMessage(PluginText(kTextNoTemporary, { source }));
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        std::string to = inside + "/" + LastPart(entries[i].name);
+        fs::copy(entries[i].name, to,
+            fs::copy_options::recursive | fs::copy_options::create_hard_links, error);
+        if (error) {
+            fs::remove_all(to, error);
+            fs::copy(entries[i].name, to, fs::copy_options::recursive, error);
+        }
+        if (error)
+            return false;
+    }
+    return true;
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 // What makes one archive plug-in differ from the others.
+class ExtractedTree;
+
 struct ArchivePluginKind {
     ArchiveKind kind;
     const char* titlePrefix; // "ZIP:"
@@ -44,6 +46,7 @@ private:
     // missing one, and false, when none is.
     bool ChooseProgram(ArchiverJob job, ArchiverProgram& chosen) const;
     bool Run(const ArchiverCommand& command) const;
+    bool Stage(FileEntry* entries, int count, ExtractedTree& stage) const;
     // After a move out: deletes the items whose names (in `inside`, the
     // extracted copy of the current directory) were moved away.
     void DeleteMovedOut(const std::string& inside, const std::vector<std::string>& names,

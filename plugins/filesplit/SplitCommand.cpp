@@ -6,11 +6,9 @@
 #include "SplitTexts.h"
 #include "vantor/FsJob.h"
 #include "vantor/Plugin.h"
-#include "vantor/VDesktop.h"
 #include "vantor/VDlg.h"
 #include "vantor/VMsgBox.h"
 
-#include <algorithm>
 #include <functional>
 
 namespace filesplit {
@@ -64,36 +62,9 @@ Outcome WithProgress(const std::string& title, uint64_t total, Work work)
     return context.outcome;
 }
 
-// The display columns of the widest line, taking a character as one column.
-int WidestLine(const std::string& text)
-{
-    int widest = 0;
-    int columns = 0;
-    for (unsigned char c : text) {
-        if (c == '\n')
-            columns = 0;
-        else if ((c & 0xC0) != 0x80)
-            widest = std::max(widest, ++columns);
-    }
-    return widest;
-}
-
-// A message box wide enough for the longest line where the screen allows,
-// high enough for every line as it wraps.
 void ShowMessage(const std::string& title, const std::string& text)
 {
-    VRec screen;
-    VDesktop::GetPos(&screen);
-    int width = std::clamp(WidestLine(text) + 6, 40, std::max(screen.w - 4, 40));
-    int area = width - 4; // the text's columns inside the box
-    int rows = 0;
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = std::min(text.find('\n', start), text.size());
-        rows += std::max(1, (WidestLine(text.substr(start, end - start)) + area - 1) / area);
-        start = end + 1;
-    }
-    int height = std::min(rows + 3, std::max(screen.h - 2, 5));
-    VMessageBox(nullptr, VRec(-1, -1, width, height), title.c_str(), text.c_str(), VMsgBox::kOk,
+    VMessageBox(nullptr, VMsgBox::Fit(text.c_str()), title.c_str(), text.c_str(), VMsgBox::kOk,
         VMsgBox::kOk, VMsgBox::kAlert);
 }
 

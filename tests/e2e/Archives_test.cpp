@@ -343,59 +343,121 @@ TEST_F(Archives, AddingBelowTheRootIsRefusedWhereTheFormatCannot)
 }
 
 // F3 shows a member, F4 edits it and the saved text goes back into the
-// archive.
+// archive, into the member's own directory even where the user could not
+// add files there.
 TEST_F(Archives, MembersAreViewedAndEditedThroughACopy)
 {
     struct Case {
         const char* program;
         const char* archive;
-        std::vector<std::string> make; // run in pack, which holds notes.txt
-        std::vector<std::string> print; // what the archive now holds
+        std::string member; // its path in pack and in the archive
+        std::vector<std::string> make; // run in pack
+        std::vector<std::string> print; // what the archive now holds, run in src
     };
     const Case cases[] = {
-        { "zip", "notes.zip", { "zip", "-q", "../src/notes.zip", "notes.txt" },
+        { "zip", "notes.zip", "notes.txt", { "zip", "-q", "../src/notes.zip", "notes.txt" },
             { "unzip", "-p", "notes.zip", "notes.txt" } },
-        { "gzip", "notes.txt.gz", { "sh", "-c", "gzip -c notes.txt > ../src/notes.txt.gz" },
-            { "gzip", "-dc", "notes.txt.gz" } },
-        { "arj", "notes.arj", { "arj", "a", "-y", "../src/notes.arj", "notes.txt" },
+        { "zip", "notes.zip", "d/notes.txt", { "zip", "-q", "../src/notes.zip", "d/notes.txt" },
+            { "unzip", "-p", "notes.zip", "d/notes.txt" } },
+        { "arj", "notes.arj", "notes.txt", { "arj", "a", "-y", "../src/notes.arj", "notes.txt" },
             { "arj", "p", "notes.arj", "notes.txt" } },
+        { "arj", "notes.arj", "d/notes.txt",
+            { "arj", "a", "-y", "../src/notes.arj", "d/notes.txt" },
+            { "arj", "p", "notes.arj", "d/notes.txt" } },
+        { "gzip", "notes.txt.gz", "notes.txt",
+            { "sh", "-c", "gzip -c notes.txt > ../src/notes.txt.gz" },
+            { "gzip", "-dc", "notes.txt.gz" } },
     };
     for (const Case& c : cases) {
+        std::string what = std::string(c.archive) + " " + c.member;
         if (!Installed(c.program) || (c.program == std::string("zip") && !Installed("unzip"))) {
-            std::cout << c.program << " is not installed: not tried\n";
+            std::cout << c.program << " is not installed: " << what << " not tried\n";
             continue;
         }
         VantorSession v;
-        Write(v.Path("pack/notes.txt"), "first line\n");
+        Write(v.Path("pack/" + c.member), "first line\n");
         fs::create_directories(v.Path("src"));
-        ASSERT_TRUE(RunIn(v.Path("pack"), c.make)) << c.program;
+        ASSERT_TRUE(RunIn(v.Path("pack"), c.make)) << what;
         ASSERT_TRUE(Open(v));
-        ASSERT_TRUE(Enter(v, c.archive, { "/..", "notes.txt" }));
+        bool inDirectory = c.member.find('/') != std::string::npos;
+        if (inDirectory) {
+            ASSERT_TRUE(Enter(v, c.archive, { "/..", "/d" }));
+            ASSERT_TRUE(Enter(v, "/d", { "/..", "notes.txt" }));
+        } else {
+            ASSERT_TRUE(Enter(v, c.archive, { "/..", "notes.txt" }));
+        }
         ASSERT_TRUE(Seek(v, "notes.txt"));
         v.S().Press("F3");
         ASSERT_TRUE(v.S().WaitUntil(
             [&] { return v.S().Row(0).starts_with("View: ") && v.S().Row(1) == "first line"; },
-            std::string("the viewer on the member of ") + c.archive));
+            "the viewer on " + what));
         v.S().Press("Esc");
-        ASSERT_TRUE(PanelsBack(v)) << c.program;
+        ASSERT_TRUE(PanelsBack(v)) << what;
 
         v.S().Press("F4");
-        ASSERT_TRUE(v.S().WaitUntil([&] { return v.S().Row(0).starts_with("Edit: "); },
-            std::string("the editor on the member of ") + c.archive));
+        ASSERT_TRUE(v.S().WaitUntil(
+            [&] { return v.S().Row(0).starts_with("Edit: "); }, "the editor on " + what));
         v.S().Type("new ");
-        ASSERT_TRUE(v.S().WaitForRow(1, "new first line")) << c.program;
+        ASSERT_TRUE(v.S().WaitForRow(1, "new first line")) << what;
         v.S().Press("F2");
         v.S().Press("F10");
-        ASSERT_TRUE(PanelsBack(v)) << c.program;
+        ASSERT_TRUE(PanelsBack(v)) << what;
         std::vector<std::string> print = c.print;
         EXPECT_TRUE(v.S().WaitUntil(
             [&] {
                 return Output(print, v.Path("src")).find("new first line") != std::string::npos;
             },
-            std::string("the edited text in ") + c.archive));
-        EXPECT_TRUE(WaitForNames(v, { "/..", "notes.txt" }));
+            "the edited text in " + what));
+        EXPECT_TRUE(WaitForNames(v, { "/..", "notes.txt" })) << what;
+        if (inDirectory) {
+            EXPECT_TRUE(Enter(v, "/..", { "/..", "/d" })) << "nothing added at the root";
+        }
         EXPECT_TRUE(v.Quit());
     }
+}
+
+// An edited member that cannot go back (here: no program changes RAR
+// archives) is kept, and the user is told where.
+TEST_F(Archives, AnEditThatCannotGoBackIsKept)
+{
+    if (Installed("rar"))
+        GTEST_SKIP() << "rar is installed: the edit would go back";
+    if (!Installed("unrar-free") && !Installed("unrar") && !Installed("7z"))
+        GTEST_SKIP() << "no RAR extractor (unrar-free, unrar, 7z) is installed";
+    VantorSession v;
+    fs::create_directories(v.Path("src"));
+    fs::copy_file(testkit::SourcePath("plugins/archive/testdata/corpus/rar5-subdirs.rar"),
+        v.Path("src/r5.rar"));
+    std::string before = Contents(v.Path("src/r5.rar"));
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Enter(v, "r5.rar", { "/..", "/sub" }));
+    v.Run("cd /sub/dir1");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "file1.txt" }));
+    ASSERT_TRUE(Seek(v, "file1.txt"));
+    v.S().Press("F4");
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] { return v.S().Row(0).starts_with("Edit: "); }, "the editor on file1.txt"));
+    v.S().Type("kept ");
+    ASSERT_TRUE(v.S().WaitForRow(1, "kept file1"));
+    v.S().Press("F2");
+    v.S().Press("F10");
+    EXPECT_TRUE(Message(v, "The program \"rar\" is needed"));
+    ASSERT_TRUE(v.S().WaitForText("could not be put back"));
+    std::string kept;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(v.S().RuntimeDir(), error)) {
+        if (entry.path().filename() == "file1.txt")
+            kept = entry.path().string();
+    }
+    EXPECT_EQ(Contents(kept), "kept file1\n") << "the edited copy at " << kept;
+    EXPECT_NE(v.S().ScreenText().find(fs::path(kept).parent_path().filename().string()),
+        std::string::npos)
+        << "the box names where the copy is\n"
+        << v.S().Describe();
+    v.S().Press("Enter");
+    EXPECT_TRUE(PanelsBack(v));
+    EXPECT_EQ(Contents(v.Path("src/r5.rar")), before);
+    EXPECT_TRUE(v.Quit());
 }
 
 // A compressed file lists its one file; F5 unpacks it, a file put into the
