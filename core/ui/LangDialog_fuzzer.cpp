@@ -3,11 +3,12 @@
 // and taken down again. Sizes, positions and texts are the file's.
 //
 // Seeds: the language files of the tree (core/ui/testdata/corpus).
+#include "res/ResCore.h"
 #include "res/ResRegistry.h"
 #include "ui/UiTestKit.h"
-#include "ui/VDesktop.h"
-#include "ui/VDlg.h"
 #include "vantor/Res.h"
+#include "vantor/VDesktop.h"
+#include "vantor/VDlg.h"
 
 #include <cstdint>
 #include <string_view>
