@@ -132,6 +132,20 @@ struct Format {
     std::vector<std::string> make; // arguments after the program, archive first
 };
 
+// The tree of MakeTree packed whole ("" stands for the archive's path).
+const Format kZip = { "zip", "unzip", "pack.zip", { "", "-q", "-r", "--", "d", kAwkward } };
+const Format kArj = { "arj", "arj", "pack.arj", { "a", "-r", "-y", "", "--", "d/*", kAwkward } };
+
+// The first program the format needs that is not installed, else "".
+std::string Missing(const Format& format)
+{
+    for (const char* program : { format.program, format.unpacker }) {
+        if (!Installed(program))
+            return program;
+    }
+    return "";
+}
+
 // Runs `argv` in `directory` and gives what it printed, "" when it failed.
 std::string Output(std::vector<std::string> argv, const std::string& directory = ".")
 {
@@ -233,19 +247,21 @@ void RoundTrip(const Format& format)
     EXPECT_TRUE(v.Quit());
 }
 
-TEST_F(Archives, ZipRoundTrip)
-{
-    if (!Installed("zip") || !Installed("unzip"))
-        GTEST_SKIP() << "zip or unzip is not installed";
-    RoundTrip({ "zip", "unzip", "pack.zip", { "", "-q", "-r", "--", "d", kAwkward } });
-}
+// The formats whose archivers can change archives here, each test run
+// once per format.
+class ArchiveFormats : public Archives, public ::testing::WithParamInterface<Format> {
+protected:
+    void SetUp() override
+    {
+        if (std::string missing = Missing(GetParam()); !missing.empty())
+            GTEST_SKIP() << missing << " is not installed";
+    }
+};
 
-TEST_F(Archives, ArjRoundTrip)
-{
-    if (!Installed("arj"))
-        GTEST_SKIP() << "arj is not installed";
-    RoundTrip({ "arj", "arj", "pack.arj", { "a", "-r", "-y", "", "--", "d/*", kAwkward } });
-}
+INSTANTIATE_TEST_SUITE_P(, ArchiveFormats, ::testing::Values(kZip, kArj),
+    [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.program); });
+
+TEST_P(ArchiveFormats, RoundTrip) { RoundTrip(GetParam()); }
 
 // F6 out of the archive and into it: what was moved out is whole in the
 // destination and gone from the archive, a member the user keeps (the
@@ -292,31 +308,15 @@ void MoveBothWays(const Format& format)
     EXPECT_TRUE(v.Quit());
 }
 
-TEST_F(Archives, ZipMovesBothWays)
-{
-    if (!Installed("zip") || !Installed("unzip"))
-        GTEST_SKIP() << "zip or unzip is not installed";
-    MoveBothWays({ "zip", "unzip", "pack.zip", { "", "-q", "-r", "--", "d", kAwkward } });
-}
-
-TEST_F(Archives, ArjMovesBothWays)
-{
-    if (!Installed("arj"))
-        GTEST_SKIP() << "arj is not installed";
-    MoveBothWays({ "arj", "arj", "pack.arj", { "a", "-r", "-y", "", "--", "d/*", kAwkward } });
-}
+TEST_P(ArchiveFormats, MovesBothWays) { MoveBothWays(GetParam()); }
 
 // Below the root of a ZIP or ARJ archive nothing can be added: F5 and F6
 // say so, and the archive and the file stay as they were.
 TEST_F(Archives, AddingBelowTheRootIsRefusedWhereTheFormatCannot)
 {
-    const Format formats[] = {
-        { "zip", "unzip", "pack.zip", { "", "-q", "-r", "--", "d", kAwkward } },
-        { "arj", "arj", "pack.arj", { "a", "-r", "-y", "", "--", "d/*", kAwkward } },
-    };
-    for (const Format& format : formats) {
-        if (!Installed(format.program) || !Installed(format.unpacker)) {
-            std::cout << format.program << " is not installed: not tried\n";
+    for (const Format& format : { kZip, kArj }) {
+        if (std::string missing = Missing(format); !missing.empty()) {
+            std::cout << missing << " is not installed: " << format.file << " not tried\n";
             continue;
         }
         VantorSession v;
