@@ -376,6 +376,9 @@ int ArchiveInstance::PutFiles(FileEntry* entries, int count, uint32_t flags)
 // directory's path in a new hidden directory beside them.
 bool ArchiveInstance::Stage(FileEntry* entries, int count, ExtractedTree& stage) const
 {
+    // A directory whose name would lead out of the stage gets nothing.
+    if (!IsSafeMemberPath(m_current))
+        return false;
     std::string source = ParentOf(entries[0].name);
     std::error_code error;
     std::string inside = stage.Create(source) ? Join(stage.Path(), m_current) : "";
