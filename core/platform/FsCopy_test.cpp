@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -112,13 +113,19 @@ TEST_P(FsCopyTest, AWatcherStopsTheCopyBetweenBlocks)
     WriteWholeFile(Path("source"), data);
     constexpr int32_t kStopped = 12345;
     FsCopyProgress progress;
-    KeThreadHandle* thread
-        = FsCopy(Path("source").c_str(), Path("copy").c_str(), &progress, Method());
-    ASSERT_NE(thread, nullptr);
-    int32_t running = -1;
-    bool stopped = FsCopyStatus(progress).compare_exchange_strong(running, kStopped);
-    KeWaitThread(thread);
-    ASSERT_TRUE(stopped) << "the copy ended before it was asked to stop";
+    // On a busy machine the whole copy may be done before this thread asks
+    // it to stop; then it is tried again.
+    bool stopped = false;
+    for (int attempt = 0; attempt < 20 && !stopped; ++attempt) {
+        std::filesystem::remove(Path("copy"));
+        KeThreadHandle* thread
+            = FsCopy(Path("source").c_str(), Path("copy").c_str(), &progress, Method());
+        ASSERT_NE(thread, nullptr);
+        int32_t running = -1;
+        stopped = FsCopyStatus(progress).compare_exchange_strong(running, kStopped);
+        KeWaitThread(thread);
+    }
+    ASSERT_TRUE(stopped) << "every copy ended before it was asked to stop";
     EXPECT_EQ(progress.status, kStopped);
     struct stat info { };
     ASSERT_EQ(stat(Path("copy").c_str(), &info), 0);
