@@ -227,7 +227,7 @@ public:
     Cost CopyOrMove(const char* key, const std::string& name)
     {
         m_session.Press(key);
-        if (!Wait([&] { return Shows("item(s) to:"); }, "the copy dialog"))
+        if (!Wait([&] { return Shows(" to:"); }, "the copy dialog"))
             return {};
         return Measure("Enter", [&] {
             return Lists(kLeft, name) && !Shows("Copying") && !Shows("Moving")
