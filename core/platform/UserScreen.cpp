@@ -13,9 +13,11 @@ constexpr int kDefaultForeground = 7;
 constexpr int kDefaultBackground = 0;
 constexpr int kBright = 8;
 constexpr int kMaxSide = 32767;
-// libvterm writes out of bounds for a wide character on a screen of one
-// column; a picture of one column is cut from two.
-constexpr int kMinWidth = 2;
+// libvterm reads and writes out of bounds on very small screens (a wide
+// character on one column; output on up to five rows): the screen it keeps
+// is never smaller than this, and a smaller picture is cut from it.
+constexpr int kMinWidth = 20;
+constexpr int kMinHeight = 8;
 
 struct Rgb {
     int r, g, b;
@@ -147,7 +149,7 @@ void UserScreen::Deleter::operator()(VTerm* vt) const { vterm_free(vt); }
 
 UserScreen::UserScreen(int width, int height)
     : m_width(std::clamp(width, kMinWidth, kMaxSide))
-    , m_height(std::clamp(height, 1, kMaxSide))
+    , m_height(std::clamp(height, kMinHeight, kMaxSide))
 {
     m_vt.reset(vterm_new(m_height, m_width));
     vterm_set_utf8(m_vt.get(), 1);
@@ -162,7 +164,7 @@ UserScreen::~UserScreen() = default;
 void UserScreen::Resize(int width, int height)
 {
     m_width = std::clamp(width, kMinWidth, kMaxSide);
-    m_height = std::clamp(height, 1, kMaxSide);
+    m_height = std::clamp(height, kMinHeight, kMaxSide);
     vterm_set_size(m_vt.get(), m_height, m_width);
 }
 

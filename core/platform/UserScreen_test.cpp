@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kWidth = 20;
-constexpr int kHeight = 5;
+constexpr int kHeight = 8;
 
 Cell At(const UserScreen& screen, int x, int y)
 {
@@ -109,13 +109,14 @@ TEST(UserScreenTest, CombiningMarksAreComposedOrDropped)
     EXPECT_EQ(At(screen, 3, 0).ch, U' ');
     // A mark after a line feed at the right edge has no character to go
     // on: libvterm keeps it alone in a cell, which shows as a blank.
-    UserScreen narrow(2, 2);
-    narrow.Feed("ae\x0b\xcc\x81");
-    std::vector<Cell> cells = narrow.Picture(2, 2);
-    EXPECT_EQ(cells[3], Cell {});
-    UserScreen copy(2, 2);
+    constexpr int kNarrow = 20;
+    UserScreen narrow(kNarrow, 2);
+    narrow.Feed(std::string(kNarrow, 'a') + "\x0b\xcc\x81");
+    std::vector<Cell> cells = narrow.Picture(kNarrow, 2);
+    EXPECT_EQ(cells[2 * kNarrow - 1], Cell {});
+    UserScreen copy(kNarrow, 2);
     copy.Feed(narrow.PaintBytes());
-    EXPECT_EQ(copy.Picture(2, 2), cells);
+    EXPECT_EQ(copy.Picture(kNarrow, 2), cells);
 }
 
 TEST(UserScreenTest, KeepsTheCursorAndScrolls)
@@ -127,12 +128,12 @@ TEST(UserScreenTest, KeepsTheCursorAndScrolls)
     screen.Cursor(&x, &y);
     EXPECT_EQ(x, 2);
     EXPECT_EQ(y, 2);
-    screen.Feed("\r\n3\r\n4\r\n5\r\n");
+    screen.Feed("\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n");
     EXPECT_EQ(Row(screen, 0), "ab");
-    EXPECT_EQ(Row(screen, 3), "5");
+    EXPECT_EQ(Row(screen, 6), "8");
     screen.Cursor(&x, &y);
     EXPECT_EQ(x, 0);
-    EXPECT_EQ(y, 4);
+    EXPECT_EQ(y, 7);
 }
 
 TEST(UserScreenTest, PictureIsCutOrPaddedToTheSizeAsked)
@@ -177,13 +178,17 @@ TEST(UserScreenTest, TheMainScreenComesBackAfterAFullScreenProgram)
 TEST(UserScreenTest, ResizeKeepsWhatFits)
 {
     UserScreen screen(kWidth, kHeight);
-    screen.Feed("hello world");
-    screen.Resize(5, 3);
-    EXPECT_EQ(screen.Width(), 5);
-    EXPECT_EQ(screen.Height(), 3);
-    std::vector<Cell> cells = screen.Picture(5, 3);
+    screen.Feed("hello world and the rest");
+    screen.Resize(20, 9);
+    EXPECT_EQ(screen.Width(), 20);
+    EXPECT_EQ(screen.Height(), 9);
+    std::vector<Cell> cells = screen.Picture(20, 9);
     EXPECT_EQ(cells[0].ch, U'h');
-    EXPECT_EQ(cells[4].ch, U'o');
+    EXPECT_EQ(cells[18].ch, U'e');
+    // A terminal smaller than the screen libvterm may keep sees its
+    // picture cut from a larger one.
+    screen.Resize(5, 3);
+    EXPECT_EQ(screen.Picture(5, 3)[4].ch, U'o');
 }
 
 // Painted on another terminal (a second user screen) after something else
