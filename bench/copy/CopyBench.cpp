@@ -11,6 +11,7 @@
 // was written is flushed to the disk and removed outside the measured time,
 // so that each copy starts alike. Set VANTOR_BENCH_DIR to measure another
 // file system than the one of /tmp.
+#include "DistinctFile.h"
 #include "TimeKeepingReporter.h"
 #include "fsmodule/FsCopyJob.h"
 #include "fsmodule/FsModule.h"
@@ -62,33 +63,13 @@ public:
         if (std::filesystem::exists(path))
             return;
         if (name == "big")
-            MakeBigFile(path);
+            MakeDistinctFile(path, kBigSize);
         else
             MakeTree(path);
         sync();
     }
 
 private:
-    // Bytes that differ block by block, so that no file system could take
-    // them for a hole or share them.
-    static void MakeBigFile(const std::string& path)
-    {
-        std::vector<uint64_t> block(1 << 17);
-        uint64_t state = 88172645463325252ull;
-        int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-        for (size_t written = 0; written < kBigSize; written += block.size() * 8) {
-            for (uint64_t& word : block) {
-                state ^= state << 13;
-                state ^= state >> 7;
-                state ^= state << 17;
-                word = state;
-            }
-            if (write(fd, block.data(), block.size() * 8) != static_cast<ssize_t>(block.size() * 8))
-                std::perror("writing the large file");
-        }
-        close(fd);
-    }
-
     static void MakeTree(const std::string& path)
     {
         std::filesystem::create_directory(path);

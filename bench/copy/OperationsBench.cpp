@@ -10,6 +10,7 @@
 // /tmp, which must be another file system for that row to mean anything.
 // A sparse file's copy is also checked for its holes: the blocks it takes
 // are printed beside the source's and cp's copy's.
+#include "DistinctFile.h"
 #include "OperationBench.h"
 
 #include <fcntl.h>
@@ -22,6 +23,9 @@ constexpr int kSmallFiles = 10'000;
 constexpr int kDirectories = 5'000;
 constexpr size_t kSmallSize = 4096;
 constexpr off_t kBigSize = off_t { 1 } << 30;
+
+void MakeBigFile(const std::string& path) { MakeDistinctFile(path, kBigSize); }
+
 // The sparse file: this much data at its start, its middle and its end.
 constexpr size_t kSparseData = size_t { 1 } << 20;
 
@@ -52,25 +56,6 @@ void MakeDirectories(const std::string& path)
         WriteFile(dir + "/a", data);
         WriteFile(dir + "/b", data);
     }
-}
-
-// Bytes that differ block by block, so that nothing could share or skip them.
-void MakeBigFile(const std::string& path)
-{
-    std::vector<uint64_t> block(1 << 17);
-    uint64_t state = 88172645463325252ull;
-    int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    for (off_t written = 0; written < kBigSize; written += block.size() * 8) {
-        for (uint64_t& word : block) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            word = state;
-        }
-        if (write(fd, block.data(), block.size() * 8) != static_cast<ssize_t>(block.size() * 8))
-            std::perror("writing the large file");
-    }
-    close(fd);
 }
 
 void MakeSparseFile(const std::string& path)

@@ -3,6 +3,7 @@
 #include "vantor/Fs.h"
 #include "vantor/Kernel.h"
 #include "vantor/Res.h"
+#include "vantor/ResFill.h"
 #include "vantor/VDesktop.h"
 #include "vantor/VMsgBox.h"
 
@@ -82,17 +83,7 @@ std::string PluginText(int id, const std::vector<std::string>& values)
     char* loaded = g_library != KeInvalid ? ResLoadString(g_library, id) : nullptr;
     std::string pattern = loaded != nullptr ? loaded : "";
     ResFreeString(loaded);
-    std::string text;
-    size_t next = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern.compare(i, 2, "%s") == 0 && next < values.size()) {
-            text += values[next++];
-            ++i;
-        } else {
-            text += pattern[i];
-        }
-    }
-    return text;
+    return ResFill(pattern, values);
 }
 
 const PluginRecord& LocalModule()

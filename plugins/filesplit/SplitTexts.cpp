@@ -1,6 +1,7 @@
 #include "SplitTexts.h"
 
 #include "vantor/Res.h"
+#include "vantor/ResFill.h"
 
 #include <cstring>
 
@@ -57,17 +58,7 @@ std::string Text(int offset, int id, const std::vector<std::string>& values)
     char* loaded = g_library != KeInvalid ? ResLoadString(g_library, offset + id) : nullptr;
     std::string pattern = loaded != nullptr ? loaded : "";
     ResFreeString(loaded);
-    std::string text;
-    size_t next = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern.compare(i, 2, "%s") == 0 && next < values.size()) {
-            text += values[next++];
-            ++i;
-        } else {
-            text += pattern[i];
-        }
-    }
-    return text;
+    return ResFill(pattern, values);
 }
 
 std::string Reason(int offset, int error)
