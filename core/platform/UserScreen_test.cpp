@@ -196,7 +196,8 @@ TEST(UserScreenTest, ResizeKeepsWhatFits)
 TEST(UserScreenTest, OutputAfterAShrinkThatDropsRows)
 {
     UserScreen screen(kWidth, 33);
-    screen.Feed("\n\n\n\n\n\n\n\n1\x1b" "8");
+    screen.Feed("\n\n\n\n\n\n\n\n1\x1b"
+                "8");
     screen.Resize(33, kHeight);
     screen.Feed("\x1b[K 8;9z");
     EXPECT_EQ(Row(screen, 0), " 8;9z");
