@@ -196,8 +196,8 @@ TEST(UserScreenTest, ResizeKeepsWhatFits)
 TEST(UserScreenTest, OutputAfterAShrinkThatDropsRows)
 {
     UserScreen screen(kWidth, 33);
-    screen.Feed("\n\n\n\n\n\n\n\n1\x1b"
-                "8");
+    // ESC 8: back to the saved cursor position, with none saved the top left.
+    screen.Feed("\n\n\n\n\n\n\n\n1\x1b\x38");
     screen.Resize(33, kHeight);
     screen.Feed("\x1b[K 8;9z");
     EXPECT_EQ(Row(screen, 0), " 8;9z");
