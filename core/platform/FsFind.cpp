@@ -1,6 +1,7 @@
 // Directory listings: the entries of one directory that pass a name mask and
 // an attribute filter, with attributes made from the file's type, name and
 // permission bits.
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/FsFd.h"
 #include "platform/KeError.h"
@@ -131,21 +132,12 @@ FsEntry EntryFromType(std::string_view name, unsigned char type)
     return MakeEntry(name, info, type == DT_LNK ? kFsEntryLink : 0);
 }
 
-// The root is the directory whose ".." is itself.
-bool IsRoot(int dirFd)
-{
-    struct stat self {
-    }, parent {};
-    return fstat(dirFd, &self) == 0 && fstatat(dirFd, "..", &parent, 0) == 0
-        && self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
-}
-
 class Lister {
 public:
     Lister(FsFindContext& context, int dirFd)
         : m_context(context)
         , m_dirFd(dirFd)
-        , m_isRoot(IsRoot(dirFd))
+        , m_isRoot(FsIsRoot(dirFd))
     { }
 
     // Adds the entry when it passes, unless it has gone meanwhile.
@@ -154,12 +146,8 @@ public:
         std::string_view name = item.d_name;
         if (name == "." || (name == ".." && m_isRoot) || !MaskMatches(name, m_context.mask))
             return;
-        struct statx info { };
-        uint32_t flags = 0;
-        FsEntry entry = EntryFromType(name, item.d_type);
-        if (StatEntry(m_dirFd, item.d_name, info, flags))
-            entry = MakeEntry(name, info, flags);
-        else if (errno == ENOENT)
+        FsEntry entry {};
+        if (!FsLookAt(m_dirFd, item.d_name, item.d_type, entry))
             return;
         if (Passes(entry.attributes, m_context.filter))
             Add(entry, name);
@@ -221,6 +209,27 @@ void List(FsFindContext& context, int limit)
 }
 
 } // namespace
+
+bool FsLookAt(int dirFd, const char* name, unsigned char type, FsEntry& entry)
+{
+    struct statx info { };
+    uint32_t flags = 0;
+    if (StatEntry(dirFd, name, info, flags))
+        entry = MakeEntry(name, info, flags);
+    else if (errno == ENOENT)
+        return false;
+    else
+        entry = EntryFromType(name, type);
+    return true;
+}
+
+bool FsIsRoot(int dirFd)
+{
+    struct stat self {
+    }, parent {};
+    return fstat(dirFd, &self) == 0 && fstatat(dirFd, "..", &parent, 0) == 0
+        && self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
+}
 
 FsFindContext* FsFindInit(const char* directory, const char* mask, uint32_t filter)
 {
