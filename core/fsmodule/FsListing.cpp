@@ -7,8 +7,6 @@
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
 #include "platform/FsCore.h"
-#include "platform/FsError.h"
-#include "platform/FsFd.h"
 #include "platform/KeError.h"
 #include "vantor/Fs.h"
 #include "vantor/VMsgBox.h"
@@ -17,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <memory>
 #include <vector>
 
@@ -25,11 +22,6 @@ namespace {
 
 // The description and second text of every entry; never freed.
 char kNoText[] = "";
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-using DirPtr = std::unique_ptr<DIR, DirCloser>;
 
 FileEntry MakeEntry(const FsEntry& found, char* name)
 {
@@ -139,27 +131,11 @@ FileEntry* WayUp()
     return entry;
 }
 
-DirPtr OpenDirectory(const std::string& directory)
-{
-    const char* path = directory.empty() ? "." : directory.c_str();
-    FsFd fd(open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.IsOpen()) {
-        FsFail(path, errno);
-        return nullptr;
-    }
-    DirPtr dir(fdopendir(fd.Get()));
-    if (dir == nullptr)
-        FsFail(path, errno);
-    else
-        fd.Release();
-    return dir;
-}
-
 // One listing: true when it worked (an empty directory too), false when
 // the directory could not be read (the error is set).
 bool TryList(const std::string& directory, FileEntry** entries, int* count)
 {
-    DirPtr dir = OpenDirectory(directory);
+    FsDirPtr dir = FsOpenDir(directory);
     if (dir == nullptr)
         return false;
     NameList names;

@@ -5,6 +5,9 @@
 #include "vantor/Fs.h"
 
 #include <atomic>
+#include <dirent.h>
+#include <memory>
+#include <string>
 
 struct stat;
 
@@ -63,3 +66,11 @@ int FsReadLink(const char* path, char* buffer, int size);
 bool FsLookAt(int dirFd, const char* name, unsigned char type, FsEntry& entry);
 // The directory open as `dirFd` is the root: its ".." is itself.
 bool FsIsRoot(int dirFd);
+
+struct FsDirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+using FsDirPtr = std::unique_ptr<DIR, FsDirCloser>;
+// Opens a directory for reading ("" is the current one); null with the
+// error set when it cannot be.
+FsDirPtr FsOpenDir(const std::string& directory);

@@ -32,11 +32,6 @@ namespace {
 constexpr unsigned kStatMask
     = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-using DirPtr = std::unique_ptr<DIR, DirCloser>;
-
 size_t CharSize(std::string_view text, size_t pos) { return Text::Decode(text.substr(pos)).size; }
 
 // "*" takes any run of characters, "?" one character (a UTF-8 sequence, or
@@ -175,25 +170,9 @@ private:
     std::vector<size_t> m_offsets;
 };
 
-DirPtr OpenDirectory(const std::string& directory)
-{
-    const char* path = directory.empty() ? "." : directory.c_str();
-    FsFd fd(open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.IsOpen()) {
-        FsFail(path, errno);
-        return nullptr;
-    }
-    DirPtr dir(fdopendir(fd.Get()));
-    if (dir == nullptr)
-        FsFail(path, errno);
-    else
-        fd.Release();
-    return dir;
-}
-
 void List(FsFindContext& context, int limit)
 {
-    DirPtr dir = OpenDirectory(context.directory);
+    FsDirPtr dir = FsOpenDir(context.directory);
     if (dir == nullptr)
         return;
     Lister lister(context, dirfd(dir.get()));
@@ -221,6 +200,22 @@ bool FsLookAt(int dirFd, const char* name, unsigned char type, FsEntry& entry)
     else
         entry = EntryFromType(name, type);
     return true;
+}
+
+FsDirPtr FsOpenDir(const std::string& directory)
+{
+    const char* path = directory.empty() ? "." : directory.c_str();
+    FsFd fd(open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.IsOpen()) {
+        FsFail(path, errno);
+        return nullptr;
+    }
+    FsDirPtr dir(fdopendir(fd.Get()));
+    if (dir == nullptr)
+        FsFail(path, errno);
+    else
+        fd.Release();
+    return dir;
 }
 
 bool FsIsRoot(int dirFd)
