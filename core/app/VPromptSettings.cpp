@@ -137,6 +137,8 @@ void VPrompt::CreatePanels(const ScreenLayout& layout)
     // opens where the program started.
     char cwd[kPathSize] = "";
     FsGetCwd(cwd, sizeof cwd);
+    // Two panels in one directory read it once.
+    PanelListing::SharingScope sharing;
     OpenPanelDirectory(right, Side::Right, rightStart, cwd);
     OpenPanelDirectory(left, Side::Left, leftStart, cwd);
     if (showLeft)

@@ -1,8 +1,12 @@
 #include "panels/PanelListing.h"
 
+#include "fsmodule/FsModule.h"
 #include "panels/EntryOrder.h"
 #include "panels/EntryText.h"
 #include "platform/Text.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,24 +26,96 @@ VCompareFn ComparisonOf(const PluginRecord& module)
     return module.VCompare != nullptr ? module.VCompare : CompareNames;
 }
 
+// Module 0's listings are the ones shared: they are plain data, and giving
+// them back does not depend on the instance that made them.
+bool Shareable(const PluginRecord& module) { return module.VFindFiles == FS_VFindFiles; }
+
+int g_sharingScopes = 0;
+
 } // namespace
+
+// What the module gave, given back when the last listing holding it lets go.
+struct PanelListing::Block {
+    PluginRecord module;
+    VInstance instance;
+    FileEntry* entries;
+    int count;
+    std::string directory; // of a listing offered for sharing
+
+    ~Block()
+    {
+        if (module.VFindClose != nullptr)
+            module.VFindClose(instance, entries, count);
+    }
+};
+
+namespace {
+
+// The listings offered while a sharing scope is open.
+std::vector<std::weak_ptr<void>>& OfferedBlocks()
+{
+    static std::vector<std::weak_ptr<void>> blocks;
+    return blocks;
+}
+
+} // namespace
+
+PanelListing::SharingScope::SharingScope() { ++g_sharingScopes; }
+
+PanelListing::SharingScope::~SharingScope()
+{
+    if (--g_sharingScopes == 0)
+        OfferedBlocks().clear();
+}
 
 PanelListing::~PanelListing() { Release(); }
 
-bool PanelListing::Fetch(const PluginRecord& module, VInstance instance, bool keepSelection)
+std::shared_ptr<PanelListing::Block> PanelListing::Offered(
+    const PluginRecord& module, VInstance instance)
 {
-    Names selected = keepSelection ? SelectedNames() : Names {};
-    Release();
+    if (g_sharingScopes == 0 || !Shareable(module))
+        return nullptr;
+    std::string directory = FS_VGetDirectory(instance);
+    for (const std::weak_ptr<void>& offered : OfferedBlocks()) {
+        auto block = std::static_pointer_cast<Block>(offered.lock());
+        if (block != nullptr && block->directory == directory)
+            return block;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<PanelListing::Block> PanelListing::List(
+    const PluginRecord& module, VInstance instance)
+{
     FileEntry* entries = nullptr;
     int count = 0;
     bool listed = module.VFindFiles != nullptr && instance != nullptr
         && module.VFindFiles(instance, &entries, &count, 0) == 0;
     if (!listed || count < 0 || (count > 0 && entries == nullptr))
+        return nullptr;
+    // Made in place: a copy of a block would give its entries back twice.
+    std::shared_ptr<Block> block(new Block { module, instance, entries, count, {} });
+    if (g_sharingScopes > 0 && Shareable(module)) {
+        block->directory = FS_VGetDirectory(instance);
+        OfferedBlocks().push_back(block);
+    }
+    return block;
+}
+
+bool PanelListing::Fetch(const PluginRecord& module, VInstance instance, bool keepSelection)
+{
+    Names selected = keepSelection ? SelectedNames() : Names {};
+    Release();
+    std::shared_ptr<Block> block = Offered(module, instance);
+    if (block == nullptr)
+        block = List(module, instance);
+    if (block == nullptr)
         return false;
     m_module = module;
     m_instance = instance;
-    m_entries = entries;
-    m_entryCount = count;
+    m_block = std::move(block);
+    m_entries = m_block->entries;
+    m_entryCount = m_block->count;
     m_listed = true;
     Reselect(selected);
     return true;
@@ -48,8 +124,9 @@ bool PanelListing::Fetch(const PluginRecord& module, VInstance instance, bool ke
 void PanelListing::Release()
 {
     m_rows.clear();
-    if (m_listed && m_module.VFindClose != nullptr)
-        m_module.VFindClose(m_instance, m_entries, m_entryCount);
+    m_block.reset();
+    free(m_own);
+    m_own = nullptr;
     m_entries = nullptr;
     m_entryCount = 0;
     m_listed = false;
@@ -91,9 +168,9 @@ bool PanelListing::IsSelected(int row) const
 
 bool PanelListing::Select(int row, bool selected)
 {
-    FileEntry& entry = *(*this)[row];
-    if (IsParentEntry(entry) || selected == IsSelected(row))
+    if (IsParentEntry(*(*this)[row]) || selected == IsSelected(row) || !Unshare())
         return false;
+    FileEntry& entry = *(*this)[row];
     if (selected) {
         ++m_totals.selected;
         m_totals.selectedBytes += entry.FileSize();
@@ -118,7 +195,7 @@ PanelListing::Names PanelListing::SelectedNames() const
 
 void PanelListing::Reselect(const Names& names)
 {
-    if (names.empty())
+    if (names.empty() || !Unshare())
         return;
     for (int i = 0; i < m_entryCount; ++i) {
         FileEntry& entry = m_entries[i];
@@ -139,4 +216,36 @@ int PanelListing::Find(std::string_view name) const
             return row;
     }
     return -1;
+}
+
+bool PanelListing::IsShared() const
+{
+    if (m_block == nullptr || m_own != nullptr)
+        return false;
+    if (m_block.use_count() > 1)
+        return true;
+    for (const std::weak_ptr<void>& offered : OfferedBlocks()) {
+        if (offered.lock() == m_block)
+            return true;
+    }
+    return false;
+}
+
+// The copy holds the entries only: their names stay in the block, which
+// this listing keeps.
+bool PanelListing::Unshare()
+{
+    if (!IsShared())
+        return true;
+    size_t bytes = sizeof(FileEntry) * static_cast<size_t>(m_entryCount);
+    auto* own = static_cast<FileEntry*>(malloc(bytes));
+    if (own == nullptr && bytes > 0)
+        return false;
+    if (bytes > 0)
+        memcpy(own, m_entries, bytes);
+    for (FileEntry*& row : m_rows)
+        row = own + (row - m_entries);
+    m_own = own;
+    m_entries = own;
+    return true;
 }

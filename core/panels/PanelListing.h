@@ -3,11 +3,18 @@
 // them into rows (the hidden ones filtered out, the rest sorted) and keeps
 // the totals the information lines show. It knows nothing of painting or
 // keys: the panel draws the rows and acts on them through it.
+//
+// Module 0's entries of one directory may be shared by the two panels, when
+// both list it within one sharing scope (at start, after an operation): the
+// directory is read once and held once. Each listing keeps its own rows,
+// order and totals; one that is about to write into shared entries (its
+// selection, counted sizes) takes its own copy of them first.
 #pragma once
 
 #include "vantor/Plugin.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -30,6 +37,17 @@ public:
         bool reversed = false;
     };
     using Names = std::unordered_set<std::string>;
+
+    // While one is open, a listing of module 0 is offered to the listings of
+    // the same directory that follow; when the last closes, the next
+    // listing reads the disk again.
+    class SharingScope {
+    public:
+        SharingScope();
+        ~SharingScope();
+        SharingScope(const SharingScope&) = delete;
+        SharingScope& operator=(const SharingScope&) = delete;
+    };
 
     PanelListing() = default;
     // The entries go back to the module that listed them.
@@ -72,13 +90,25 @@ public:
     // only in case; -1 when there is none.
     int Find(std::string_view name) const;
 
+    // The entries are another listing's too, or offered to the next one.
+    bool IsShared() const;
+    // Makes the entries this listing's own before anything is written into
+    // them: shared ones are copied (the rows follow). False when memory ran
+    // out: nothing may be written then.
+    bool Unshare();
+
 private:
+    struct Block;
+    static std::shared_ptr<Block> Offered(const PluginRecord& module, VInstance instance);
+    static std::shared_ptr<Block> List(const PluginRecord& module, VInstance instance);
     void Reselect(const Names& names);
     void CountTotals();
 
     PluginRecord m_module {};
     VInstance m_instance = nullptr;
-    FileEntry* m_entries = nullptr;
+    std::shared_ptr<Block> m_block; // the entries as the module gave them
+    FileEntry* m_own = nullptr; // this listing's copy of shared entries, or null
+    FileEntry* m_entries = nullptr; // the block's entries or the own copy
     int m_entryCount = 0;
     bool m_listed = false;
     std::vector<FileEntry*> m_rows;

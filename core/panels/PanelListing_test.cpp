@@ -1,10 +1,13 @@
 // PanelListing: the rows a module's entries become (filter, order), the
 // totals, the selection, and listing the same place again.
 #include "fsmodule/FsCompare.h"
+#include "fsmodule/FsModule.h"
+#include "kit/TempDir.h"
 #include "panels/EntryText.h"
 #include "panels/PanelListing.h"
 #include "panels/PanelTestKit.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -242,6 +245,107 @@ TEST_F(PanelListingTest, AFailedListingHoldsNothing)
         EXPECT_EQ(module.openListings, 1);
     }
     EXPECT_EQ(module.openListings, 0) << "given back when the listing ends";
+}
+
+// Module 0's listings of one directory, shared within a sharing scope.
+class SharedListingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_dir.Path().empty());
+        for (const char* name : { "a", "b", "c" })
+            std::ofstream(m_dir.Path(name)) << name;
+        FsModuleRegister();
+        ASSERT_EQ(PluginsLoad("/nonexistent", 1), 0);
+        ASSERT_EQ(PluginGet(0, &m_module), 0);
+        for (VInstance& instance : m_instances) {
+            instance = FS_VOpenPlugin(kOpQuiet, 0, nullptr);
+            ASSERT_NE(instance, nullptr);
+            ASSERT_EQ(FS_VSetDirectory(instance, m_dir.Path().c_str(), kOpQuiet), 0);
+        }
+    }
+    void TearDown() override
+    {
+        for (VInstance instance : m_instances)
+            FS_VClosePlugin(instance);
+        PluginsFree();
+    }
+
+    bool Fetch(PanelListing& listing, int instance, bool keepSelection = false)
+    {
+        bool listed = listing.Fetch(m_module, m_instances[instance], keepSelection);
+        listing.Arrange({ false, 1, false });
+        return listed;
+    }
+    // The rows' names, with "+" after a selected one.
+    static Names Rows(const PanelListing& listing)
+    {
+        Names rows;
+        for (int row = 0; row < listing.Count(); ++row)
+            rows.push_back(
+                std::string(EntryName(*listing[row])) + (listing.IsSelected(row) ? "+" : ""));
+        return rows;
+    }
+
+    testkit::TempDir m_dir { "panel-listing" };
+    PluginRecord m_module {};
+    VInstance m_instances[2] {};
+};
+
+// Within a scope the second listing of the directory holds the first one's
+// entries; outside one, or for another directory, each reads its own.
+TEST_F(SharedListingTest, OneDirectoryIsReadOnceWithinAScope)
+{
+    PanelListing left, right, other;
+    {
+        PanelListing::SharingScope scope;
+        ASSERT_TRUE(Fetch(left, 0));
+        ASSERT_TRUE(Fetch(right, 1));
+        EXPECT_EQ(left[0], right[0]) << "the same entries";
+        EXPECT_TRUE(left.IsShared());
+        ASSERT_EQ(FS_VSetDirectory(m_instances[1], "..", kOpQuiet), 0);
+        ASSERT_TRUE(Fetch(other, 1));
+        EXPECT_NE(Rows(other), Rows(left)) << "another directory is its own";
+    }
+    ASSERT_EQ(FS_VSetDirectory(m_instances[1], m_dir.Path().c_str(), kOpQuiet), 0);
+    std::ofstream(m_dir.Path("d")) << "d";
+    ASSERT_TRUE(Fetch(right, 1));
+    EXPECT_EQ(Rows(right), (Names { "..", "a", "b", "c", "d" })) << "outside a scope: the disk";
+    EXPECT_EQ(Rows(left), (Names { "..", "a", "b", "c" }));
+    EXPECT_FALSE(left.IsShared());
+    EXPECT_FALSE(right.IsShared());
+}
+
+// What one listing writes (its selection, a counted size) never shows in
+// the other, the entries outlive the listing that read them, and a listing
+// that keeps its selection within a scope leaves the next one unselected.
+TEST_F(SharedListingTest, WritesGoToTheWritersOwnEntries)
+{
+    PanelListing left;
+    auto right = std::make_unique<PanelListing>();
+    {
+        PanelListing::SharingScope scope;
+        ASSERT_TRUE(Fetch(left, 0));
+        ASSERT_TRUE(Fetch(*right, 1));
+    }
+    EXPECT_TRUE(left.Select(left.Find("b"), true));
+    EXPECT_EQ(Rows(left), (Names { "..", "a", "b+", "c" }));
+    EXPECT_EQ(Rows(*right), (Names { "..", "a", "b", "c" }));
+    EXPECT_EQ(right->GetTotals().selected, 0);
+    ASSERT_TRUE(right->Unshare());
+    (*right)[1]->SetFileSize(77);
+    EXPECT_EQ(left[1]->FileSize(), 1u);
+    EXPECT_EQ(right->Find("c"), 3);
+
+    {
+        PanelListing::SharingScope scope;
+        ASSERT_TRUE(Fetch(left, 0, true));
+        ASSERT_TRUE(Fetch(*right, 1, false));
+        EXPECT_EQ(Rows(left), (Names { "..", "a", "b+", "c" }));
+        EXPECT_EQ(Rows(*right), (Names { "..", "a", "b", "c" }));
+    }
+    right.reset();
+    EXPECT_EQ(Rows(left), (Names { "..", "a", "b+", "c" })) << "the names stay with the left";
 }
 
 } // namespace

@@ -191,6 +191,9 @@ int64_t VFilePanel::CalculateSizes(bool pause)
     if (m_instance == nullptr || m_module.VSetDirectory == nullptr
         || m_module.VGetDirectory == nullptr || m_module.VFindFiles == nullptr)
         return 0;
+    // The totals are written into the entries, which must be this panel's.
+    if (!m_listing.Unshare())
+        return -1;
     // Module 0 marks the links in its listing; a local walk never follows
     // them, and never moves the module's instance.
     bool moduleZero = ListsLocalFiles();

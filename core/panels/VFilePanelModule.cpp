@@ -40,8 +40,11 @@ int VFilePanel::RunOperation(Entry PluginRecord::*entry, uint32_t flags, Call ca
     return result;
 }
 
+// The second panel shares the first one's listing when both show one
+// directory: it was read a moment ago.
 void VFilePanel::RereadBoth()
 {
+    PanelListing::SharingScope sharing;
     OnCommand(kCmdReread);
     if (Partner() != nullptr)
         Partner()->OnCommand(kCmdReread);
