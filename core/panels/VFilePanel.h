@@ -7,6 +7,7 @@
 // one below.
 #pragma once
 
+#include "panels/QuickSearch.h"
 #include "panels/VTablePanel.h"
 #include "vantor/Cfg.h"
 #include "vantor/Export.h"
@@ -218,9 +219,7 @@ private:
 
     // Quick search (VFilePanelSearch.cpp): 0 the key was used, 1 it goes
     // on to the other keys.
-    int QuickSearch(KeyEvent key);
-    int FindRowStartingWith(const std::string& upperPrefix) const;
-    void EndQuickSearch();
+    int SearchKey(KeyEvent key);
     void DrawQuickSearch();
 
     // Selection (VFilePanelSelect.cpp).
@@ -237,7 +236,7 @@ private:
     bool IsSelectable(int row) const;
 
     std::optional<std::string> m_cursorName;
-    std::optional<std::string> m_search;
+    QuickSearch m_search;
     std::vector<Level> m_levels;
     bool m_modified = false;
     int m_viewMode = 1;
