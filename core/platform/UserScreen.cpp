@@ -151,28 +151,57 @@ UserScreen::UserScreen(int width, int height)
     : m_width(std::clamp(width, kMinWidth, kMaxSide))
     , m_height(std::clamp(height, kMinHeight, kMaxSide))
 {
+    Open();
+}
+
+UserScreen::~UserScreen() = default;
+
+void UserScreen::Open()
+{
     m_vt.reset(vterm_new(m_height, m_width));
     vterm_set_utf8(m_vt.get(), 1);
     m_screen = vterm_obtain_screen(m_vt.get());
     vterm_screen_enable_altscreen(m_screen, 1);
     vterm_screen_set_callbacks(m_screen, UserScreenCallbacks::Screen(), this);
     vterm_screen_reset(m_screen, 1);
+    m_altScreen = false;
 }
 
-UserScreen::~UserScreen() = default;
-
+// libvterm's own resize leaves its screen broken when rows with content go
+// away, and the next output then crashes it. A new screen of the new size
+// gets the picture drawn into it instead: the text, its looks and the
+// cursor, cut at the right and, when the cursor's row would fall off, at the
+// top, as a terminal does. What only the running program's state held (its
+// modes, the screen under the alternate one) is not kept.
 void UserScreen::Resize(int width, int height)
 {
-    m_width = std::clamp(width, kMinWidth, kMaxSide);
-    m_height = std::clamp(height, kMinHeight, kMaxSide);
-    vterm_set_size(m_vt.get(), m_height, m_width);
+    width = std::clamp(width, kMinWidth, kMaxSide);
+    height = std::clamp(height, kMinHeight, kMaxSide);
+    if (width == m_width && height == m_height)
+        return;
+    int x = 0;
+    int y = 0;
+    Cursor(&x, &y);
+    std::string picture = Paint(std::max(0, y - height + 1), width, height);
+    bool altScreen = m_altScreen;
+    m_width = width;
+    m_height = height;
+    Open();
+    if (altScreen)
+        Write("\x1b[?1049h");
+    Write(picture);
+}
+
+void UserScreen::Write(std::string_view bytes)
+{
+    vterm_input_write(m_vt.get(), bytes.data(), bytes.size());
 }
 
 void UserScreen::Feed(std::string_view bytes)
 {
     bytes = m_guard.Filter(bytes, m_filtered);
     if (!bytes.empty())
-        vterm_input_write(m_vt.get(), bytes.data(), bytes.size());
+        Write(bytes);
 }
 
 void UserScreen::EndProgram()

@@ -63,9 +63,15 @@ private:
     // The cell at (x, y); the right half of a wide character that is not
     // shown is a blank with the left half's looks.
     VTermScreenCell CellAt(int x, int y) const;
-    // The columns of row `y` up to its last cell that a cleared terminal
-    // does not show already.
-    int DrawnWidth(int y) const;
+    // The first `width` columns of row `y` up to their last cell that a
+    // cleared terminal does not show already.
+    int DrawnWidth(int y, int width) const;
+    // PaintBytes() for `height` rows from row `top`, `width` columns wide.
+    std::string Paint(int top, int width, int height) const;
+    // A new libvterm screen of this size, as it is after a reset.
+    void Open();
+    // Bytes straight to libvterm, past the guard.
+    void Write(std::string_view bytes);
 
     std::unique_ptr<VTerm, Deleter> m_vt;
     VTermScreen* m_screen = nullptr;

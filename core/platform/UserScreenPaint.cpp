@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 #include "platform/UserScreen.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -62,9 +63,8 @@ void AppendChars(std::string& bytes, const VTermScreenCell& cell)
 
 } // namespace
 
-int UserScreen::DrawnWidth(int y) const
+int UserScreen::DrawnWidth(int y, int width) const
 {
-    int width = m_width;
     // What a terminal cleared with the default colours shows already.
     auto shownByClear = [](const VTermScreenCell& cell) {
         return Shown(cell) == U' ' && Sgr(cell) == kColoursOff;
@@ -74,18 +74,23 @@ int UserScreen::DrawnWidth(int y) const
     return width;
 }
 
-std::string UserScreen::PaintBytes() const
+std::string UserScreen::PaintBytes() const { return Paint(0, m_width, m_height); }
+
+std::string UserScreen::Paint(int top, int width, int height) const
 {
     std::string bytes(kClear);
     std::string sgr = "\x1b[0m";
-    for (int y = 0; y < m_height; ++y) {
-        int width = DrawnWidth(y);
-        if (width > 0)
+    for (int y = 0; y < height && top + y < m_height; ++y) {
+        int drawn = DrawnWidth(top + y, std::min(width, m_width));
+        if (drawn > 0)
             bytes += MoveTo(0, y);
-        for (int x = 0; x < width; ++x) {
-            VTermScreenCell cell = CellAt(x, y);
+        for (int x = 0; x < drawn; ++x) {
+            VTermScreenCell cell = CellAt(x, top + y);
             if (cell.chars[0] == UserScreen::kWideTail)
                 continue;
+            // A wide character cut in half by the right edge is not drawn.
+            if (cell.width == 2 && x + 1 == width)
+                break;
             if (std::string look = Sgr(cell); look != sgr) {
                 bytes += look;
                 sgr = std::move(look);
@@ -96,5 +101,5 @@ std::string UserScreen::PaintBytes() const
     int x = 0;
     int y = 0;
     Cursor(&x, &y);
-    return bytes.append(kColoursOff).append(MoveTo(x, y));
+    return bytes.append(kColoursOff).append(MoveTo(std::min(x, width - 1), y - top));
 }

@@ -191,6 +191,39 @@ TEST(UserScreenTest, ResizeKeepsWhatFits)
     EXPECT_EQ(screen.Picture(5, 3)[4].ch, U'o');
 }
 
+// Rows with content that go away with a resize (the cursor above them)
+// used to leave libvterm's screen broken: the next output crashed it.
+TEST(UserScreenTest, OutputAfterAShrinkThatDropsRows)
+{
+    UserScreen screen(kWidth, 33);
+    // ESC 8: back to the saved cursor position, with none saved the top left.
+    screen.Feed("\n\n\n\n\n\n\n\n1\x1b\x38");
+    screen.Resize(33, kHeight);
+    screen.Feed("\x1b[K 8;9z");
+    EXPECT_EQ(Row(screen, 0), " 8;9z");
+    EXPECT_EQ(Row(screen, kHeight - 1), "");
+}
+
+// A shrink that would leave the cursor's row outside cuts the top instead,
+// and the output goes on where it was, in its colours.
+TEST(UserScreenTest, ShrinkKeepsTheCursorsRow)
+{
+    UserScreen screen(kWidth, 12);
+    for (char line = 'a'; line <= 'k'; ++line)
+        screen.Feed(std::string(1, line) + "\r\n");
+    screen.Feed("\x1b[32m$ ");
+    screen.Resize(kWidth, kHeight);
+    screen.Feed("ls");
+    EXPECT_EQ(Row(screen, 0), "e");
+    EXPECT_EQ(Row(screen, kHeight - 1), "$ ls");
+    EXPECT_EQ(At(screen, 0, kHeight - 1).attr, 0x02);
+    int x = -1;
+    int y = -1;
+    screen.Cursor(&x, &y);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, kHeight - 1);
+}
+
 // Painted on another terminal (a second user screen) after something else
 // was on it, the picture, its colours and the cursor come out the same.
 TEST(UserScreenTest, PaintBytesReproduceThePicture)
