@@ -1,6 +1,7 @@
 // The controller's layout, keys and commands on a recording console.
 #include "app/PromptTestKit.h"
 #include "res/Commands.h"
+#include "ui/ControlsTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -605,6 +606,49 @@ TEST_F(PromptTest, SwitchedBarsMoveTheCommandLineAndKeepShortPanels)
         EXPECT_EQ(Stored("Interface", "ShowKeyBar"), -12345);
     });
     EXPECT_EQ(Stored("Interface", "ShowKeyBar"), 0);
+}
+
+// The command line shows its text as every edit field does: a control
+// character as its picture, a wide character whole, the marked characters
+// in the command line's own marked colour while it has the focus.
+TEST_F(PromptTest, TheCommandLineShowsItsTextAsEditFieldsDo)
+{
+    struct Case {
+        const char* text;
+        int selStart;
+        int selEnd;
+        const char* shown;
+        const char* marks; // m: marked colour, p: the line's colour
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "a\x01" "b\x1B" "c", 1, 2, "a\u263Ab\u2190c", "pmmpp" },
+        { "tab\there", -1, 0, "tab\u25CBhere", "pppppppp" },
+        { "x\x7Fy", 0, -1, "x\u2302y", "mmm" },
+        { "\xE4\xB8\xAD!", 0, 0, "\u4E2D!", "mmp" },
+    };
+    // clang-format on
+    Run([&] {
+        const uint8_t* palette = ColGetPalette();
+        int arrow = static_cast<int>(Dir().size() + 5);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            prompt.SetPromptText(c.text);
+            prompt.SetSelection(c.selStart, c.selEnd);
+            std::string shown = c.shown;
+            int cells = static_cast<int>(std::string_view(c.marks).size());
+            EXPECT_EQ(uitest::CellText(console, arrow + 1, 23, cells), shown);
+            for (int i = 0; i < cells; ++i) {
+                uint8_t wanted = palette[c.marks[i] == 'm' ? kPalPromptMarked : kPalPrompt];
+                EXPECT_EQ(console.At(arrow + 1 + i, 23).attr, wanted) << "cell " << i;
+            }
+        }
+        // With the menu bar open the command line is not focused: no marks.
+        prompt.SetPromptText("abc");
+        prompt.SetSelection(0, -1);
+        prompt.MenuBar()->SetFocus(1);
+        EXPECT_EQ(console.At(arrow + 1, 23).attr, palette[kPalPrompt]);
+    });
 }
 
 } // namespace
