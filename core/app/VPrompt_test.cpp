@@ -1,6 +1,7 @@
 // The controller's layout, keys and commands on a recording console.
 #include "app/PromptTestKit.h"
 #include "res/Commands.h"
+#include "ui/ControlsTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -560,6 +561,93 @@ TEST_F(PromptTest, AResizedScreenKeepsThePanelsProportions)
         EXPECT_EQ(RectOf(prompt.LeftPanel()), VRec(0, 1, 76, 47));
         EXPECT_EQ(RectOf(prompt.RightPanel()), VRec(76, 1, 84, 47));
         EXPECT_EQ(RectOf(&prompt), VRec(0, 48, 160, 1));
+    });
+}
+
+// The layout the user chose survives a screen too small for it: both the
+// split and the height come back when the screen grows again.
+TEST_F(PromptTest, AScreenMadeSmallAndLargeAgainGetsItsLayoutBack)
+{
+    Ctrl(Key::Left);
+    Ctrl(Key::Left);
+    for (int i = 0; i < 12; ++i)
+        Ctrl(Key::Up);
+    int waits = 0;
+    console.onWait = [&] {
+        if (waits == 0)
+            console.ResizeTo(10, 8);
+        else if (waits == 1)
+            console.ResizeTo(80, 25);
+        ++waits;
+    };
+    Run([&] {
+        EXPECT_GE(waits, 2);
+        EXPECT_EQ(RectOf(prompt.LeftPanel()), VRec(0, 1, 38, 10));
+        EXPECT_EQ(RectOf(prompt.RightPanel()), VRec(38, 1, 42, 10));
+    });
+}
+
+// Switching the key bar off keeps short panels as tall as they were and
+// moves the command line down to the last row.
+TEST_F(PromptTest, SwitchedBarsMoveTheCommandLineAndKeepShortPanels)
+{
+    for (int i = 0; i < 12; ++i)
+        Ctrl(Key::Up);
+    // Options, Interface, the third box (the key bar), OK.
+    Key(Key::F1 + 8);
+    Type("oi");
+    Key(Key::Down);
+    Key(Key::Down);
+    Type(" ");
+    Enter();
+    Run([&] {
+        EXPECT_EQ(RectOf(prompt.LeftPanel()), VRec(0, 1, 40, 10));
+        EXPECT_EQ(RectOf(&prompt), VRec(0, 24, 80, 1));
+        EXPECT_EQ(Stored("Interface", "ShowKeyBar"), -12345);
+    });
+    EXPECT_EQ(Stored("Interface", "ShowKeyBar"), 0);
+}
+
+// The command line shows its text as every edit field does: a control
+// character as its picture, a wide character whole, the marked characters
+// in the command line's own marked colour while it has the focus.
+TEST_F(PromptTest, TheCommandLineShowsItsTextAsEditFieldsDo)
+{
+    struct Case {
+        const char* text;
+        int selStart;
+        int selEnd;
+        const char* shown;
+        const char* marks; // m: marked colour, p: the line's colour
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "a\x01" "b\x1B" "c", 1, 2, "a\u263Ab\u2190c", "pmmpp" },
+        { "tab\there", -1, 0, "tab\u25CBhere", "pppppppp" },
+        { "x\x7Fy", 0, -1, "x\u2302y", "mmm" },
+        { "\xE4\xB8\xAD!", 0, 0, "\u4E2D!", "mmp" },
+    };
+    // clang-format on
+    Run([&] {
+        const uint8_t* palette = ColGetPalette();
+        int arrow = static_cast<int>(Dir().size() + 5);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            prompt.SetPromptText(c.text);
+            prompt.SetSelection(c.selStart, c.selEnd);
+            std::string shown = c.shown;
+            int cells = static_cast<int>(std::string_view(c.marks).size());
+            EXPECT_EQ(uitest::CellText(console, arrow + 1, 23, cells), shown);
+            for (int i = 0; i < cells; ++i) {
+                uint8_t wanted = palette[c.marks[i] == 'm' ? kPalPromptMarked : kPalPrompt];
+                EXPECT_EQ(console.At(arrow + 1 + i, 23).attr, wanted) << "cell " << i;
+            }
+        }
+        // With the menu bar open the command line is not focused: no marks.
+        prompt.SetPromptText("abc");
+        prompt.SetSelection(0, -1);
+        prompt.MenuBar()->SetFocus(1);
+        EXPECT_EQ(console.At(arrow + 1, 23).attr, palette[kPalPrompt]);
     });
 }
 

@@ -1,12 +1,13 @@
 // VFilePanel: the panel that shows a directory of a module (module 0 for
-// local directories, a plug-in inside an archive). It lists the module's
-// entries, filters and sorts them into rows, lays the rows out in one of
+// local directories, a plug-in inside an archive). It shows the rows of its
+// listing (PanelListing: fetch, filter, sort, totals), lays them out in one of
 // ten view modes, keeps the selection, and describes the cursor's entry in
 // its information line. Entering a file that a module accepts suspends the
 // current module on a stack of levels; leaving the top level resumes the
 // one below.
 #pragma once
 
+#include "panels/PanelListing.h"
 #include "panels/VTablePanel.h"
 #include "vantor/Cfg.h"
 #include "vantor/Export.h"
@@ -15,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 struct ViewMode;
@@ -43,6 +43,11 @@ public:
     int SetFocus(int activate) override;
     int OnKey(KeyEvent key) override;
     int OnCommand(int code) override;
+    int RowCount() const override;
+    bool IsRowSelected(int row) const override;
+    uint8_t RowColour(int row) const override;
+    std::string_view CellText(int row, int field) const override;
+    uint64_t CellNumber(int row, int field) const override;
 
     // Opens item `item` of module `module` (flags as for VOpenPlugin) and
     // shows it at the base level. -1 when there is no such module or it
@@ -90,8 +95,8 @@ public:
     bool Reversed() const { return m_reversed; }
     int LevelDepth() const { return static_cast<int>(m_levels.size()); }
     // The listed entries in display order, what plug-ins may read.
-    int ListedCount() const { return static_cast<int>(m_listing.size()); }
-    FileEntry* const* Listing() const { return m_listing.data(); }
+    int ListedCount() const { return m_listing.Count(); }
+    FileEntry* const* Listing() const { return m_listing.Rows(); }
     const PluginRecord& Module() const { return m_module; }
     VInstance Instance() const { return m_instance; }
 
@@ -105,14 +110,6 @@ protected:
     void BecomeActive(PanelHost& host) override;
 
 private:
-    // What the information lines count, kept up to date with the rows.
-    struct Totals {
-        long long directories = 0; // ".." not counted
-        long long files = 0;
-        uint64_t bytes = 0;
-        long long selected = 0;
-        uint64_t selectedBytes = 0;
-    };
     struct Level {
         PluginRecord module;
         VInstance instance;
@@ -190,11 +187,13 @@ private:
     // View (VFilePanelView.cpp).
     const ViewMode& CurrentViewMode() const;
     void RememberCursorName();
-    void FilterEntries();
-    void SortListing();
+    // The colour a row is drawn in and the mark before its name.
+    struct Look {
+        uint8_t colour;
+        uint8_t mark;
+    };
     void BuildTable();
-    void AddEntryRow(const FileEntry& entry, uint32_t columns);
-    void CountTotals();
+    Look LookOf(const FileEntry& entry) const;
     void RestoreCursor();
 
     // Information line (VFilePanelInfo.cpp).
@@ -224,11 +223,6 @@ private:
     void DrawQuickSearch();
 
     // Selection (VFilePanelSelect.cpp).
-    using SelectedNames = std::unordered_set<std::string>;
-    // The names of the selected entries, listed or hidden.
-    SelectedNames SelectedEntryNames() const;
-    // Selects the entries with these names, before the rows are built.
-    void Reselect(const SelectedNames& names);
     void InvertSelection();
     void UnselectAll();
     void SelectByMask(bool select);
@@ -246,12 +240,9 @@ private:
     PluginRecord m_module {};
     VInstance m_instance = nullptr;
     int m_moduleIndex = -1;
-    FileEntry* m_entries = nullptr;
-    int m_entryCount = 0;
-    bool m_listed = false; // the module gave a listing that is not released yet
-    // Which instance and place (title and directory) the listing is of.
-    VInstance m_listedInstance = nullptr;
+    PanelListing m_listing;
+    std::vector<uint32_t> m_fieldColumns; // the column bit of each field
+    mutable std::string m_cellText; // the text cell last made
+    // The place (title and directory) the listing is of.
     std::string m_listedPlace;
-    std::vector<FileEntry*> m_listing;
-    Totals m_totals;
 };

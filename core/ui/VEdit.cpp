@@ -40,22 +40,30 @@ int VEdit::Paint()
         return 0;
     const uint8_t* palette = ColGetPalette();
     Fill(U' ', palette[kPalEdit]);
+    PaintText(0, palette[kPalEdit], palette[kPalEditMarked]);
+    return 0;
+}
+
+void VEdit::PaintText(int left, uint8_t attr, uint8_t markedAttr)
+{
+    m_textLeft = std::clamp(left, 0, Width());
     CharIndex chars(GetText());
     Normalise(chars);
+    if (Capacity() <= 0)
+        return;
     FollowCursor(chars);
     int cell = CellOf(chars, m_scroll, m_cursor);
     int size = (GetFlags() & kReadOnly) ? kCursorHidden
         : OverwriteMode()               ? kCursorOverwrite
                                         : kCursorInsert;
-    PlaceCursor(cell % Width(), cell / Width(), size);
+    PlaceCursor(m_textLeft + cell % Columns(), cell / Columns(), size);
     bool marking = HasSelection() && HasFocus();
     bool password = GetFlags() & kPassword;
-    CellFlow flow(*this, 0, 0, Width(), Height());
+    CellFlow flow(*this, m_textLeft, 0, Columns(), Height());
     for (int i = m_scroll; i < chars.Count() && !flow.Full(); ++i) {
         bool marked = marking && i >= m_selStart && i <= m_selEnd;
-        PutChar(flow, chars.Char(i), password, palette[marked ? kPalEditMarked : kPalEdit]);
+        PutChar(flow, chars.Char(i), password, marked ? markedAttr : attr);
     }
-    return 0;
 }
 
 int VEdit::SetFocus(int activate) { return ControlKit::SetFocusRedrawing(*this, activate); }
@@ -120,9 +128,9 @@ int VEdit::CellOf(const CharIndex& chars, int from, int index) const
     int position = 0;
     for (int i = from; i < index; ++i) {
         int width = CellWidth(chars, i);
-        position = ControlKit::FlowStart(position, width, Width()) + width;
+        position = ControlKit::FlowStart(position, width, Columns()) + width;
     }
-    return ControlKit::FlowStart(position, CellWidth(chars, index), Width());
+    return ControlKit::FlowStart(position, CellWidth(chars, index), Columns());
 }
 
 bool VEdit::CursorVisible(const CharIndex& chars, int from) const

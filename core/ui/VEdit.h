@@ -45,8 +45,13 @@ public:
     int GetCursorIndex() const { return m_cursor; }
 
 protected:
-    int ScrollOffset() const { return m_scroll; }
-    void SetScrollOffset(int offset) { m_scroll = offset; }
+    // Lays the text into the cells from column `left` of the first row to
+    // the window's end, scrolled so that the cursor is in view, and places
+    // the cursor there; `attr` for the text, `markedAttr` for the marked
+    // characters while the field has the focus. What lies before `left` is
+    // the caller's.
+    void PaintText(int left, uint8_t attr, uint8_t markedAttr);
+
     bool HasSelection() const { return m_selStart >= 0; }
     void ClearSelection() { m_selStart = m_selEnd = -1; }
 
@@ -60,7 +65,9 @@ private:
     int CellOf(const ControlKit::CharIndex& chars, int from, int index) const;
     bool CursorVisible(const ControlKit::CharIndex& chars, int from) const;
     bool Holds(std::string_view text) const;
-    int Capacity() const { return Width() * Height(); }
+    // The text's columns on each row and its cells in all.
+    int Columns() const { return Width() - m_textLeft; }
+    int Capacity() const { return Columns() * Height(); }
     void Normalise(const ControlKit::CharIndex& chars);
     void FollowCursor(const ControlKit::CharIndex& chars);
 
@@ -89,4 +96,6 @@ private:
     int m_scroll = 0;
     int m_selStart = -1;
     int m_selEnd = -1;
+    // Where the text starts on the first row (PaintText).
+    int m_textLeft = 0;
 };

@@ -113,6 +113,56 @@ TEST(Controller, LeftAndRightEditALineWithTextAndMoveThePanelOnAnEmptyOne)
     EXPECT_TRUE(v.Quit());
 }
 
+// A name with a control character, put on the command line by Ctrl+Enter,
+// shows the character's picture as every edit field does; Shift+Home marks
+// the line in the command line's marked colour. (Ctrl+Enter reaches the
+// program apart from Enter only with the kitty keyboard protocol.)
+TEST(Controller, TheCommandLineShowsControlsAndMarksLikeEveryField)
+{
+    VantorSession v({ .keyboard = Keyboard::Kitty });
+    v.MakeFile("a\x01"
+               "b");
+    ASSERT_TRUE(v.Start());
+    TermSession& s = v.S();
+    int row = v.PromptRow();
+    std::string prompt = v.ShownPath(v.Work()) + ">";
+    int first = static_cast<int>(prompt.size());
+    s.Press("Down");
+    s.Press("Ctrl+Enter");
+    ASSERT_TRUE(s.WaitForRow(row, prompt + "\"a\u263Ab\""));
+    int plain = v.Attr(row, first);
+    s.Press("Shift+Home");
+    ASSERT_TRUE(
+        s.WaitUntil([&] { return v.Attr(row, first) != plain; }, "the line marked from its start"));
+    int marked = v.Attr(row, first);
+    for (int col = first; col < first + 5; ++col)
+        EXPECT_EQ(v.Attr(row, col), marked) << "column " << col;
+    EXPECT_EQ(v.Attr(row, first + 7), plain) << "after the line";
+    // Typing replaces the marked line.
+    s.Type("x");
+    ASSERT_TRUE(s.WaitForRow(row, prompt + "x"));
+    EXPECT_EQ(v.Attr(row, first), plain);
+    s.Press("Esc");
+    EXPECT_TRUE(v.Quit());
+}
+
+// A terminal made too small for the chosen layout and then large again
+// shows that layout again.
+TEST(Controller, ATerminalMadeSmallAndLargeAgainGetsTheChosenLayoutBack)
+{
+    VantorSession v;
+    ASSERT_TRUE(v.Start());
+    TermSession& s = v.S();
+    for (int i = 0; i < 5; ++i)
+        s.Press("Ctrl+Left");
+    ASSERT_TRUE(s.WaitUntil([&] { return v.At(1, 35) == kTopLeft; }, "the border at 35"));
+    s.Resize(20, 10);
+    ASSERT_TRUE(s.WaitUntil([&] { return v.At(1, 9) == kTopLeft; }, "the border at 9"));
+    s.Resize(80, 25);
+    ASSERT_TRUE(s.WaitUntil([&] { return v.At(1, 35) == kTopLeft; }, "the border at 35 again"));
+    EXPECT_TRUE(v.Quit());
+}
+
 TEST(Controller, AnEmptyPlugInCommandsMenuSaysSo)
 {
     VantorSession v;
