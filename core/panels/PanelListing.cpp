@@ -41,6 +41,17 @@ struct PanelListing::Block {
     FileEntry* entries;
     int count;
     std::string directory; // of a listing offered for sharing
+    // The rows last made of these entries, while a listing holds them.
+    std::weak_ptr<const RowList> arranged;
+    Order order;
+    VCompareFn compare = nullptr;
+
+    std::shared_ptr<const RowList> Arranged(const Order& wanted, VCompareFn by) const
+    {
+        bool same = wanted.showHidden == order.showHidden && wanted.mode == order.mode
+            && wanted.reversed == order.reversed && by == compare;
+        return same ? arranged.lock() : nullptr;
+    }
 
     ~Block()
     {
@@ -94,7 +105,7 @@ std::shared_ptr<PanelListing::Block> PanelListing::List(
     if (!listed || count < 0 || (count > 0 && entries == nullptr))
         return nullptr;
     // Made in place: a copy of a block would give its entries back twice.
-    std::shared_ptr<Block> block(new Block { module, instance, entries, count, {} });
+    std::shared_ptr<Block> block(new Block { module, instance, entries, count, {}, {}, {} });
     if (g_sharingScopes > 0 && Shareable(module)) {
         block->directory = FS_VGetDirectory(instance);
         OfferedBlocks().push_back(block);
@@ -123,7 +134,7 @@ bool PanelListing::Fetch(const PluginRecord& module, VInstance instance, bool ke
 
 void PanelListing::Release()
 {
-    m_rows.clear();
+    m_rows.reset();
     m_block.reset();
     free(m_own);
     m_own = nullptr;
@@ -135,21 +146,32 @@ void PanelListing::Release()
 
 void PanelListing::Arrange(const Order& order)
 {
-    m_rows.clear();
-    m_rows.reserve(static_cast<size_t>(m_entryCount));
-    for (int i = 0; i < m_entryCount; ++i) {
-        FileEntry& entry = m_entries[i];
-        if (order.showHidden || !(entry.attributes & kFileHidden) || IsParentEntry(entry))
-            m_rows.push_back(&entry);
+    VCompareFn compare = ComparisonOf(m_module);
+    bool pristine = m_block != nullptr && m_own == nullptr;
+    m_rows = pristine ? m_block->Arranged(order, compare) : nullptr;
+    if (m_rows == nullptr) {
+        auto rows = std::make_shared<RowList>();
+        rows->reserve(static_cast<size_t>(m_entryCount));
+        for (int i = 0; i < m_entryCount; ++i) {
+            FileEntry& entry = m_entries[i];
+            if (order.showHidden || !(entry.attributes & kFileHidden) || IsParentEntry(entry))
+                rows->push_back(&entry);
+        }
+        SortEntries(*rows, compare, order.mode, order.reversed);
+        m_rows = rows;
+        if (pristine) {
+            m_block->arranged = m_rows;
+            m_block->order = order;
+            m_block->compare = compare;
+        }
     }
-    SortEntries(m_rows, ComparisonOf(m_module), order.mode, order.reversed);
     CountTotals();
 }
 
 void PanelListing::CountTotals()
 {
     m_totals = {};
-    for (const FileEntry* entry : m_rows) {
+    for (const FileEntry* entry : *this) {
         if (IsParentEntry(*entry))
             continue;
         (IsDirectoryEntry(*entry) ? m_totals.directories : m_totals.files) += 1;
@@ -243,8 +265,12 @@ bool PanelListing::Unshare()
         return false;
     if (bytes > 0)
         memcpy(own, m_entries, bytes);
-    for (FileEntry*& row : m_rows)
-        row = own + (row - m_entries);
+    if (m_rows != nullptr) {
+        auto rows = std::make_shared<RowList>(*m_rows);
+        for (FileEntry*& row : *rows)
+            row = own + (row - m_entries);
+        m_rows = rows;
+    }
     m_own = own;
     m_entries = own;
     return true;

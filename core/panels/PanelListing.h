@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -73,11 +74,11 @@ public:
     // compare equal keep the module's order. Counts the totals.
     void Arrange(const Order& order);
 
-    int Count() const { return static_cast<int>(m_rows.size()); }
-    FileEntry* operator[](int row) const { return m_rows[static_cast<size_t>(row)]; }
-    FileEntry* const* Rows() const { return m_rows.data(); }
-    auto begin() const { return m_rows.begin(); }
-    auto end() const { return m_rows.end(); }
+    int Count() const { return static_cast<int>(RowSpan().size()); }
+    FileEntry* operator[](int row) const { return RowSpan()[static_cast<size_t>(row)]; }
+    FileEntry* const* Rows() const { return RowSpan().data(); }
+    auto begin() const { return RowSpan().begin(); }
+    auto end() const { return RowSpan().end(); }
     const Totals& GetTotals() const { return m_totals; }
 
     // Selects or unselects a row's entry, keeping the totals; ".." is never
@@ -99,6 +100,12 @@ public:
 
 private:
     struct Block;
+    using RowList = std::vector<FileEntry*>;
+    std::span<FileEntry* const> RowSpan() const
+    {
+        return m_rows != nullptr ? std::span<FileEntry* const>(*m_rows)
+                                 : std::span<FileEntry* const>();
+    }
     static std::shared_ptr<Block> Offered(const PluginRecord& module, VInstance instance);
     static std::shared_ptr<Block> List(const PluginRecord& module, VInstance instance);
     void Reselect(const Names& names);
@@ -111,6 +118,8 @@ private:
     FileEntry* m_entries = nullptr; // the block's entries or the own copy
     int m_entryCount = 0;
     bool m_listed = false;
-    std::vector<FileEntry*> m_rows;
+    // Never changed once made: a listing of shared entries in the same
+    // order as another holds the other's rows.
+    std::shared_ptr<const RowList> m_rows;
     Totals m_totals;
 };

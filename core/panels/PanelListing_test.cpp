@@ -348,4 +348,30 @@ TEST_F(SharedListingTest, WritesGoToTheWritersOwnEntries)
     EXPECT_EQ(Rows(left), (Names { "..", "a", "b+", "c" })) << "the names stay with the left";
 }
 
+// Listings of the same shared entries in the same order hold one list of
+// rows; another order, or entries made a listing's own, get their own.
+TEST_F(SharedListingTest, OneOrderOfSharedEntriesIsMadeOnce)
+{
+    PanelListing left, right;
+    {
+        PanelListing::SharingScope scope;
+        ASSERT_TRUE(Fetch(left, 0));
+        ASSERT_TRUE(Fetch(right, 1));
+    }
+    EXPECT_EQ(left.Rows(), right.Rows());
+    right.Arrange({ false, 1, true });
+    EXPECT_NE(left.Rows(), right.Rows());
+    EXPECT_EQ(Rows(right), (Names { "..", "c", "b", "a" }));
+    EXPECT_EQ(Rows(left), (Names { "..", "a", "b", "c" }));
+    right.Arrange({ false, 1, false });
+    EXPECT_TRUE(right.Select(right.Find("a"), true));
+    EXPECT_NE(left.Rows(), right.Rows());
+    EXPECT_EQ(Rows(right), (Names { "..", "a+", "b", "c" }));
+    EXPECT_EQ(Rows(left), (Names { "..", "a", "b", "c" }));
+    left.Arrange({ false, 1, true });
+    right.Arrange({ false, 1, true });
+    EXPECT_EQ(Rows(right), (Names { "..", "c", "b", "a+" }));
+    EXPECT_EQ(Rows(left), (Names { "..", "c", "b", "a" }));
+}
+
 } // namespace
