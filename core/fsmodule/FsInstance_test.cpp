@@ -168,6 +168,38 @@ TEST_F(InstanceTest, ListsEveryKindOfEntryWithItsAttributes)
     FS_VFindClose(instance.get(), entries, count);
 }
 
+// A listing is made in place from the names read first: in a directory
+// whose names fill several of the blocks they are read into, every entry
+// still carries its own name and its own file's size.
+TEST_F(InstanceTest, EveryEntryOfALargeListingIsItsOwnFile)
+{
+    constexpr int kFiles = 3000;
+    const std::string stem(120, 'n');
+    for (int i = 0; i < kFiles; ++i) {
+        std::string name = stem + std::to_string(i);
+        MakeFile(name);
+        ASSERT_EQ(truncate(Path(name).c_str(), i + 1), 0);
+    }
+    Instance instance = Open(m_dir);
+    FileEntry* entries = nullptr;
+    int count = 0;
+    ASSERT_EQ(FS_VFindFiles(instance.get(), &entries, &count, 0), 0);
+    ASSERT_EQ(count, kFiles + 1);
+    std::vector<bool> seen(kFiles);
+    for (int i = 0; i < count; ++i) {
+        std::string name = entries[i].name;
+        if (name == "..")
+            continue;
+        ASSERT_TRUE(name.starts_with(stem)) << name;
+        int index = std::stoi(name.substr(stem.size()));
+        EXPECT_FALSE(seen[index]) << name;
+        seen[index] = true;
+        EXPECT_EQ(entries[i].FileSize(), static_cast<uint64_t>(index + 1)) << name;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), kFiles);
+    FS_VFindClose(instance.get(), entries, count);
+}
+
 TEST_F(InstanceTest, TheRootHasNoWayUp)
 {
     Instance instance = Open("/");

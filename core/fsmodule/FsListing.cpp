@@ -1,26 +1,27 @@
 // Listings of an instance's directory. A listing is one block: the entries
 // first, then every name, so that a large directory costs one allocation
-// and FS_VFindClose frees it at once.
+// and FS_VFindClose frees it at once. The names are read first, so that the
+// block is allocated at its size and each entry is made in its place: no
+// list of a million entries is built and then copied.
 #include "fsmodule/FsInstance.h"
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
+#include "platform/FsCore.h"
 #include "platform/KeError.h"
 #include "vantor/Fs.h"
 #include "vantor/VMsgBox.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
 // The description and second text of every entry; never freed.
 char kNoText[] = "";
-
-struct FindCloser {
-    void operator()(FsFindContext* context) const { FsFindClose(context); }
-};
-using FindContext = std::unique_ptr<FsFindContext, FindCloser>;
 
 FileEntry MakeEntry(const FsEntry& found, char* name)
 {
@@ -38,57 +39,114 @@ FileEntry MakeEntry(const FsEntry& found, char* name)
     return entry;
 }
 
-// The entries and their names in one block; null when memory ran out.
-FileEntry* Build(const FsEntry* found, int count)
+// The names of a directory as readdir gives them, each with its type
+// before it and a zero byte after it, in blocks that are never moved.
+class NameList {
+public:
+    void Add(unsigned char type, const char* name)
+    {
+        size_t length = strlen(name) + 1;
+        if (m_blocks.empty() || m_blocks.back().used + 1 + length > kBlockSize)
+            m_blocks.push_back({ std::make_unique_for_overwrite<char[]>(kBlockSize), 0 });
+        Block& block = m_blocks.back();
+        char* at = block.bytes.get() + block.used;
+        at[0] = static_cast<char>(type);
+        memcpy(at + 1, name, length);
+        block.used += 1 + length;
+        m_nameBytes += length;
+        ++m_count;
+    }
+    int Count() const { return m_count; }
+    size_t NameBytes() const { return m_nameBytes; }
+
+    // Calls `each(type, name)` in the order they were added.
+    template<typename Each> void ForEach(Each each) const
+    {
+        for (const Block& block : m_blocks) {
+            for (const char* at = block.bytes.get(); at < block.bytes.get() + block.used;) {
+                each(static_cast<unsigned char>(at[0]), at + 1);
+                at += 2 + strlen(at + 1);
+            }
+        }
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        size_t used;
+    };
+    // NAME_MAX is 255: a name always fits a block.
+    static constexpr size_t kBlockSize = 256 * 1024;
+    std::vector<Block> m_blocks;
+    size_t m_nameBytes = 0;
+    int m_count = 0;
+};
+
+// The names of the directory open as `dir`, but ".", and ".." at the root.
+void ReadNames(DIR* dir, NameList& names)
 {
-    size_t names = 0;
-    for (int i = 0; i < count; ++i)
-        names += strlen(found[i].name) + 1;
-    size_t table = sizeof(FileEntry) * static_cast<size_t>(count);
-    auto* block = static_cast<char*>(malloc(table + names));
+    bool root = FsIsRoot(dirfd(dir));
+    while (const dirent* item = readdir(dir)) {
+        const char* name = item->d_name;
+        bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+        if (!dots || (name[1] == '.' && !root))
+            names.Add(item->d_type, name);
+    }
+}
+
+// The entries of the names in one block, each looked at; entries gone
+// meanwhile are left out. Null when memory ran out.
+FileEntry* Build(int dirFd, const NameList& names, int* count)
+{
+    size_t table = sizeof(FileEntry) * static_cast<size_t>(names.Count());
+    auto* block = static_cast<char*>(malloc(table + names.NameBytes()));
     if (block == nullptr)
         return nullptr;
     auto* entries = reinterpret_cast<FileEntry*>(block);
-    char* name = block + table;
-    for (int i = 0; i < count; ++i) {
-        entries[i] = MakeEntry(found[i], name);
-        name = stpcpy(name, found[i].name) + 1;
-    }
+    char* text = block + table;
+    int made = 0;
+    names.ForEach([&](unsigned char type, const char* name) {
+        FsEntry found {};
+        if (!FsLookAt(dirFd, name, type, found))
+            return;
+        char* end = stpcpy(text, name) + 1;
+        entries[made++] = MakeEntry(found, text);
+        text = end;
+    });
+    *count = made;
     return entries;
 }
 
 // What is left of a directory that cannot be listed: the way out.
 FileEntry* WayUp()
 {
+    size_t table = sizeof(FileEntry);
+    auto* block = static_cast<char*>(malloc(table + 3));
+    if (block == nullptr)
+        return nullptr;
+    auto* entry = reinterpret_cast<FileEntry*>(block);
     FsEntry up {};
-    up.name = const_cast<char*>("..");
     up.attributes = kFsDirectory;
-    return Build(&up, 1);
+    *entry = MakeEntry(up, strcpy(block + table, ".."));
+    return entry;
 }
 
-// One listing: 1 when it worked (an empty directory too), 0 when the
-// directory could not be read, -1 when the listing cannot even start.
-int TryList(const std::string& directory, FileEntry** entries, int* count)
+// One listing: true when it worked (an empty directory too), false when
+// the directory could not be read (the error is set).
+bool TryList(const std::string& directory, FileEntry** entries, int* count)
 {
-    FindContext context(FsFindInit(directory.c_str(), "*", kFsAllAttr));
-    if (context == nullptr)
-        return -1;
-    int found = 0;
-    FsEntry* list = FsFind(context.get(), 0, &found);
-    if (list == nullptr && KeGetError() != KeErr::NoMoreFiles) {
-        // Closing the listing must not hide why it failed.
-        int code = KeGetError();
-        context.reset();
-        KeSetError(code);
-        return 0;
-    }
-    *entries = found > 0 ? Build(list, found) : nullptr;
-    if (found > 0 && *entries == nullptr) {
+    FsDirPtr dir = FsOpenDir(directory);
+    if (dir == nullptr)
+        return false;
+    NameList names;
+    ReadNames(dir.get(), names);
+    *count = 0;
+    *entries = names.Count() > 0 ? Build(dirfd(dir.get()), names, count) : nullptr;
+    if (names.Count() > 0 && *entries == nullptr) {
         KeSetError(KeErr::NotEnoughMemory);
-        return 0;
+        return false;
     }
-    *count = found;
-    return 1;
+    return true;
 }
 
 } // namespace
@@ -101,9 +159,8 @@ int FS_VFindFiles(VInstance handle, FileEntry** entries, int* count, uint32_t fl
     *entries = nullptr;
     *count = 0;
     for (;;) {
-        int listed = TryList(instance->directory, entries, count);
-        if (listed != 0)
-            return listed > 0 ? 0 : -1;
+        if (TryList(instance->directory, entries, count))
+            return 0;
         if (flags & kOpQuiet)
             break;
         FsBox box = FsErrorBox(instance->directory, KeGetError(), kRetryCancel, VMsgBox::kRetry);

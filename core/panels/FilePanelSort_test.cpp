@@ -90,6 +90,49 @@ TEST_F(FilePanelSortTest, TheCursorStaysOnItsEntry)
     });
 }
 
+// The rows are made from the entries as they are drawn: after every new
+// order each row shows its own entry's mark, name, size, colour and
+// selection, and a size written into an entry shows without a new listing.
+TEST_F(FilePanelSortTest, EveryRowShowsItsOwnEntryInEveryOrder)
+{
+    HighlightEntry texts;
+    texts.mask = "*.TXT";
+    texts.colour = 0x1A;
+    texts.prefix = '*';
+    host.settings.highlights = { texts };
+    module.compare = CompareBySize;
+    auto expectOwnEntries = [](VFilePanel& panel, const std::string& when) {
+        for (int row = 0; row < panel.RowCount(); ++row) {
+            const FileEntry& entry = *panel.Listing()[row];
+            std::string name = entry.name;
+            bool text = name.ends_with(".txt");
+            EXPECT_EQ(panel.CellText(row, 0), (text ? "*" : "") + name) << when;
+            EXPECT_EQ(panel.CellText(row, 2), name) << when;
+            if (name != ".." && !(entry.attributes & kFileDirectory)) {
+                EXPECT_EQ(panel.CellNumber(row, 1), entry.FileSize()) << when << " " << name;
+            }
+            EXPECT_EQ(panel.RowColour(row), text ? 0x1A : 0x17) << when << " " << name;
+            EXPECT_EQ(panel.IsRowSelected(row), name == "b.txt") << when << " " << name;
+        }
+    };
+    WithPanel(60, 14, [&](VFilePanel& panel) {
+        panel.SetViewMode(8); // name, size, plain name
+        for (int row = 0; row < 5; ++row)
+            panel.OnKey(paneltest::Press(Key::Down));
+        panel.OnKey(paneltest::Press(Key::Insert)); // b.txt
+        expectOwnEntries(panel, "by name");
+        for (int mode : { 6, 0, 1 }) {
+            panel.OnCommand(kSortCommand + mode);
+            expectOwnEntries(panel, "mode " + std::to_string(mode));
+            panel.OnCommand(kReverseCommand);
+            expectOwnEntries(panel, "mode " + std::to_string(mode) + " reversed");
+            panel.OnCommand(kReverseCommand);
+        }
+        panel.Listing()[panel.RowCount() - 1]->SetFileSize(123456);
+        EXPECT_EQ(panel.CellNumber(panel.RowCount() - 1, 1), 123456u);
+    });
+}
+
 // The corner letter: n x m a c s p d o for modes 1-9, capital when
 // reversed; above the headers, or in the frame without them.
 TEST_F(FilePanelSortTest, SortLetter)

@@ -142,7 +142,6 @@ void VFilePanel::Reread()
     // The same place listed again keeps the selection of the names still
     // there; another directory starts without one.
     bool samePlace = m_listing.Instance() == m_instance && FrameTitle() == m_listedPlace;
-    ClearTable();
     if (!m_listing.Fetch(m_module, m_instance, samePlace)) {
         const char* title = m_module.VGetTitle ? m_module.VGetTitle(m_instance) : nullptr;
         SetText(title);
@@ -156,11 +155,7 @@ void VFilePanel::Reread()
         host->SetPromptPath(GetDirectory());
 }
 
-void VFilePanel::ReleaseListing()
-{
-    ClearTable();
-    m_listing.Release();
-}
+void VFilePanel::ReleaseListing() { m_listing.Release(); }
 
 // The module's title followed directly by its directory, or whichever of
 // the two it has.

@@ -43,6 +43,11 @@ public:
     int SetFocus(int activate) override;
     int OnKey(KeyEvent key) override;
     int OnCommand(int code) override;
+    int RowCount() const override;
+    bool IsRowSelected(int row) const override;
+    uint8_t RowColour(int row) const override;
+    std::string_view CellText(int row, int field) const override;
+    uint64_t CellNumber(int row, int field) const override;
 
     // Opens item `item` of module `module` (flags as for VOpenPlugin) and
     // shows it at the base level. -1 when there is no such module or it
@@ -182,8 +187,13 @@ private:
     // View (VFilePanelView.cpp).
     const ViewMode& CurrentViewMode() const;
     void RememberCursorName();
+    // The colour a row is drawn in and the mark before its name.
+    struct Look {
+        uint8_t colour;
+        uint8_t mark;
+    };
     void BuildTable();
-    void AddEntryRow(const FileEntry& entry, uint32_t columns);
+    Look LookOf(const FileEntry& entry) const;
     void RestoreCursor();
 
     // Information line (VFilePanelInfo.cpp).
@@ -231,6 +241,8 @@ private:
     VInstance m_instance = nullptr;
     int m_moduleIndex = -1;
     PanelListing m_listing;
+    std::vector<uint32_t> m_fieldColumns; // the column bit of each field
+    mutable std::string m_cellText; // the text cell last made
     // The place (title and directory) the listing is of.
     std::string m_listedPlace;
 };

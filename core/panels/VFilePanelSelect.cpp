@@ -60,11 +60,7 @@ bool VFilePanel::IsSelectable(int row) const
     return !IsParentEntry(entry) && (Settings().selectFolders != 0 || !IsDirectoryEntry(entry));
 }
 
-void VFilePanel::SetSelection(int row, bool selected)
-{
-    if (m_listing.Select(row, selected))
-        VTablePanel::SetRowSelected(row, selected);
-}
+void VFilePanel::SetSelection(int row, bool selected) { m_listing.Select(row, selected); }
 
 void VFilePanel::UnselectAll()
 {

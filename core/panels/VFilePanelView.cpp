@@ -152,8 +152,6 @@ std::string ColumnText(const FileEntry& entry, uint32_t bit, EntryTimes& times)
     case CreationTime: return TimeOf(times, EntryTimes::kCreation);
     case AccessDate: return DateOf(times, EntryTimes::kAccess);
     case AccessTime: return TimeOf(times, EntryTimes::kAccess);
-    case PlainName: return std::string(EntryName(entry));
-    case Description: return entry.description != nullptr ? entry.description : "";
     default: return {};
     }
 }
@@ -167,7 +165,6 @@ void VFilePanel::BuildView()
     else if (RowCount() > 0)
         RememberCursorName();
     m_nameScroll = 0;
-    ClearTable();
     m_listing.Arrange({ Settings().showHidden != 0, m_sortMode, m_reversed });
     BuildTable();
     RestoreCursor();
@@ -191,56 +188,77 @@ void VFilePanel::RememberCursorName()
         m_cursorName = std::string(EntryName(*entry));
 }
 
+// The rows are the listing's, their cells made when they are drawn: a
+// listing of a million entries costs no copy of its names, and a new order
+// or a selection rebuilds nothing.
 void VFilePanel::BuildTable()
 {
     const ViewMode& mode = CurrentViewMode();
     std::vector<Field> fields;
+    m_fieldColumns.clear();
     for (const ColumnInfo& column : kColumns) {
-        if (mode.columns & column.bit)
+        if (mode.columns & column.bit) {
             fields.push_back(
                 { mode.widths[column.widthIndex], column.kind, ResText(column.header) });
+            m_fieldColumns.push_back(column.bit);
+        }
     }
     // A name needs about a dozen cells to be told from the others.
     SetLayout(mode.panelColumns, std::move(fields), (mode.columns & Name) ? kNameMinimum : 0);
-    ReserveRows(ListedCount());
-    for (const FileEntry* entry : m_listing)
-        AddEntryRow(*entry, mode.columns);
 }
 
-void VFilePanel::AddEntryRow(const FileEntry& entry, uint32_t columns)
+int VFilePanel::RowCount() const { return m_listing.Count(); }
+
+bool VFilePanel::IsRowSelected(int row) const { return m_listing.IsSelected(row); }
+
+uint8_t VFilePanel::RowColour(int row) const { return LookOf(*m_listing[row]).colour; }
+
+// The colour and mark of an entry: the first highlight rule it matches;
+// a link shows what it is in every view, with its own mark instead of the
+// rule's and its own colour on the panel's background.
+VFilePanel::Look VFilePanel::LookOf(const FileEntry& entry) const
 {
     const PanelSettings& settings = Settings();
-    uint8_t colour = ColGet(kPalPanel);
-    std::string mark;
+    Look look { ColGet(kPalPanel), 0 };
     const HighlightEntry* rule
         = settings.highlight ? FindHighlight(entry, settings.highlights) : nullptr;
     if (rule != nullptr) {
-        colour = rule->colour != 0 ? rule->colour : colour;
-        mark = MarkText(rule->prefix);
+        look.colour = rule->colour != 0 ? rule->colour : look.colour;
+        look.mark = rule->prefix;
     }
-    // A link shows what it is in every view: its own mark instead of the
-    // rule's, and its own colour on the panel's background.
     LinkKind link = LinkOf(entry, ListsLocalFiles());
     if (link != LinkKind::None) {
-        mark = std::string(1, LinkMark(link));
+        look.mark = static_cast<uint8_t>(LinkMark(link));
         if (settings.highlight)
-            colour = (ColGet(kPalPanel) & 0xF0)
+            look.colour = (ColGet(kPalPanel) & 0xF0)
                 | (link == LinkKind::Dangling ? kDanglingInk : kLinkInk);
     }
-    AddRow(colour, entry.panelFlags & kFileSelected);
-    EntryTimes times(entry, ListsLocalFiles());
-    for (const ColumnInfo& column : kColumns) {
-        if (!(columns & column.bit))
-            continue;
-        if (column.bit == Name)
-            AddTextCell(mark.append(EntryName(entry)));
-        else if (column.bit == Size)
-            AddNumberCell(SizeCell(entry, entry.FileSize()));
-        else if (column.bit == PackedSize)
-            AddNumberCell(SizeCell(entry, entry.PackedSize()));
-        else
-            AddTextCell(ColumnText(entry, column.bit, times));
+    return look;
+}
+
+std::string_view VFilePanel::CellText(int row, int field) const
+{
+    const FileEntry& entry = *m_listing[row];
+    uint32_t bit = m_fieldColumns[static_cast<size_t>(field)];
+    if (bit == PlainName)
+        return EntryName(entry);
+    if (bit == Description)
+        return entry.description != nullptr ? entry.description : "";
+    if (bit == Name) {
+        m_cellText = MarkText(LookOf(entry).mark);
+        m_cellText.append(EntryName(entry));
+    } else {
+        EntryTimes times(entry, ListsLocalFiles());
+        m_cellText = ColumnText(entry, bit, times);
     }
+    return m_cellText;
+}
+
+uint64_t VFilePanel::CellNumber(int row, int field) const
+{
+    const FileEntry& entry = *m_listing[row];
+    bool packed = m_fieldColumns[static_cast<size_t>(field)] == PackedSize;
+    return SizeCell(entry, packed ? entry.PackedSize() : entry.FileSize());
 }
 
 // The cursor goes to the remembered name (the exact name first, else one

@@ -32,20 +32,24 @@ public:
     // 0 when the key moved the cursor or the name, 1 when it was not used.
     int OnKey(KeyEvent key) override;
 
-    int RowCount() const { return static_cast<int>(m_rowColours.size()); }
+    // The rows: those added below, unless a subclass makes them itself
+    // from what it shows (then it overrides all five).
+    virtual int RowCount() const { return static_cast<int>(m_rowColours.size()); }
+    virtual bool IsRowSelected(int row) const { return m_rowSelected[row] != 0; }
+    // The colour the row is drawn in when it is not selected.
+    virtual uint8_t RowColour(int row) const { return m_rowColours[row]; }
+    // A text cell; the text stays valid until the next call.
+    virtual std::string_view CellText(int row, int field) const;
+    virtual uint64_t CellNumber(int row, int field) const { return CellOf(row, field).number; }
     int FieldCount() const { return static_cast<int>(m_fields.size()); }
     int PanelColumns() const { return m_panelColumns; }
     int Top() const { return m_top; }
     int NameScroll() const { return m_nameScroll; }
-    bool IsRowSelected(int row) const { return m_rowSelected[row] != 0; }
-    // The colour the row is drawn in when it is not selected.
-    uint8_t RowColour(int row) const { return m_rowColours[row]; }
-    std::string_view CellText(int row, int field) const;
-    uint64_t CellNumber(int row, int field) const { return CellOf(row, field).number; }
 
 protected:
     // Building the table: clear it, give the layout, then add the rows one
-    // by one, each followed by exactly one cell per field.
+    // by one, each followed by exactly one cell per field. A subclass that
+    // makes its rows itself gives only the layout.
     void ClearTable();
     // A first field of automatic width gets at least `firstFieldMinimum`
     // columns where the panel allows: the fields on its right are left out,

@@ -186,7 +186,7 @@ void VTablePanel::DrawRows(int columnWidth, const std::vector<Span>& spans, int 
 // Returns the display width of a text cell's whole text.
 int VTablePanel::DrawCell(int row, int field, int x, int y, int width)
 {
-    uint8_t attr = IsRowSelected(row) ? ColGet(kPalPanelSelected) : m_rowColours[row];
+    uint8_t attr = IsRowSelected(row) ? ColGet(kPalPanelSelected) : RowColour(row);
     FillCells(x, y, width, attr);
     if (m_fields[field].kind == FieldKind::Number) {
         DrawNumber(CellNumber(row, field), x, y, width, attr);

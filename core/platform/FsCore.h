@@ -5,6 +5,9 @@
 #include "vantor/Fs.h"
 
 #include <atomic>
+#include <dirent.h>
+#include <memory>
+#include <string>
 
 struct stat;
 
@@ -54,3 +57,20 @@ int FsIsLink(const char* path);
 // zero byte after it: its length, or -1 when `path` is no link, cannot be
 // read, or its text does not fit (error 123).
 int FsReadLink(const char* path, char* buffer, int size);
+
+// What a listing makes of the entry `name` of the directory open as `dirFd`
+// (looked at through a link; a link that leads nowhere keeps its own
+// information; readdir's `type` alone when it cannot be looked at): its
+// flags, size, attributes and times, without the name. False when the
+// entry has gone meanwhile.
+bool FsLookAt(int dirFd, const char* name, unsigned char type, FsEntry& entry);
+// The directory open as `dirFd` is the root: its ".." is itself.
+bool FsIsRoot(int dirFd);
+
+struct FsDirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+using FsDirPtr = std::unique_ptr<DIR, FsDirCloser>;
+// Opens a directory for reading ("" is the current one); null with the
+// error set when it cannot be.
+FsDirPtr FsOpenDir(const std::string& directory);

@@ -1,6 +1,7 @@
 // Directory listings: the entries of one directory that pass a name mask and
 // an attribute filter, with attributes made from the file's type, name and
 // permission bits.
+#include "platform/FsCore.h"
 #include "platform/FsError.h"
 #include "platform/FsFd.h"
 #include "platform/KeError.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr unsigned kStatMask
     = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-using DirPtr = std::unique_ptr<DIR, DirCloser>;
 
 size_t CharSize(std::string_view text, size_t pos) { return Text::Decode(text.substr(pos)).size; }
 
@@ -131,21 +127,12 @@ FsEntry EntryFromType(std::string_view name, unsigned char type)
     return MakeEntry(name, info, type == DT_LNK ? kFsEntryLink : 0);
 }
 
-// The root is the directory whose ".." is itself.
-bool IsRoot(int dirFd)
-{
-    struct stat self {
-    }, parent {};
-    return fstat(dirFd, &self) == 0 && fstatat(dirFd, "..", &parent, 0) == 0
-        && self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
-}
-
 class Lister {
 public:
     Lister(FsFindContext& context, int dirFd)
         : m_context(context)
         , m_dirFd(dirFd)
-        , m_isRoot(IsRoot(dirFd))
+        , m_isRoot(FsIsRoot(dirFd))
     { }
 
     // Adds the entry when it passes, unless it has gone meanwhile.
@@ -154,12 +141,8 @@ public:
         std::string_view name = item.d_name;
         if (name == "." || (name == ".." && m_isRoot) || !MaskMatches(name, m_context.mask))
             return;
-        struct statx info { };
-        uint32_t flags = 0;
-        FsEntry entry = EntryFromType(name, item.d_type);
-        if (StatEntry(m_dirFd, item.d_name, info, flags))
-            entry = MakeEntry(name, info, flags);
-        else if (errno == ENOENT)
+        FsEntry entry {};
+        if (!FsLookAt(m_dirFd, item.d_name, item.d_type, entry))
             return;
         if (Passes(entry.attributes, m_context.filter))
             Add(entry, name);
@@ -187,25 +170,9 @@ private:
     std::vector<size_t> m_offsets;
 };
 
-DirPtr OpenDirectory(const std::string& directory)
-{
-    const char* path = directory.empty() ? "." : directory.c_str();
-    FsFd fd(open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.IsOpen()) {
-        FsFail(path, errno);
-        return nullptr;
-    }
-    DirPtr dir(fdopendir(fd.Get()));
-    if (dir == nullptr)
-        FsFail(path, errno);
-    else
-        fd.Release();
-    return dir;
-}
-
 void List(FsFindContext& context, int limit)
 {
-    DirPtr dir = OpenDirectory(context.directory);
+    FsDirPtr dir = FsOpenDir(context.directory);
     if (dir == nullptr)
         return;
     Lister lister(context, dirfd(dir.get()));
@@ -221,6 +188,43 @@ void List(FsFindContext& context, int limit)
 }
 
 } // namespace
+
+bool FsLookAt(int dirFd, const char* name, unsigned char type, FsEntry& entry)
+{
+    struct statx info { };
+    uint32_t flags = 0;
+    if (StatEntry(dirFd, name, info, flags))
+        entry = MakeEntry(name, info, flags);
+    else if (errno == ENOENT)
+        return false;
+    else
+        entry = EntryFromType(name, type);
+    return true;
+}
+
+FsDirPtr FsOpenDir(const std::string& directory)
+{
+    const char* path = directory.empty() ? "." : directory.c_str();
+    FsFd fd(open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.IsOpen()) {
+        FsFail(path, errno);
+        return nullptr;
+    }
+    FsDirPtr dir(fdopendir(fd.Get()));
+    if (dir == nullptr)
+        FsFail(path, errno);
+    else
+        fd.Release();
+    return dir;
+}
+
+bool FsIsRoot(int dirFd)
+{
+    struct stat self {
+    }, parent {};
+    return fstat(dirFd, &self) == 0 && fstatat(dirFd, "..", &parent, 0) == 0
+        && self.st_dev == parent.st_dev && self.st_ino == parent.st_ino;
+}
 
 FsFindContext* FsFindInit(const char* directory, const char* mask, uint32_t filter)
 {
