@@ -8,6 +8,7 @@
 #pragma once
 
 #include "panels/PanelListing.h"
+#include "panels/QuickSearch.h"
 #include "panels/VTablePanel.h"
 #include "vantor/Cfg.h"
 #include "vantor/Export.h"
@@ -217,9 +218,7 @@ private:
 
     // Quick search (VFilePanelSearch.cpp): 0 the key was used, 1 it goes
     // on to the other keys.
-    int QuickSearch(KeyEvent key);
-    int FindRowStartingWith(const std::string& upperPrefix) const;
-    void EndQuickSearch();
+    int SearchKey(KeyEvent key);
     void DrawQuickSearch();
 
     // Selection (VFilePanelSelect.cpp).
@@ -231,7 +230,7 @@ private:
     bool IsSelectable(int row) const;
 
     std::optional<std::string> m_cursorName;
-    std::optional<std::string> m_search;
+    QuickSearch m_search;
     std::vector<Level> m_levels;
     bool m_modified = false;
     int m_viewMode = 1;

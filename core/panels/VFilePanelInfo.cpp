@@ -53,7 +53,7 @@ int VFilePanel::Paint()
         DrawSortLetter();
     if (Width() <= 2 || RowCount() == 0)
         return 0;
-    if (m_search)
+    if (m_search.Running())
         DrawQuickSearch();
     else
         DescribeCursorEntry();

@@ -78,7 +78,7 @@ int VFilePanel::OnKey(KeyEvent key)
         return 0;
     if (!key.IsDown())
         return 1;
-    if (QuickSearch(key) == 0)
+    if (SearchKey(key) == 0)
         return 0;
     // With text on the command line the arrows edit it, as the typing keys
     // already do; on an empty line they move the panel's cursor.
