@@ -46,13 +46,14 @@ int VPrompt::Create()
     OpenSections();
     m_userMenu = UserMenuLoad("Menu");
     LoadSettings();
-    VKeyBar::Global().Create("", VRec(-1, desk.h - 1, desk.w + 1, 1), nullptr, 0, 0);
-    VKeyBar::Global().Show(KeyBarRows());
-    VEdit::Create("", VRec(0, desk.h - KeyBarRows() - 1, desk.w, 1), nullptr, 0, 0);
+    LoadLayout(desk);
+    ScreenLayout layout = CurrentLayout();
+    VKeyBar::Global().Create("", layout.keyBar, nullptr, 0, 0);
+    VKeyBar::Global().Show(m_interface.showKeyBar);
+    VEdit::Create("", layout.prompt, nullptr, 0, 0);
     LoadPanelTables();
-    CreatePanels(desk.w, desk.h);
-    m_clock.Create(
-        "", VRec(desk.w - 5, 0, 6, 1), nullptr, (m_interface.showClock ? kVisible : 0) | kOnTop, 0);
+    CreatePanels(layout);
+    m_clock.Create("", layout.clock, nullptr, (m_interface.showClock ? kVisible : 0) | kOnTop, 0);
     desktop::Hooks().layout = LayOut;
     SetFocus(1);
     return 0;

@@ -15,6 +15,7 @@
 #include "app/AppSettings.h"
 #include "app/CommandHistory.h"
 #include "app/ConfigSection.h"
+#include "app/ScreenLayout.h"
 #include "app/UserMenu.h"
 #include "panels/PanelHost.h"
 #include "ui/VClock.h"
@@ -103,10 +104,13 @@ private:
     void LoadScheme();
     void LoadPanelTables();
     VRec DesktopRect() const;
-    // The rows the menu bar and the key bar take for good (0 or 1).
-    int MenuRows() const { return m_interface.showMenu ? 1 : 0; }
-    int KeyBarRows() const { return m_interface.showKeyBar ? 1 : 0; }
-    void CreatePanels(int width, int height);
+    ShownBars Bars() const { return { m_interface.showMenu != 0, m_interface.showKeyBar != 0 }; }
+    // The stored sizes of the panels, read over the defaults for the screen.
+    void LoadLayout(VRec desk);
+    ScreenLayout CurrentLayout() const;
+    // Every window where the layout puts it.
+    void PlaceWindows(const ScreenLayout& layout);
+    void CreatePanels(const ScreenLayout& layout);
     // Shows `start` when given, else the side's stored directory (else
     // `cwd`), or the directory the panel's module opened in when that
     // cannot be entered.
@@ -191,6 +195,7 @@ private:
     std::optional<std::string> m_chosenLanguage;
     std::string m_programDir = ".";
     InterfaceSettings m_interface;
+    LayoutChoice m_layout;
     PanelSettings m_settings;
     std::string m_schemeName;
     VMenu m_menuBar;

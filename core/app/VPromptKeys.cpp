@@ -12,11 +12,6 @@
 
 namespace {
 
-// Ctrl+Up stops at this height.
-constexpr int kMinPanelHeight = 5;
-// Ctrl+Left and Ctrl+Right stop at this width.
-constexpr int kMinPanelWidth = 2;
-
 bool Ctrl(KeyEvent key) { return key.value & KeyEvent::kCtrl; }
 bool Alt(KeyEvent key) { return key.value & KeyEvent::kAlt; }
 bool Shift(KeyEvent key) { return key.value & KeyEvent::kShift; }
@@ -224,43 +219,18 @@ void VPrompt::ToggleHidden()
 // never made narrower than two columns.
 void VPrompt::MoveBorder(int step)
 {
-    VFilePanel* left = LeftPanel();
-    VFilePanel* right = RightPanel();
-    if (left == nullptr || right == nullptr)
-        return;
-    VRec l;
-    VRec r;
-    left->GetRect(&l);
-    right->GetRect(&r);
-    VRec& shrinking = step < 0 ? l : r;
-    if (shrinking.w <= kMinPanelWidth)
-        return;
-    l.w = static_cast<int16_t>(l.w + step);
-    r.x = static_cast<int16_t>(r.x + step);
-    r.w = static_cast<int16_t>(r.w - step);
-    left->Move(l);
-    right->Move(r);
+    VRec desk = DesktopRect();
+    m_layout = ScreenLayout::MoveBorder(desk.w, desk.h, m_layout, Bars(), step);
+    PlaceWindows(CurrentLayout());
 }
 
 // Both panels one row shorter (never below five rows) or taller (never
 // down into the command line's row).
 void VPrompt::ChangeHeight(int step)
 {
-    VRec promptRect;
-    GetRect(&promptRect);
-    std::array<VFilePanel*, 2> panels { LeftPanel(), RightPanel() };
-    std::array<VRec, 2> rects;
-    for (int i = 0; i < 2; ++i) {
-        if (panels[i] == nullptr)
-            return;
-        panels[i]->GetRect(&rects[i]);
-        if (step < 0 ? rects[i].h <= kMinPanelHeight : rects[i].Bottom() >= promptRect.y)
-            return;
-    }
-    for (int i = 0; i < 2; ++i) {
-        rects[i].h = static_cast<int16_t>(rects[i].h + step);
-        panels[i]->Move(rects[i]);
-    }
+    VRec desk = DesktopRect();
+    m_layout = ScreenLayout::ChangeHeight(desk.w, desk.h, m_layout, Bars(), step);
+    PlaceWindows(CurrentLayout());
 }
 
 // Ctrl+F1 and Ctrl+F2: hides a shown panel (handing the activity to the

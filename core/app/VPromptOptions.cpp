@@ -85,33 +85,16 @@ void VPrompt::EditInterface()
 }
 
 // The clock, the key bar and the menu bar as the switches say; the command
-// line above the key bar and the panels under the menu bar. A panel that
-// reached down to the command line still does.
+// line above the key bar and the panels under the menu bar. Panels that
+// reached down to the command line still do.
 void VPrompt::ApplyInterface()
 {
-    VRec desk = DesktopRect();
     m_clock.Show(m_interface.showClock);
-    VKeyBar::Global().Show(KeyBarRows());
+    VKeyBar::Global().Show(m_interface.showKeyBar);
     uint32_t barFlags = m_menuBar.GetFlags() & ~(kVisible | VMenu::kHideOnClose);
     m_menuBar.SetFlags(barFlags | (m_interface.showMenu ? kVisible : VMenu::kHideOnClose));
     m_menuBar.Close();
-    VRec prompt;
-    GetRect(&prompt);
-    int oldPromptRow = prompt.y;
-    int promptRow = desk.h - KeyBarRows() - 1;
-    Move(VRec(0, promptRow, prompt.w, 1));
-    int top = MenuRows();
-    for (VFilePanel* panel : { LeftPanel(), RightPanel() }) {
-        if (panel == nullptr)
-            continue;
-        VRec rect;
-        panel->GetRect(&rect);
-        bool filled = rect.y + rect.h >= oldPromptRow;
-        rect.y = static_cast<int16_t>(top);
-        if (filled || rect.y + rect.h > promptRow)
-            rect.h = static_cast<int16_t>(std::max(promptRow - top, 0));
-        panel->Move(rect);
-    }
+    PlaceWindows(CurrentLayout());
     VDesktop::RedrawAll();
 }
 

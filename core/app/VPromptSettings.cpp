@@ -7,6 +7,7 @@
 #include "platform/ConsoleCore.h"
 #include "res/ResIds.h"
 #include "ui/Desktop.h"
+#include "ui/VKeyBar.h"
 #include "vantor/Fs.h"
 #include "vantor/VDesktop.h"
 
@@ -14,8 +15,6 @@
 
 namespace {
 
-// Ctrl+Up stops at this height; a stored height below it is damaged.
-constexpr int kMinPanelHeight = 5;
 // What "LeftPanelType" and "RightPanelType" say; nothing reads it back.
 constexpr const char* kPanelType = "VFilePanel";
 
@@ -85,9 +84,23 @@ VRec VPrompt::DesktopRect() const
     return desk;
 }
 
+void VPrompt::LoadLayout(VRec desk)
+{
+    int panelsHeight = m_panelsSection.Dw("PanelsHeight", desk.h);
+    int rightWidth = m_panelsSection.Dw("RightPanelWidth", desk.w / 2);
+    int leftWidth = m_panelsSection.Dw("LeftPanelWidth", desk.w - desk.w / 2);
+    m_layout = ScreenLayout::Stored(desk.w, desk.h, Bars(), panelsHeight, leftWidth, rightWidth);
+}
+
+ScreenLayout VPrompt::CurrentLayout() const
+{
+    VRec desk = DesktopRect();
+    return ScreenLayout::For(desk.w, desk.h, m_layout, Bars());
+}
+
 // Two panels side by side under the menu bar, each the other's partner;
 // the first is the left one and active until the panels take the focus.
-void VPrompt::CreatePanels(int width, int height)
+void VPrompt::CreatePanels(const ScreenLayout& layout)
 {
     for (std::unique_ptr<VFilePanel>& panel : m_panels)
         panel = std::make_unique<VFilePanel>();
@@ -97,22 +110,11 @@ void VPrompt::CreatePanels(int width, int height)
     right.SetPartner(&left);
     m_active = &left;
 
-    int panelHeight = m_panelsSection.Dw("PanelsHeight", height);
-    int rightWidth = m_panelsSection.Dw("RightPanelWidth", width / 2);
-    int leftWidth = m_panelsSection.Dw("LeftPanelWidth", width - width / 2);
-    if (leftWidth + rightWidth != width || leftWidth < 0 || rightWidth < 0) {
-        rightWidth = width / 2;
-        leftWidth = width - width / 2;
-    }
-    int showMenu = MenuRows();
-    int room = std::max(height - showMenu - KeyBarRows() - 1, 0);
-    panelHeight = std::min(std::max(panelHeight, kMinPanelHeight), room);
-
     m_menuBar.CreateFromResource(
-        kMenuBar, VRec(0, 0, width, 1), nullptr, showMenu ? kVisible : VMenu::kHideOnClose);
+        kMenuBar, layout.menuBar, nullptr, m_interface.showMenu ? kVisible : VMenu::kHideOnClose);
     m_menuBar.SetOwner(this);
-    left.Create("", VRec(0, showMenu, leftWidth, panelHeight), nullptr, 0, 0);
-    right.Create("", VRec(leftWidth, showMenu, rightWidth, panelHeight), nullptr, 0, 0);
+    left.Create("", layout.leftPanel, nullptr, 0, 0);
+    right.Create("", layout.rightPanel, nullptr, 0, 0);
     // Commands the panels send (their sort keys among them) come here.
     left.SetOwner(this);
     right.SetOwner(this);
@@ -211,28 +213,20 @@ void VPrompt::SavePanel(VFilePanel& panel)
 // bar and the command line; panels that filled those rows fill them again.
 void VPrompt::Layout(int width, int height)
 {
-    if (!IsInTree())
-        return;
-    VRec oldPrompt;
-    GetRect(&oldPrompt);
-    int showMenu = MenuRows();
-    int promptRow = height - KeyBarRows() - 1;
-    m_menuBar.Move(VRec(0, 0, width, 1));
-    m_clock.Move(VRec(width - 5, 0, 6, 1));
-    Move(VRec(0, promptRow, width, 1));
+    if (IsInTree())
+        PlaceWindows(ScreenLayout::For(width, height, m_layout, Bars()));
+}
+
+void VPrompt::PlaceWindows(const ScreenLayout& layout)
+{
+    m_menuBar.Move(layout.menuBar);
+    m_clock.Move(layout.clock);
+    VKeyBar::Global().Move(layout.keyBar);
+    Move(layout.prompt);
     VFilePanel* left = LeftPanel();
     VFilePanel* right = RightPanel();
     if (left == nullptr || right == nullptr)
         return;
-    VRec leftRect;
-    left->GetRect(&leftRect);
-    int oldRoom = std::max(oldPrompt.y - showMenu, 1);
-    int room = std::max(promptRow - showMenu, 0);
-    int leftWidth = oldPrompt.w > 0 ? (2 * leftRect.w * width + oldPrompt.w) / (2 * oldPrompt.w)
-                                    : width - width / 2;
-    int panelHeight = leftRect.h >= oldRoom
-        ? room
-        : std::clamp(leftRect.h * room / oldRoom, std::min(kMinPanelHeight, room), room);
-    left->Move(VRec(0, showMenu, leftWidth, panelHeight));
-    right->Move(VRec(leftWidth, showMenu, width - leftWidth, panelHeight));
+    left->Move(layout.leftPanel);
+    right->Move(layout.rightPanel);
 }

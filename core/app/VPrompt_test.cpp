@@ -563,4 +563,48 @@ TEST_F(PromptTest, AResizedScreenKeepsThePanelsProportions)
     });
 }
 
+// The layout the user chose survives a screen too small for it: both the
+// split and the height come back when the screen grows again.
+TEST_F(PromptTest, AScreenMadeSmallAndLargeAgainGetsItsLayoutBack)
+{
+    Ctrl(Key::Left);
+    Ctrl(Key::Left);
+    for (int i = 0; i < 12; ++i)
+        Ctrl(Key::Up);
+    int waits = 0;
+    console.onWait = [&] {
+        if (waits == 0)
+            console.ResizeTo(10, 8);
+        else if (waits == 1)
+            console.ResizeTo(80, 25);
+        ++waits;
+    };
+    Run([&] {
+        EXPECT_GE(waits, 2);
+        EXPECT_EQ(RectOf(prompt.LeftPanel()), VRec(0, 1, 38, 10));
+        EXPECT_EQ(RectOf(prompt.RightPanel()), VRec(38, 1, 42, 10));
+    });
+}
+
+// Switching the key bar off keeps short panels as tall as they were and
+// moves the command line down to the last row.
+TEST_F(PromptTest, SwitchedBarsMoveTheCommandLineAndKeepShortPanels)
+{
+    for (int i = 0; i < 12; ++i)
+        Ctrl(Key::Up);
+    // Options, Interface, the third box (the key bar), OK.
+    Key(Key::F1 + 8);
+    Type("oi");
+    Key(Key::Down);
+    Key(Key::Down);
+    Type(" ");
+    Enter();
+    Run([&] {
+        EXPECT_EQ(RectOf(prompt.LeftPanel()), VRec(0, 1, 40, 10));
+        EXPECT_EQ(RectOf(&prompt), VRec(0, 24, 80, 1));
+        EXPECT_EQ(Stored("Interface", "ShowKeyBar"), -12345);
+    });
+    EXPECT_EQ(Stored("Interface", "ShowKeyBar"), 0);
+}
+
 } // namespace

@@ -135,24 +135,14 @@ void VFilePanel::Reread()
         RememberCursorName();
     // The same place listed again keeps the selection of the names still
     // there; another directory starts without one.
-    bool samePlace = m_listed && m_instance == m_listedInstance && FrameTitle() == m_listedPlace;
-    SelectedNames selected = samePlace ? SelectedEntryNames() : SelectedNames {};
-    ReleaseListing();
-    FileEntry* entries = nullptr;
-    int count = 0;
-    bool listed = m_module.VFindFiles != nullptr
-        && m_module.VFindFiles(m_instance, &entries, &count, 0) == 0;
-    if (!listed || count < 0 || (count > 0 && entries == nullptr)) {
+    bool samePlace = m_listing.Instance() == m_instance && FrameTitle() == m_listedPlace;
+    ClearTable();
+    if (!m_listing.Fetch(m_module, m_instance, samePlace)) {
         const char* title = m_module.VGetTitle ? m_module.VGetTitle(m_instance) : nullptr;
         SetText(title);
         return;
     }
-    m_entries = entries;
-    m_entryCount = count;
-    m_listed = true;
-    m_listedInstance = m_instance;
     m_listedPlace = FrameTitle();
-    Reselect(selected);
     BuildView();
     SetText(m_listedPlace.c_str());
     PanelHost* host = PanelHost::Get();
@@ -163,13 +153,7 @@ void VFilePanel::Reread()
 void VFilePanel::ReleaseListing()
 {
     ClearTable();
-    m_listing.clear();
-    if (m_listed && m_module.VFindClose != nullptr)
-        m_module.VFindClose(m_instance, m_entries, m_entryCount);
-    m_entries = nullptr;
-    m_entryCount = 0;
-    m_listed = false;
-    m_totals = {};
+    m_listing.Release();
 }
 
 // The module's title followed directly by its directory, or whichever of

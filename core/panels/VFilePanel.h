@@ -1,6 +1,6 @@
 // VFilePanel: the panel that shows a directory of a module (module 0 for
-// local directories, a plug-in inside an archive). It lists the module's
-// entries, filters and sorts them into rows, lays the rows out in one of
+// local directories, a plug-in inside an archive). It shows the rows of its
+// listing (PanelListing: fetch, filter, sort, totals), lays them out in one of
 // ten view modes, keeps the selection, and describes the cursor's entry in
 // its information line. Entering a file that a module accepts suspends the
 // current module on a stack of levels; leaving the top level resumes the
@@ -8,6 +8,7 @@
 #pragma once
 
 #include "panels/PanelLevels.h"
+#include "panels/PanelListing.h"
 #include "panels/QuickSearch.h"
 #include "panels/VTablePanel.h"
 #include "vantor/Cfg.h"
@@ -17,7 +18,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 struct ViewMode;
@@ -92,8 +92,8 @@ public:
     bool Reversed() const { return m_reversed; }
     int LevelDepth() const { return m_levels.Depth(); }
     // The listed entries in display order, what plug-ins may read.
-    int ListedCount() const { return static_cast<int>(m_listing.size()); }
-    FileEntry* const* Listing() const { return m_listing.data(); }
+    int ListedCount() const { return m_listing.Count(); }
+    FileEntry* const* Listing() const { return m_listing.Rows(); }
     const PluginRecord& Module() const { return m_module; }
     VInstance Instance() const { return m_instance; }
 
@@ -108,15 +108,6 @@ protected:
     void BecomeActive(PanelHost& host) override;
 
 private:
-    // What the information lines count, kept up to date with the rows.
-    struct Totals {
-        long long directories = 0; // ".." not counted
-        long long files = 0;
-        uint64_t bytes = 0;
-        long long selected = 0;
-        uint64_t selectedBytes = 0;
-    };
-
     // Closes every level and shows `instance` of `module` at the base
     // level, not listed yet.
     void AttachInstance(const PluginRecord& module, VInstance instance, int moduleIndex);
@@ -185,11 +176,8 @@ private:
     // View (VFilePanelView.cpp).
     const ViewMode& CurrentViewMode() const;
     void RememberCursorName();
-    void FilterEntries();
-    void SortListing();
     void BuildTable();
     void AddEntryRow(const FileEntry& entry, uint32_t columns);
-    void CountTotals();
     void RestoreCursor();
 
     // Information line (VFilePanelInfo.cpp).
@@ -217,11 +205,6 @@ private:
     void DrawQuickSearch();
 
     // Selection (VFilePanelSelect.cpp).
-    using SelectedNames = std::unordered_set<std::string>;
-    // The names of the selected entries, listed or hidden.
-    SelectedNames SelectedEntryNames() const;
-    // Selects the entries with these names, before the rows are built.
-    void Reselect(const SelectedNames& names);
     void InvertSelection();
     void UnselectAll();
     void SelectByMask(bool select);
@@ -238,12 +221,7 @@ private:
     PluginRecord m_module {};
     VInstance m_instance = nullptr;
     int m_moduleIndex = -1;
-    FileEntry* m_entries = nullptr;
-    int m_entryCount = 0;
-    bool m_listed = false; // the module gave a listing that is not released yet
-    // Which instance and place (title and directory) the listing is of.
-    VInstance m_listedInstance = nullptr;
+    PanelListing m_listing;
+    // The place (title and directory) the listing is of.
     std::string m_listedPlace;
-    std::vector<FileEntry*> m_listing;
-    Totals m_totals;
 };

@@ -126,7 +126,7 @@ void VFilePanel::AttributesCommand()
     std::vector<FileEntry> entries = ChosenEntries();
     if (entries.empty())
         return;
-    bool several = m_totals.selected > 0;
+    bool several = m_listing.GetTotals().selected > 0;
     int readOnly = kKeep;
     bool confirmed = panel_dialog::Run(
         several ? kDlgManyAttributes : kDlgAttributes,

@@ -44,7 +44,7 @@ int CountEntries(const LocalInstance& instance)
 void VFilePanel::CopyCommand(int code)
 {
     const FileEntry* cursor = CursorEntry();
-    bool selection = m_totals.selected > 0;
+    bool selection = m_listing.GetTotals().selected > 0;
     if ((m_module.VGetFiles == nullptr && !IsLocal()) || cursor == nullptr
         || (!selection && IsParentEntry(*cursor)))
         return;
@@ -65,7 +65,7 @@ void VFilePanel::CopyCommand(int code)
         IsMove(code) ? kDlgMove : kDlgCopy,
         [&](VDlg& dialog) {
             panel_dialog::ShowCount(
-                dialog, VCopyDlg::kCountText, selection ? m_totals.selected : 1);
+                dialog, VCopyDlg::kCountText, selection ? m_listing.GetTotals().selected : 1);
             panel_dialog::Propose(dialog, VCopyDlg::kDestination, proposal);
         },
         [&](VDlg& dialog) { destination = dialog.GetItemText(VCopyDlg::kDestination); });
@@ -107,7 +107,7 @@ void VFilePanel::CopyIntoPartner(VFilePanel& partner, uint32_t flags)
     std::vector<FileEntry> entries = ChosenEntries();
     if (total < 0 || entries.empty())
         return;
-    if (m_totals.selected == 0)
+    if (m_listing.GetTotals().selected == 0)
         total = static_cast<int64_t>(entries[0].FileSize());
     std::vector<std::string> paths;
     paths.reserve(entries.size());

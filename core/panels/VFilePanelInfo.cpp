@@ -35,9 +35,9 @@ char32_t SortLetter(int mode, bool reversed)
 int VFilePanel::Paint()
 {
     VTablePanel::Paint();
-    if (m_infoRows == 0 || !m_listed)
+    if (m_infoRows == 0 || !m_listing.IsListed())
         return 0;
-    const Totals& totals = m_totals;
+    const PanelListing::Totals& totals = m_listing.GetTotals();
     if (totals.selected > 0) {
         std::string text = FormatCounts(ResText(kStrSelectedLine), { totals.selected });
         DrawSummary(

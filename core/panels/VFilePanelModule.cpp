@@ -111,7 +111,7 @@ int VFilePanel::GetChosen(const char* destination, uint32_t flags)
     std::vector<FileEntry> entries = ChosenEntries();
     if (entries.empty())
         return -1;
-    if (m_totals.selected == 0)
+    if (m_listing.GetTotals().selected == 0)
         total = static_cast<int64_t>(entries[0].FileSize());
     return GetFiles(entries.data(), static_cast<int>(entries.size()), destination, flags,
         static_cast<uint64_t>(total));

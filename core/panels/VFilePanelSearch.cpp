@@ -19,7 +19,7 @@ int VFilePanel::SearchKey(KeyEvent key)
     bool typed = key.IsTyped() && key.ch != 0;
     if (typed && (m_search.Running() || (key.Mods() & KeyEvent::kAlt))) {
         bool running = m_search.Running();
-        int row = m_search.Extend(key.ch, m_listing);
+        int row = m_search.Extend(key.ch, QuickSearch::Rows(Listing(), ListedCount()));
         if (row < 0)
             return running ? 0 : 1;
         m_cursor = row;

@@ -62,40 +62,8 @@ bool VFilePanel::IsSelectable(int row) const
 
 void VFilePanel::SetSelection(int row, bool selected)
 {
-    FileEntry& entry = *m_listing[row];
-    if (IsParentEntry(entry) || selected == IsRowSelected(row))
-        return;
-    VTablePanel::SetRowSelected(row, selected);
-    if (selected) {
-        ++m_totals.selected;
-        m_totals.selectedBytes += entry.FileSize();
-    } else {
-        --m_totals.selected;
-        m_totals.selectedBytes -= entry.FileSize();
-    }
-    entry.panelFlags
-        = selected ? (entry.panelFlags | kFileSelected) : (entry.panelFlags & ~kFileSelected);
-}
-
-VFilePanel::SelectedNames VFilePanel::SelectedEntryNames() const
-{
-    SelectedNames names;
-    for (int i = 0; i < m_entryCount; ++i) {
-        if (m_entries[i].panelFlags & kFileSelected)
-            names.emplace(EntryName(m_entries[i]));
-    }
-    return names;
-}
-
-void VFilePanel::Reselect(const SelectedNames& names)
-{
-    if (names.empty())
-        return;
-    for (int i = 0; i < m_entryCount; ++i) {
-        FileEntry& entry = m_entries[i];
-        if (!IsParentEntry(entry) && names.contains(std::string(EntryName(entry))))
-            entry.panelFlags |= kFileSelected;
-    }
+    if (m_listing.Select(row, selected))
+        VTablePanel::SetRowSelected(row, selected);
 }
 
 void VFilePanel::UnselectAll()

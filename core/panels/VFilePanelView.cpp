@@ -1,5 +1,4 @@
 // VFilePanel: turning the module's entries into the table's rows.
-#include "panels/EntryOrder.h"
 #include "panels/EntryText.h"
 #include "panels/PanelHost.h"
 #include "panels/PanelText.h"
@@ -169,11 +168,8 @@ void VFilePanel::BuildView()
         RememberCursorName();
     m_nameScroll = 0;
     ClearTable();
-    m_listing.clear();
-    FilterEntries();
-    SortListing();
+    m_listing.Arrange({ Settings().showHidden != 0, m_sortMode, m_reversed });
     BuildTable();
-    CountTotals();
     RestoreCursor();
 }
 
@@ -193,29 +189,6 @@ void VFilePanel::RememberCursorName()
 {
     if (FileEntry* entry = CursorEntry())
         m_cursorName = std::string(EntryName(*entry));
-}
-
-// Hidden entries stay out of the rows unless "ShowHidden" is on; ".." is
-// always shown, so that every directory can be left.
-void VFilePanel::FilterEntries()
-{
-    bool showHidden = Settings().showHidden != 0;
-    m_listing.reserve(m_entryCount);
-    for (int i = 0; i < m_entryCount; ++i) {
-        FileEntry& entry = m_entries[i];
-        if (showHidden || !(entry.attributes & kFileHidden) || IsParentEntry(entry))
-            m_listing.push_back(&entry);
-    }
-}
-
-// The module's own comparison, else module 0's.
-void VFilePanel::SortListing()
-{
-    VCompareFn compare = m_module.VCompare;
-    PluginRecord local;
-    if (compare == nullptr && PluginGet(0, &local) == 0)
-        compare = local.VCompare;
-    SortEntries(m_listing, compare != nullptr ? compare : CompareNames, m_sortMode, m_reversed);
 }
 
 void VFilePanel::BuildTable()
@@ -270,37 +243,11 @@ void VFilePanel::AddEntryRow(const FileEntry& entry, uint32_t columns)
     }
 }
 
-void VFilePanel::CountTotals()
-{
-    m_totals = {};
-    for (const FileEntry* entry : m_listing) {
-        if (IsParentEntry(*entry))
-            continue;
-        (IsDirectoryEntry(*entry) ? m_totals.directories : m_totals.files) += 1;
-        m_totals.bytes += entry->FileSize();
-        if (entry->panelFlags & kFileSelected) {
-            ++m_totals.selected;
-            m_totals.selectedBytes += entry->FileSize();
-        }
-    }
-}
-
 // The cursor goes to the remembered name (the exact name first, else one
 // that differs only in case); without it the page starts at the top.
 void VFilePanel::RestoreCursor()
 {
-    int found = -1;
-    if (m_cursorName) {
-        std::string wanted = *m_cursorName;
-        for (int row = 0; found < 0 && row < ListedCount(); ++row)
-            found = EntryName(*m_listing[row]) == wanted ? row : -1;
-        Text::UpperInPlace(wanted.data(), wanted.size());
-        for (int row = 0; found < 0 && row < ListedCount(); ++row) {
-            std::string name(EntryName(*m_listing[row]));
-            Text::UpperInPlace(name.data(), name.size());
-            found = name == wanted ? row : -1;
-        }
-    }
+    int found = m_cursorName ? m_listing.Find(*m_cursorName) : -1;
     if (found >= 0)
         m_cursor = found;
     else
