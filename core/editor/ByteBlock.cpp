@@ -7,7 +7,7 @@
 namespace {
 
 // Below this, the heap serves as well.
-constexpr size_t kMapFrom = size_t { 4 } << 20;
+constexpr size_t kMapFrom = size_t { 1 } << 20;
 constexpr size_t kHugePage = size_t { 2 } << 20;
 
 } // namespace

@@ -2,6 +2,21 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
+
+LineStore& LineStore::operator=(LineStore&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    // The old blocks go first, then the pool that holds their records.
+    LineStore gone(std::move(*this));
+    m_upstream = std::move(other.m_upstream);
+    m_pool = std::move(other.m_pool);
+    m_blocks = std::move(other.m_blocks);
+    m_starts = std::move(other.m_starts);
+    m_count = std::exchange(other.m_count, 0);
+    return *this;
+}
 
 const EditLine& LineStore::At(size_t index) const
 {
@@ -18,7 +33,7 @@ EditLine& LineStore::At(size_t index)
 void LineStore::Append(EditLine line)
 {
     if (m_blocks.empty() || m_blocks.back().size() >= kBlockLines) {
-        m_blocks.emplace_back().reserve(kBlockLines);
+        m_blocks.emplace_back(Pool()).reserve(kBlockLines);
         m_starts.push_back(m_count);
     }
     m_blocks.back().push_back(std::move(line));
@@ -49,12 +64,12 @@ void LineStore::Insert(size_t at, std::vector<EditLine> lines)
     // block they land in.
     std::vector<Block> added;
     Block tail(std::make_move_iterator(target.begin() + static_cast<ptrdiff_t>(offset)),
-        std::make_move_iterator(target.end()));
+        std::make_move_iterator(target.end()), Pool());
     target.resize(offset);
     for (size_t first = 0; first < lines.size(); first += kBlockLines) {
         size_t last = std::min(first + kBlockLines, lines.size());
         added.emplace_back(std::make_move_iterator(lines.begin() + static_cast<ptrdiff_t>(first)),
-            std::make_move_iterator(lines.begin() + static_cast<ptrdiff_t>(last)));
+            std::make_move_iterator(lines.begin() + static_cast<ptrdiff_t>(last)), Pool());
     }
     added.push_back(std::move(tail));
     m_count += lines.size();
@@ -86,6 +101,18 @@ std::vector<EditLine> LineStore::Take(size_t at, size_t count)
     return taken;
 }
 
+std::pmr::memory_resource* LineStore::Pool()
+{
+    if (!m_pool) {
+        m_upstream = std::make_unique<BlockResource>();
+        std::pmr::pool_options options;
+        options.largest_required_pool_block = kLargestPooled;
+        m_pool
+            = std::make_unique<std::pmr::unsynchronized_pool_resource>(options, m_upstream.get());
+    }
+    return m_pool.get();
+}
+
 size_t LineStore::BlockOf(size_t index) const
 {
     auto after = std::upper_bound(m_starts.begin(), m_starts.end(), index);
@@ -97,7 +124,7 @@ void LineStore::SplitIfFull(size_t block)
     while (m_blocks[block].size() > 2 * kBlockLines) {
         Block& full = m_blocks[block];
         Block rest(std::make_move_iterator(full.begin() + kBlockLines),
-            std::make_move_iterator(full.end()));
+            std::make_move_iterator(full.end()), Pool());
         full.resize(kBlockLines);
         m_blocks.insert(m_blocks.begin() + static_cast<ptrdiff_t>(block) + 1, std::move(rest));
         m_starts.insert(m_starts.begin() + static_cast<ptrdiff_t>(block) + 1, 0);

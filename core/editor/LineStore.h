@@ -4,16 +4,19 @@
 // moves a few hundred records, not a million.
 #pragma once
 
+#include "editor/BlockResource.h"
 #include "editor/EditLine.h"
 
 #include <cstddef>
+#include <memory>
+#include <memory_resource>
 #include <vector>
 
 class LineStore {
 public:
     LineStore() = default;
     LineStore(LineStore&&) = default;
-    LineStore& operator=(LineStore&&) = default;
+    LineStore& operator=(LineStore&& other) noexcept;
 
     size_t Count() const { return m_count; }
     const EditLine& At(size_t index) const;
@@ -43,7 +46,7 @@ public:
     }
 
 private:
-    using Block = std::vector<EditLine>;
+    using Block = std::pmr::vector<EditLine>;
     // Lines per block: new blocks are filled to this, a block twice as
     // full is split.
     static constexpr size_t kBlockLines = 512;
@@ -53,6 +56,16 @@ private:
     void SplitIfFull(size_t block);
     // Drops empty blocks from `first` on and recounts the starts from there.
     void Renumber(size_t first);
+    // Where the blocks' records live, made on first use (a store moved
+    // from has none).
+    std::pmr::memory_resource* Pool();
+
+    // Blocks of up to this many bytes share the pool's chunks.
+    static constexpr size_t kLargestPooled = 64 * 1024;
+
+    // Declared before the blocks, which hand their records back to it.
+    std::unique_ptr<BlockResource> m_upstream;
+    std::unique_ptr<std::pmr::unsynchronized_pool_resource> m_pool;
 
     std::vector<Block> m_blocks;
     std::vector<size_t> m_starts; // index of each block's first line

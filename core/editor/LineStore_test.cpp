@@ -75,3 +75,25 @@ TEST(LineStoreTest, ForEachStartsAtAnyLineAndStopsWhenAsked)
 }
 
 } // namespace
+
+// A store moved into another that held lines of its own (a text loaded
+// over the one shown): the old lines go, the moved ones stay editable, and
+// the store moved from can be filled again.
+TEST(LineStoreTest, MovedStoresKeepTheirLines)
+{
+    LineStore shown;
+    shown.Insert(0, Numbered(0, 3000));
+    LineStore loaded;
+    loaded.Insert(0, Numbered(5000, 2000));
+    shown = std::move(loaded);
+    shown.Insert(1000, Numbered(9000, 600));
+    EXPECT_EQ(shown.Count(), 2600u);
+    EXPECT_EQ(shown.At(0).Text(), "5000");
+    EXPECT_EQ(shown.At(1000).Text(), "9000");
+    EXPECT_EQ(shown.At(2599).Text(), "6999");
+    loaded.Append(EditLine::Owned("again", LineEnd::None));
+    EXPECT_EQ(loaded.At(loaded.Count() - 1).Text(), "again");
+    LineStore kept(std::move(shown));
+    kept.Take(0, 1000);
+    EXPECT_EQ(kept.At(0).Text(), "9000");
+}
