@@ -254,7 +254,7 @@ TEST_F(FilePanelLevelTest, DotDotAtAPlugInsRootLandsOnTheFileItCameFrom)
     WithPanel<LevelPanel>(40, 12, [&](LevelPanel& panel) {
         archive.panel = &panel;
         panel.OnKey(Press(Key::End));
-        panel.EnterLevel(archive.Record(), archive.Instance(), 3, "/top.txt");
+        panel.EnterLevel(archive.Record(), archive.Instance(), 3, "");
         EXPECT_EQ(panel.LevelDepth(), 1);
         EXPECT_EQ(module.openListings, 0) << "the suspended module's listing went back to it";
         EXPECT_EQ(RowNames(panel), (Names { "..", "member.txt" }));
@@ -276,7 +276,7 @@ TEST_F(FilePanelLevelTest, LeavingANestedLevelRemovesItsTemporaryCopy)
     std::string copy = TemporaryCopy();
     WithPanel<LevelPanel>(40, 12, [&](LevelPanel& panel) {
         archive.panel = inner.panel = &panel;
-        panel.EnterLevel(archive.Record(), archive.Instance(), 3, "/top.txt");
+        panel.EnterLevel(archive.Record(), archive.Instance(), 3, "");
         panel.OnKey(Press(Key::End));
         panel.EnterLevel(inner.Record(), inner.Instance(), 4, copy);
         EXPECT_EQ(panel.LevelDepth(), 2);
@@ -295,7 +295,7 @@ TEST_F(FilePanelLevelTest, OpeningAnotherInstanceLeavesEveryLevel)
     paneltest::FakeModule other;
     other.directories["/"] = { File("o") };
     WithPanel<LevelPanel>(40, 12, [&](LevelPanel& panel) {
-        panel.EnterLevel(archive.Record(), archive.Instance(), 3, "/top.txt");
+        panel.EnterLevel(archive.Record(), archive.Instance(), 3, "");
         panel.EnterLevel(inner.Record(), inner.Instance(), 4, copy);
         panel.OpenInstance(other.Record(), other.Instance());
         EXPECT_EQ(panel.LevelDepth(), 0);

@@ -48,15 +48,9 @@ VFilePanel::VFilePanel() = default;
 VFilePanel::~VFilePanel()
 {
     ReleaseListing();
-    for (;;) {
-        if (m_instance != nullptr && m_module.VClosePlugin != nullptr)
-            m_module.VClosePlugin(m_instance);
-        if (m_levels.empty())
-            break;
-        m_module = m_levels.back().module;
-        m_instance = m_levels.back().instance;
-        m_levels.pop_back();
-    }
+    if (m_instance != nullptr && m_module.VClosePlugin != nullptr)
+        m_module.VClosePlugin(m_instance);
+    m_levels.CloseAll();
 }
 
 int VFilePanel::Create(const char* text, VRec rect, VWnd* parent, uint32_t flags, uint32_t id)
@@ -77,7 +71,7 @@ int VFilePanel::Destroy()
     bool save = PanelHost::CurrentSettings().saveSetup != 0 && IsInTree();
     CfgHandle section = save ? PanelsSection() : nullptr;
     do {
-        if (section != nullptr && m_levels.empty())
+        if (section != nullptr && m_levels.Empty())
             StoreKeys(section);
     } while (ClosePlugin(0) != 0);
     m_cursorName.reset();

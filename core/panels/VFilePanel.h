@@ -7,6 +7,7 @@
 // one below.
 #pragma once
 
+#include "panels/PanelLevels.h"
 #include "panels/PanelListing.h"
 #include "panels/QuickSearch.h"
 #include "panels/VTablePanel.h"
@@ -94,7 +95,7 @@ public:
     int ViewModeIndex() const { return m_viewMode; }
     int SortMode() const { return m_sortMode; }
     bool Reversed() const { return m_reversed; }
-    int LevelDepth() const { return static_cast<int>(m_levels.size()); }
+    int LevelDepth() const { return m_levels.Depth(); }
     // The listed entries in display order, what plug-ins may read.
     int ListedCount() const { return m_listing.Count(); }
     FileEntry* const* Listing() const { return m_listing.Rows(); }
@@ -103,22 +104,15 @@ public:
 
 protected:
     // Suspends the current module and shows `instance` of `module` above
-    // it; `openedPath` is the file it was opened from.
+    // it; `temporaryCopy` is the copy it was opened from, "" for a local
+    // file.
     void EnterLevel(
-        const PluginRecord& module, VInstance instance, int moduleIndex, std::string openedPath);
+        const PluginRecord& module, VInstance instance, int moduleIndex, std::string temporaryCopy);
     // Selects or unselects a row and its entry; ".." stays unselected.
     void SetSelection(int row, bool selected);
     void BecomeActive(PanelHost& host) override;
 
 private:
-    struct Level {
-        PluginRecord module;
-        VInstance instance;
-        int moduleIndex;
-        std::string cursorName;
-        std::string openedPath;
-    };
-
     // Closes every level and shows `instance` of `module` at the base
     // level, not listed yet.
     void AttachInstance(const PluginRecord& module, VInstance instance, int moduleIndex);
@@ -130,8 +124,7 @@ private:
     void StoreKeys(CfgHandle section);
 
     // Levels (VFilePanelLevels.cpp).
-    int OfferToModules(const std::string& path, std::string temporaryCopy);
-    void LeaveTemporaryCopy(const std::string& path);
+    int OfferToModules(const std::string& path, const std::string& temporaryCopy);
     // Moves a changed temporary copy back into the module it came from;
     // one the module did not take stays where it is, the user is told
     // where, and false.
@@ -231,8 +224,7 @@ private:
 
     std::optional<std::string> m_cursorName;
     QuickSearch m_search;
-    std::vector<Level> m_levels;
-    bool m_modified = false;
+    PanelLevels m_levels;
     int m_viewMode = 1;
     int m_sortMode = 1;
     bool m_reversed = false;

@@ -11,18 +11,6 @@
 #include "vantor/Fs.h"
 #include "vantor/VMsgBox.h"
 
-namespace {
-
-std::string ParentOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-} // namespace
-
 int VFilePanel::OpenModule(int module, int item, int flags, bool list)
 {
     PluginRecord record;
@@ -69,47 +57,37 @@ int VFilePanel::EnterFile()
         return OfferToModules(PathOf(EntryName(*entry)), "");
     if (m_module.VGetFiles == nullptr)
         return 0;
-    TemporaryDirectory directory;
-    if (!directory.Create())
-        return -1;
-    FileEntry copy = *entry;
-    std::string path = directory.PathOf(EntryName(copy));
-    if (m_module.VGetFiles(m_instance, &copy, 1, directory.Path().c_str(), 0, copy.FileSize()) != 0
-        || !FileExists(path))
-        return -1;
-    directory.Release();
-    return OfferToModules(path, path);
+    std::string copy = PanelLevels::CopyOut(m_module, m_instance, *entry);
+    return copy.empty() ? -1 : OfferToModules(copy, copy);
 }
 
 // The first module whose VOpenFile accepts the file becomes the new level.
 // A temporary copy nobody wanted goes at once.
-int VFilePanel::OfferToModules(const std::string& path, std::string temporaryCopy)
+int VFilePanel::OfferToModules(const std::string& path, const std::string& temporaryCopy)
 {
     PluginRecord record;
     for (int index = 0; PluginGet(index, &record) == 0; ++index) {
         VInstance instance
             = record.VOpenFile != nullptr ? record.VOpenFile(0, path.c_str(), this) : nullptr;
         if (instance != nullptr) {
-            EnterLevel(record, instance, index, path);
+            EnterLevel(record, instance, index, temporaryCopy);
             return 0;
         }
     }
     if (!temporaryCopy.empty())
-        TemporaryDirectory::Remove(ParentOf(temporaryCopy));
+        PanelLevels::RemoveCopy(temporaryCopy);
     return 1;
 }
 
 void VFilePanel::EnterLevel(
-    const PluginRecord& module, VInstance instance, int moduleIndex, std::string openedPath)
+    const PluginRecord& module, VInstance instance, int moduleIndex, std::string temporaryCopy)
 {
-    if (m_levels.empty())
-        m_modified = false;
     FileEntry* entry = CursorEntry();
     std::string cursorName = entry != nullptr && entry->name != nullptr ? entry->name : "";
     // The suspended module's listing goes back to it before another module
     // is shown.
     ReleaseListing();
-    m_levels.push_back({ m_module, m_instance, m_moduleIndex, cursorName, std::move(openedPath) });
+    m_levels.Push({ m_module, m_instance, m_moduleIndex, cursorName, std::move(temporaryCopy) });
     m_module = module;
     m_instance = instance;
     m_moduleIndex = moduleIndex;
@@ -124,31 +102,19 @@ int VFilePanel::ClosePlugin(int)
     if (m_instance != nullptr && m_module.VClosePlugin != nullptr)
         m_module.VClosePlugin(m_instance);
     m_instance = nullptr;
-    if (m_levels.empty()) {
+    if (m_levels.Empty()) {
         OnCommand(kCmdReread);
         return 0;
     }
-    Level level = std::move(m_levels.back());
-    m_levels.pop_back();
+    PanelLevels::Level level = m_levels.Pop();
     m_module = level.module;
     m_instance = level.instance;
     m_moduleIndex = level.moduleIndex;
     m_cursorName = level.cursorName;
-    // Every level above the first was opened from a temporary copy.
-    if (!m_levels.empty())
-        LeaveTemporaryCopy(level.openedPath);
+    m_levels.LeaveCopy(
+        level.temporaryCopy, [this](const std::string& copy) { return PutBackCopy(copy); });
     SetFocus(1);
     return 1;
-}
-
-// A changed copy goes back into the module it came from, before its
-// temporary directory goes with whatever is left in it. A copy that could
-// not be written back stays where it is, and the user is told where.
-void VFilePanel::LeaveTemporaryCopy(const std::string& path)
-{
-    if (m_modified && !PutBackCopy(path))
-        return;
-    TemporaryDirectory::Remove(ParentOf(path));
 }
 
 bool VFilePanel::PutBackCopy(const std::string& path)

@@ -75,7 +75,7 @@ int VFilePanel::GetFiles(
 int VFilePanel::PutFiles(FileEntry* entries, int count, uint32_t flags, uint64_t totalBytes)
 {
     return RunOperation(&PluginRecord::VPutFiles, flags, [&](VPutFilesFn put, VInstance instance) {
-        m_modified = true;
+        m_levels.MarkWritten();
         return put(instance, entries, count, flags, totalBytes);
     });
 }
@@ -84,7 +84,7 @@ int VFilePanel::MakeDirectory(const char* name, uint32_t flags)
 {
     return RunOperation(
         &PluginRecord::VCreateDirectory, flags, [&](VCreateDirectoryFn make, VInstance instance) {
-            m_modified = true;
+            m_levels.MarkWritten();
             int result = make(instance, name, flags);
             // The re-read that follows puts the cursor on the new directory.
             if (std::optional<std::string> made = NameInDirectory(name); made && result == 0) {
@@ -99,7 +99,7 @@ int VFilePanel::DeleteFiles(FileEntry* entries, int count, uint32_t flags)
 {
     return RunOperation(
         &PluginRecord::VDeleteFiles, flags, [&](VDeleteFilesFn remove, VInstance instance) {
-            m_modified = true;
+            m_levels.MarkWritten();
             return remove(instance, entries, count, flags);
         });
 }
