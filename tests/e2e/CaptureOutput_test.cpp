@@ -1,11 +1,11 @@
 // The "CaptureOutput" setting: on, commands run in a pseudo-terminal of the
 // program's own, whose picture stays behind the panels; off, they run on
 // the terminal the program itself was started on.
+#include "ConfigFile.h"
 #include "VantorSession.h"
 #include "kit/Files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -28,10 +28,8 @@ TEST_P(CaptureOutput, DecidesTheTerminalCommandsRunOn)
 {
     const CaptureCase& c = GetParam();
     VantorSession v;
-    std::string config = v.S().ConfigDir() + "/vantor";
-    fs::create_directories(config);
-    std::ofstream(config + "/vantor.ini", std::ios::binary)
-        << "VantorConfig 1\n[Interface]\nCaptureOutput = dw:" << c.capture << "\n";
+    WriteSettings(v.S().ConfigDir(),
+        "VantorConfig 1\n[Interface]\nCaptureOutput = dw:" + std::to_string(c.capture) + "\n");
     ASSERT_TRUE(v.Start());
     ASSERT_TRUE(v.RunAndWait("tty > tty.txt", v.Work()));
     std::string used = testkit::ReadWholeFile(v.Path("tty.txt"));

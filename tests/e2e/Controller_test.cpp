@@ -2,13 +2,12 @@
 // screen at start, the command line's keys and built-in commands, child
 // programs, the history, the panel layout keys, resizing and the layout
 // stored for the next start.
+#include "ConfigFile.h"
 #include "VantorSession.h"
 #include "kit/ProgramCopy.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace e2e {
 namespace {
@@ -345,21 +344,6 @@ TEST(Controller, AStoredLayoutComesBackAtTheNextStart)
     EXPECT_TRUE(second.Quit());
 }
 
-// The settings file of a session, written before the program starts.
-void WriteSettings(VantorSession& v, const std::string& panelsLines)
-{
-    std::filesystem::create_directories(v.S().ConfigDir() + "/vantor");
-    std::ofstream(v.S().ConfigDir() + "/vantor/vantor.ini") << "VantorConfig 1\n[Panels]\n"
-                                                            << panelsLines << "\n";
-}
-
-std::string ReadSettings(VantorSession& v)
-{
-    std::ostringstream text;
-    text << std::ifstream(v.S().ConfigDir() + "/vantor/vantor.ini").rdbuf();
-    return text.str();
-}
-
 // The right panel shows view mode 1, three columns of names, by default.
 // A stored record of that mode that cannot be drawn, or a view number out
 // of range, gives the default; a sound record is taken as it is.
@@ -386,7 +370,7 @@ TEST(Controller, ADamagedStoredViewModeFallsBackToItsDefault)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         VantorSession v;
-        WriteSettings(v, c.lines);
+        WriteSettings(v.S().ConfigDir(), "VantorConfig 1\n[Panels]\n" + c.lines + "\n");
         ASSERT_TRUE(v.Start());
         std::string header = v.S().Row(2).substr(v.S().Row(2).find("║║"));
         int names = 0;
@@ -397,7 +381,8 @@ TEST(Controller, ADamagedStoredViewModeFallsBackToItsDefault)
         ASSERT_TRUE(v.Quit());
         // The damage is not kept: the default is what is stored.
         if (c.nameColumns == 3) {
-            EXPECT_NE(ReadSettings(v).find(brief), std::string::npos) << ReadSettings(v);
+            std::string stored = ReadSettings(v.S().ConfigDir());
+            EXPECT_NE(stored.find(brief), std::string::npos) << stored;
         }
     }
 }

@@ -3,6 +3,7 @@
 // compared byte for byte, whatever their line ends. Saving keeps the old
 // file when the disk is full or the file may not be written, and keeps the
 // file's mode.
+#include "ConfigFile.h"
 #include "VantorSession.h"
 
 #include <filesystem>
@@ -182,10 +183,9 @@ TEST_F(Editor, F4EditsTheFileUnderTheCursorWithEveryKindOfKey)
 TEST_F(Editor, AnEditAssociationRunsInsteadOfTheEditor)
 {
     VantorSession v;
-    fs::create_directories(v.S().ConfigDir() + "/vantor");
-    std::ofstream(v.S().ConfigDir() + "/vantor/vantor.ini")
-        << "VantorConfig 1\n[Associations]\nnumEditAssoc = dw:1\n"
-           "EditMask0 = sz:\"*.TXT\"\nEditCmd0 = sz:\"touch associated\"\n";
+    WriteSettings(v.S().ConfigDir(),
+        "VantorConfig 1\n[Associations]\nnumEditAssoc = dw:1\n"
+        "EditMask0 = sz:\"*.TXT\"\nEditCmd0 = sz:\"touch associated\"\n");
     v.MakeFile("a.txt", "text\n");
     v.MakeFile("b.dat", "data\n");
     ASSERT_TRUE(v.Start());

@@ -2,6 +2,7 @@
 // drop-down menu of it, the key bar and a dialog show the language file's
 // texts whole, and the splitter's menu item and dialog follow the language.
 // The expected texts are read from the language files themselves.
+#include "ConfigFile.h"
 #include "VantorSession.h"
 #include "kit/Paths.h"
 
@@ -109,14 +110,18 @@ Language Read(const std::string& name)
     return language;
 }
 
+// A settings file that chooses the language file `file`.
+std::string LanguageSettings(const std::string& file)
+{
+    return "VantorConfig 1\n[Main]\nLanguage = sz:\"" + file + "\"\n";
+}
+
 class Languages : public testing::TestWithParam<std::string> {
 protected:
     // Starts the program with the language file chosen in its settings.
     ::testing::AssertionResult Start(VantorSession& v, const Language& language)
     {
-        fs::create_directories(v.S().ConfigDir() + "/vantor");
-        std::ofstream(v.S().ConfigDir() + "/vantor/vantor.ini")
-            << "VantorConfig 1\n[Main]\nLanguage = sz:\"" << language.file << "\"\n";
+        WriteSettings(v.S().ConfigDir(), LanguageSettings(language.file));
         return v.Start();
     }
 
@@ -216,9 +221,7 @@ TEST(SplitterLanguages, TheMenuItemAndDialogFollowTheProgramsLanguage)
         SCOPED_TRACE(c.file);
         VantorSession v;
         v.MakeFile("data.bin", std::string(4000, 'x'));
-        fs::create_directories(v.S().ConfigDir() + "/vantor");
-        std::ofstream(v.S().ConfigDir() + "/vantor/vantor.ini")
-            << "VantorConfig 1\n[Main]\nLanguage = sz:\"" << c.file << "\"\n";
+        WriteSettings(v.S().ConfigDir(), LanguageSettings(c.file));
         ASSERT_TRUE(v.Start());
         v.S().Press("Down");
         v.S().Press("F11");

@@ -1,9 +1,9 @@
 // The screen saver in a terminal: off on a fresh configuration, started
 // after the quiet time once switched on, and ended by a key.
+#include "ConfigFile.h"
 #include "VantorSession.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace e2e {
@@ -15,12 +15,11 @@ namespace fs = std::filesystem;
 // at its default.
 void WriteConfig(VantorSession& v, const char* saverActive)
 {
-    fs::path dir = fs::path(v.S().ConfigDir()) / "vantor";
-    fs::create_directories(dir);
-    std::ofstream config(dir / "vantor.ini");
-    config << "VantorConfig 1\n[Main]\nLanguage = sz:\"LangEnglish.lng\"\nSaverTime = dw:1\n";
+    std::string text
+        = "VantorConfig 1\n[Main]\nLanguage = sz:\"LangEnglish.lng\"\nSaverTime = dw:1\n";
     if (saverActive != nullptr)
-        config << "SaverActive = dw:" << saverActive << "\n";
+        text += "SaverActive = dw:" + std::string(saverActive) + "\n";
+    WriteSettings(v.S().ConfigDir(), text);
 }
 
 // The saver draws over the whole screen, the command line too.

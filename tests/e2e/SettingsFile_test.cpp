@@ -1,10 +1,9 @@
 // The settings file as users meet it: two instances sharing it, and the
 // notices about a file or directory that cannot be used as it is.
+#include "ConfigFile.h"
 #include "VantorSession.h"
-#include "kit/Files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -20,10 +19,10 @@ constexpr int kPanelWidth = 38;
 constexpr int kFirstName = 4;
 
 // A 32-bit value of the settings file, or -1 when it is not there.
-int StoredNumber(const std::string& file, const std::string& name)
+int StoredNumber(const std::string& configHome, const std::string& name)
 {
     std::smatch match;
-    std::string text = testkit::ReadWholeFile(file);
+    std::string text = ReadSettings(configHome);
     if (!std::regex_search(text, match, std::regex("\n" + name + " = dw:(-?[0-9]+)")))
         return -1;
     return std::stoi(match[1]);
@@ -76,9 +75,8 @@ TEST(SettingsFile, TwoInstancesEachKeepTheirOwnChange)
     ASSERT_TRUE(earlier.Start());
     ASSERT_TRUE(earlier.Quit());
     std::string config = earlier.S().ConfigDir();
-    std::string file = config + "/vantor/vantor.ini";
-    ASSERT_EQ(StoredNumber(file, "LeftPanelSort"), 1);
-    ASSERT_EQ(StoredNumber(file, "RightPanelSort"), 1);
+    ASSERT_EQ(StoredNumber(config, "LeftPanelSort"), 1);
+    ASSERT_EQ(StoredNumber(config, "RightPanelSort"), 1);
 
     VantorSession first;
     VantorSession second;
@@ -97,18 +95,11 @@ TEST(SettingsFile, TwoInstancesEachKeepTheirOwnChange)
     ASSERT_NE(bySize, 0);
 
     ASSERT_TRUE(first.Quit());
-    ASSERT_EQ(StoredNumber(file, SortKey(byExtension)), 2);
+    ASSERT_EQ(StoredNumber(config, SortKey(byExtension)), 2);
     ASSERT_TRUE(second.Quit());
-    EXPECT_EQ(StoredNumber(file, SortKey(byExtension)), 2)
+    EXPECT_EQ(StoredNumber(config, SortKey(byExtension)), 2)
         << "the instance that quit second put back the old value";
-    EXPECT_EQ(StoredNumber(file, SortKey(bySize)), 6);
-}
-
-void PutSettings(VantorSession& v, const std::string& text)
-{
-    std::string dir = v.S().ConfigDir() + "/vantor";
-    fs::create_directories(dir);
-    std::ofstream(dir + "/vantor.ini", std::ios::binary) << text;
+    EXPECT_EQ(StoredNumber(config, SortKey(bySize)), 6);
 }
 
 bool Shows(VantorSession& v, const std::string& text)
@@ -130,7 +121,8 @@ bool Shows(VantorSession& v, const std::string& text)
 TEST(SettingsFile, ADamagedFileIsToldInABoxOverTheScreen)
 {
     VantorSession v;
-    PutSettings(v, "VantorConfig 1\n[Panels]\nRightPanelSort = dw:2\nnot a setting\n");
+    WriteSettings(
+        v.S().ConfigDir(), "VantorConfig 1\n[Panels]\nRightPanelSort = dw:2\nnot a setting\n");
     PutSortableFiles(v);
     ASSERT_TRUE(v.S().Start({ "-q" }));
     ASSERT_TRUE(ReadNotice(v, "is damaged"));
@@ -146,16 +138,16 @@ TEST(SettingsFile, AnUnwritableDirectoryStillGivesItsSettings)
         GTEST_SKIP() << "needs root to run the program as another user";
     VantorSession v({ .user = User::Nobody });
     const std::string settings = "VantorConfig 1\n[Panels]\nRightPanelSort = dw:2\n";
-    PutSettings(v, settings);
+    WriteSettings(v.S().ConfigDir(), settings);
     PutSortableFiles(v);
-    std::string dir = v.S().ConfigDir() + "/vantor";
+    fs::path dir = SettingsPath(v.S().ConfigDir()).parent_path();
     fs::permissions(dir, fs::perms(0555));
     ASSERT_TRUE(v.S().Start({ "-q" }));
     ASSERT_TRUE(ReadNotice(v, "cannot be written"));
     ASSERT_TRUE(v.WaitForPrompt(v.Work()));
     EXPECT_TRUE(v.S().WaitUntil([&] { return ListsByOtherOrder(v, kRightPanel); }, "b.a first"));
     ASSERT_TRUE(v.Quit());
-    EXPECT_EQ(testkit::ReadWholeFile(dir + "/vantor.ini"), settings);
+    EXPECT_EQ(ReadSettings(v.S().ConfigDir()), settings);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The settings dialogs through the real program: each changes what it says
 // at once, refuses numbers it cannot take, and the change is in the
 // configuration file for the next start.
+#include "ConfigFile.h"
 #include "VantorSession.h"
 #include "kit/ProgramCopy.h"
 
@@ -29,7 +30,7 @@ std::string ReadFile(const fs::path& path)
 std::string Stored(
     const std::string& configHome, const std::string& section, const std::string& name)
 {
-    std::istringstream lines(ReadFile(fs::path(configHome) / "vantor" / "vantor.ini"));
+    std::istringstream lines(ReadSettings(configHome));
     bool inside = false;
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with("["))

@@ -1,5 +1,6 @@
 // Signals from outside while the program runs: the terminal closing or a
 // request to end in the middle of a copy, and a stop and continue.
+#include "ConfigFile.h"
 #include "VantorSession.h"
 #include "kit/Files.h"
 
@@ -94,7 +95,7 @@ TEST_P(SignalMidCopy, CancelsTheJobAndStoresTheSettings)
     EXPECT_EQ(v.S().ExitSignal(), GetParam());
     EXPECT_TRUE(v.S().TerminalRestored());
     EXPECT_EQ(LeftBehind(v.Path("dst")), std::vector<std::string> {});
-    std::string settings = testkit::ReadWholeFile(v.S().ConfigDir() + "/vantor/vantor.ini");
+    std::string settings = ReadSettings(v.S().ConfigDir());
     EXPECT_NE(settings.find("\nRightPanelSort = dw:2\n"), std::string::npos) << settings;
 }
 

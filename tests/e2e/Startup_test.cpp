@@ -1,5 +1,6 @@
 // Start-up and shutdown of vantor: its lines, switches, program directory,
 // language file and configuration, as a user sees them in a terminal.
+#include "ConfigFile.h"
 #include "TermSession.h"
 #include "kit/ProgramCopy.h"
 
@@ -158,16 +159,11 @@ bool ReportsProblemWith(const std::string& output, const std::string& name)
     return false;
 }
 
-fs::path ConfigFile(const std::string& configHome)
-{
-    return fs::path(configHome) / "vantor" / "vantor.ini";
-}
-
 // The store's format is its own; what counts is section Main holding the
 // Language value.
 ::testing::AssertionResult StoresEnglish(const std::string& configHome)
 {
-    std::string text = ReadFile(ConfigFile(configHome));
+    std::string text = ReadSettings(configHome);
     size_t section = text.find("[Main]");
     if (section == std::string::npos)
         return ::testing::AssertionFailure() << "no section Main in\n" << text;
@@ -341,12 +337,11 @@ TEST(StartupTest, StoredLanguageThatIsGoneFallsBackToEnglish)
     TermSession first;
     std::string programDir = testkit::CopyProgram(first.Path("program"));
     ASSERT_TRUE(RunToEnd(first, {}, programDir + "/vantor"));
-    std::string config = ReadFile(ConfigFile(first.ConfigDir()));
+    std::string config = ReadSettings(first.ConfigDir());
     size_t at = config.find(kLanguageFile);
     ASSERT_NE(at, std::string::npos) << config;
     // A name of the same length, so that the store's own framing still holds.
-    WriteFile(
-        ConfigFile(first.ConfigDir()), config.replace(at, kLanguageFile.size(), "LangMissing.lng"));
+    WriteSettings(first.ConfigDir(), config.replace(at, kLanguageFile.size(), "LangMissing.lng"));
 
     TermSession second;
     second.SetEnv("XDG_CONFIG_HOME", first.ConfigDir());
@@ -377,17 +372,16 @@ TEST(StartupTest, DamagedConfigurationIsReportedAndKeptAside)
 {
     TermSession s;
     const std::string damaged("\x00\x01garbage [[[ =\n\xff\xfe", 18);
-    fs::create_directory(fs::path(s.ConfigDir()) / "vantor");
-    WriteFile(ConfigFile(s.ConfigDir()), damaged);
+    WriteSettings(s.ConfigDir(), damaged);
     // Told in a box over the screen, which would cover a line.
     ASSERT_TRUE(RunToEnd(s, {}, "", "vantor.ini\" is damaged"));
     std::string output = s.OutputText();
     EXPECT_TRUE(ContainsInOrder(output, { kBanner, Attached(BuildDir()), kFarewell }));
     EXPECT_EQ(s.ExitCode(), 0);
     bool keptAside = false;
-    for (const fs::directory_entry& entry :
-        fs::directory_iterator(fs::path(s.ConfigDir()) / "vantor"))
-        keptAside |= entry.path().filename() != "vantor.ini" && ReadFile(entry.path()) == damaged;
+    fs::path file = SettingsPath(s.ConfigDir());
+    for (const fs::directory_entry& entry : fs::directory_iterator(file.parent_path()))
+        keptAside |= entry.path() != file && ReadFile(entry.path()) == damaged;
     EXPECT_TRUE(keptAside) << "the damaged file is kept under another name";
 }
 

@@ -1,22 +1,15 @@
 // Highlighting, associations, colour schemes and palette entries through
 // the real program: each editor changes what the panels show or do at once.
+#include "ConfigFile.h"
 #include "VantorSession.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace e2e {
 namespace {
 
-std::string Config(TermSession& s)
-{
-    std::ifstream in(std::filesystem::path(s.ConfigDir()) / "vantor" / "vantor.ini");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string Config(TermSession& s) { return ReadSettings(s.ConfigDir()); }
 
 // The attribute of the first cell of `name` in the left panel, or -1 while
 // the name is not shown there.

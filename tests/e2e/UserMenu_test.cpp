@@ -1,12 +1,11 @@
 // The user menu (F2) through the real program: running an item's command
 // lines, sub-menus, and editing the menu with Insert, F4 and Delete, kept
 // in the configuration file.
+#include "ConfigFile.h"
 #include "VantorSession.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace e2e {
 namespace {
@@ -37,21 +36,9 @@ Cmd0:0 = sz:"echo inner-ran"
 Submenu0 = dw:0
 )";
 
-fs::path ConfigFile(TermSession& s) { return fs::path(s.ConfigDir()) / "vantor" / "vantor.ini"; }
+void WriteMenu(TermSession& s) { WriteSettings(s.ConfigDir(), kMenu); }
 
-void WriteMenu(TermSession& s)
-{
-    fs::create_directories(ConfigFile(s).parent_path());
-    std::ofstream(ConfigFile(s)) << kMenu;
-}
-
-std::string Config(TermSession& s)
-{
-    std::ifstream in(ConfigFile(s));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string Config(TermSession& s) { return ReadSettings(s.ConfigDir()); }
 
 bool Shows(TermSession& s, const std::string& text)
 {

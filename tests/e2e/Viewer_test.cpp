@@ -2,6 +2,7 @@
 // moving, Wrap and Hex, searching, go-to, code pages, text of every kind
 // shown in line and never as a control, a file that grows, a file that
 // cannot be read, view associations, and the place kept between views.
+#include "ConfigFile.h"
 #include "VantorSession.h"
 
 #include <cstdio>
@@ -362,10 +363,9 @@ TEST_F(Viewer, AnUnreadableFileIsReported)
 TEST_F(Viewer, AViewAssociationRunsInstead)
 {
     VantorSession v;
-    std::filesystem::create_directories(v.S().ConfigDir() + "/vantor");
-    std::ofstream(v.S().ConfigDir() + "/vantor/vantor.ini")
-        << "VantorConfig 1\n[Associations]\nnumViewAssoc = dw:1\n"
-           "ViewMask0 = sz:\"*.LOG\"\nViewCmd0 = sz:\"echo viewed-by-$((6*7))\"\n";
+    WriteSettings(v.S().ConfigDir(),
+        "VantorConfig 1\n[Associations]\nnumViewAssoc = dw:1\n"
+        "ViewMask0 = sz:\"*.LOG\"\nViewCmd0 = sz:\"echo viewed-by-$((6*7))\"\n");
     v.MakeFile("x.log", "log");
     ASSERT_TRUE(v.Start());
     v.S().Press("Alt+x");
