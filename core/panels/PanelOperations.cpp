@@ -125,7 +125,7 @@ void PanelOperations::CopyInto(PanelOperations& partner, Batch batch, uint32_t f
     std::vector<std::string> paths;
     paths.reserve(batch.entries.size());
     for (FileEntry& entry : batch.entries) {
-        paths.push_back(PathOf(std::string(EntryName(entry))));
+        paths.push_back(PathIn(m_side.Directory(), EntryName(entry)));
         entry.name = paths.back().data();
     }
     partner.Put(
@@ -173,10 +173,9 @@ int PanelOperations::PutCopies(
     return CountEntries(copies) == 0 ? 0 : -1;
 }
 
-std::string PanelOperations::PathOf(const std::string& name) const
+std::string PanelOperations::PathIn(std::string directory, std::string_view name)
 {
-    std::string path = m_side.Directory();
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return path + name;
+    if (directory.empty() || directory.back() != '/')
+        directory += '/';
+    return directory.append(name);
 }

@@ -8,6 +8,7 @@
 #include "vantor/Plugin.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class VFilePanel;
@@ -66,12 +67,14 @@ public:
     // gone into the partner.
     void CopyInto(PanelOperations& partner, Batch batch, uint32_t flags);
 
+    // `directory` followed by "/" (unless it ends with one) and `name`.
+    static std::string PathIn(std::string directory, std::string_view name);
+
 private:
     template<typename Entry, typename Call>
     int Run(Entry PluginRecord::*entry, uint32_t flags, Call call);
     void CopyBetweenModules(PanelOperations& partner, Batch batch, uint32_t flags);
     int PutCopies(PanelOperations& partner, const std::string& directory, uint32_t flags);
-    std::string PathOf(const std::string& name) const;
 
     Side& m_side;
 };

@@ -295,4 +295,22 @@ TEST_F(PanelOperationsTest, AnOperationTheModuleLacksFallsToModuleZeroOnlyWhenLo
     EXPECT_EQ(missing.writings + missing.ended, 0) << "nothing ran, nothing to read again";
 }
 
+TEST(PanelOperationsPath, JoinsWithExactlyOneSlash)
+{
+    struct Case {
+        const char* directory;
+        const char* name;
+        const char* path;
+    };
+    const Case cases[] = {
+        { "/home/user", "a.txt", "/home/user/a.txt" },
+        { "/home/user/", "a.txt", "/home/user/a.txt" },
+        { "/", "etc", "/etc" },
+        { "", "a.txt", "/a.txt" },
+        { "/tmp", "with space", "/tmp/with space" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PanelOperations::PathIn(c.directory, c.name), c.path) << c.directory;
+}
+
 } // namespace

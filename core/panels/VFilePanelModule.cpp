@@ -115,10 +115,7 @@ std::vector<FileEntry> VFilePanel::ChosenEntries() const
 
 std::string VFilePanel::PathOf(std::string_view name) const
 {
-    std::string path = GetDirectory();
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return path + std::string(name);
+    return PanelOperations::PathIn(GetDirectory(), name);
 }
 
 VFilePanel* VFilePanel::FilePartner() const { return dynamic_cast<VFilePanel*>(Partner()); }
