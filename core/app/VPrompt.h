@@ -145,6 +145,10 @@ private:
     VFilePanel* PanelAt(Side side) const;
     void SwapPanels();
     void TogglePanels();
+    // With the capture off, what commands printed is on the terminal's main
+    // screen: shown while both panels are hidden, until a key comes.
+    void ShowUserScreen();
+    void LeaveUserScreen();
     void ShowDiskMenu(Side side);
     void ShowCommandsMenu();
     void ShowHistoryMenu();

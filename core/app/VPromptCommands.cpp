@@ -5,6 +5,7 @@
 #include "app/VPrompt.h"
 #include "editor/VEditor.h"
 #include "panels/VFilePanel.h"
+#include "platform/ConsoleCore.h"
 #include "res/Commands.h"
 #include "res/ResText.h"
 #include "ui/MenuText.h"
@@ -166,14 +167,29 @@ void VPrompt::TogglePanels()
         partner->SetWasVisible(IsShown(partner));
         partner->Show(0);
         active->Show(0);
+        ShowUserScreen();
         return;
     }
+    LeaveUserScreen();
     if (!active->WasVisible() && !partner->WasVisible()) {
         active->SetWasVisible(true);
         partner->SetWasVisible(true);
     }
     partner->Show(partner->WasVisible());
     active->Show(active->WasVisible());
+}
+
+void VPrompt::ShowUserScreen()
+{
+    if (!ConGetCapture())
+        ConShowMainScreen(1);
+}
+
+// Back on the desktop's own screen, which is blank: everything is drawn anew.
+void VPrompt::LeaveUserScreen()
+{
+    if (ConMainScreenShown() && ConShowMainScreen(0) == 0)
+        VDesktop::Resize(DesktopRect());
 }
 
 void VPrompt::ShowDiskMenu(Side side)

@@ -23,6 +23,8 @@ bool CtrlLetter(KeyEvent key, char letter)
     return Ctrl(key) && !Alt(key) && key.Code() == static_cast<uint8_t>(letter);
 }
 
+bool IsModifierKey(uint8_t code) { return code >= Key::Shift && code <= Key::RightAlt; }
+
 bool IsShown(const VWnd* window)
 {
     return window != nullptr && (window->GetFlags() & VWnd::kVisible);
@@ -32,6 +34,10 @@ bool IsShown(const VWnd* window)
 
 int VPrompt::OnKey(KeyEvent key)
 {
+    // A key typed over the user screen goes to the command line, which
+    // shows again first.
+    if (key.IsDown() && !IsModifierKey(key.Code()))
+        LeaveUserScreen();
     if (ActiveShown() && m_active->OnKey(key) == 0)
         return 0;
     if (HandleKey(key))

@@ -56,6 +56,9 @@ int VPrompt::Run()
         VDesktop::Resume();
         OnCommand(kCmdReread);
         OnCommand(kCmdRereadLeft);
+        // Run with the panels hidden, the command's output stays in view.
+        if (PanelsPresent() && !ActiveShown() && !(m_active->Partner()->GetFlags() & kVisible))
+            ShowUserScreen();
     }
     return result;
 }

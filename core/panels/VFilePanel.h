@@ -9,6 +9,7 @@
 
 #include "panels/PanelLevels.h"
 #include "panels/PanelListing.h"
+#include "panels/PanelOperations.h"
 #include "panels/QuickSearch.h"
 #include "panels/VTablePanel.h"
 #include "vantor/Cfg.h"
@@ -130,22 +131,22 @@ private:
     // where, and false.
     bool PutBackCopy(const std::string& path);
 
-    // The four operations through the module, or through a private
-    // instance of module 0 for a local directory whose module lacks one
-    // (VFilePanelModule.cpp). Each re-reads both panels afterwards and gives
-    // the process's current directory back to the active panel.
-    int GetFiles(FileEntry* entries, int count, const char* destination, uint32_t flags,
-        uint64_t totalBytes);
+    // The panel as its module operations see it, and the operations
+    // through its instance (VFilePanelModule.cpp). Each re-reads both
+    // panels afterwards and gives the process's current directory back to
+    // the active panel.
+    class OperationSide;
     int PutFiles(FileEntry* entries, int count, uint32_t flags, uint64_t totalBytes);
     int MakeDirectory(const char* name, uint32_t flags);
     int DeleteFiles(FileEntry* entries, int count, uint32_t flags);
-    template<typename Entry, typename Call>
-    int RunOperation(Entry PluginRecord::*entry, uint32_t flags, Call call);
     void RereadBoth();
     void ReturnToActiveDirectory() const;
-    // Copies the chosen entries out of this instance to `destination`
-    // (sizes counted first).
+    // The chosen entries, the sizes of their directories counted first;
+    // none when there are none or the count was cancelled.
+    PanelOperations::Batch CountChosen();
+    // Copies the chosen entries out of this instance to `destination`.
     int GetChosen(const char* destination, uint32_t flags);
+    void CopyIntoPartner(VFilePanel& partner, uint32_t flags);
     // The selected entries in reverse display order, or the cursor's entry
     // alone when none is selected (none on "..").
     std::vector<FileEntry> ChosenEntries() const;
@@ -156,9 +157,6 @@ private:
 
     // Commands (VFilePanelCommands.cpp).
     void CopyCommand(int code);
-    void CopyIntoPartner(VFilePanel& partner, uint32_t flags);
-    void CopyBetweenModules(VFilePanel& partner, uint32_t flags);
-    int PutCopies(VFilePanel& partner, const std::string& directory, uint32_t flags);
     void DeleteCommand();
     bool ConfirmDelete(const std::vector<FileEntry>& entries);
     void MakeDirectoryCommand();

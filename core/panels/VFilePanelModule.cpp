@@ -1,44 +1,38 @@
 // VFilePanel: the operations it asks of its module (get, put, make
-// directory, delete), and the entries they work on.
+// directory, delete, copy into the partner) and the entries they work on.
 #include "panels/EntryText.h"
-#include "panels/LocalInstance.h"
 #include "panels/PanelHost.h"
 #include "panels/VFilePanel.h"
 #include "res/Commands.h"
 #include "vantor/Fs.h"
 
-namespace {
+class VFilePanel::OperationSide final : public PanelOperations::Side {
+public:
+    explicit OperationSide(VFilePanel& panel)
+        : m_panel(panel)
+    { }
 
-// The entry of the instance's directory that a path made there shows as:
-// the first component of a relative path. An absolute path may lead
-// anywhere, so it names none.
-std::optional<std::string> NameInDirectory(std::string_view path)
-{
-    if (path.empty() || path[0] == '/')
-        return std::nullopt;
-    return std::string(path.substr(0, path.find('/')));
-}
-
-} // namespace
-
-template<typename Entry, typename Call>
-int VFilePanel::RunOperation(Entry PluginRecord::*entry, uint32_t flags, Call call)
-{
-    int result = -1;
-    if (m_module.*entry != nullptr && m_instance != nullptr) {
-        result = call(m_module.*entry, m_instance);
-    } else if (IsLocal()) {
-        LocalInstance helper(GetDirectory(), flags, this);
-        if (helper.Instance() == nullptr || helper.Module().*entry == nullptr)
-            return -1;
-        result = call(helper.Module().*entry, helper.Instance());
-    } else {
-        return -1;
+    const PluginRecord& Module() const override { return m_panel.m_module; }
+    VInstance Instance() const override { return m_panel.m_instance; }
+    std::string Directory() const override { return m_panel.GetDirectory(); }
+    bool IsLocal() const override { return m_panel.IsLocal(); }
+    VFilePanel* Panel() const override { return &m_panel; }
+    void Writing() override { m_panel.m_levels.MarkWritten(); }
+    // The re-read that follows puts the cursor on the new directory.
+    void MadeDirectory(const std::string& name) override
+    {
+        m_panel.m_cursorName = name;
+        m_panel.m_cursor = -1;
     }
-    RereadBoth();
-    ReturnToActiveDirectory();
-    return result;
-}
+    void Ended() override
+    {
+        m_panel.RereadBoth();
+        m_panel.ReturnToActiveDirectory();
+    }
+
+private:
+    VFilePanel& m_panel;
+};
 
 // The second panel shares the first one's listing when both show one
 // directory: it was read a moment ago.
@@ -64,60 +58,49 @@ void VFilePanel::ReturnToActiveDirectory() const
         FsSetCwd(active->GetDirectory());
 }
 
-int VFilePanel::GetFiles(
-    FileEntry* entries, int count, const char* destination, uint32_t flags, uint64_t totalBytes)
-{
-    return RunOperation(&PluginRecord::VGetFiles, flags, [&](VGetFilesFn get, VInstance instance) {
-        return get(instance, entries, count, destination, flags, totalBytes);
-    });
-}
-
 int VFilePanel::PutFiles(FileEntry* entries, int count, uint32_t flags, uint64_t totalBytes)
 {
-    return RunOperation(&PluginRecord::VPutFiles, flags, [&](VPutFilesFn put, VInstance instance) {
-        m_levels.MarkWritten();
-        return put(instance, entries, count, flags, totalBytes);
-    });
+    OperationSide side(*this);
+    return PanelOperations(side).Put(entries, count, flags, totalBytes);
 }
 
 int VFilePanel::MakeDirectory(const char* name, uint32_t flags)
 {
-    return RunOperation(
-        &PluginRecord::VCreateDirectory, flags, [&](VCreateDirectoryFn make, VInstance instance) {
-            m_levels.MarkWritten();
-            int result = make(instance, name, flags);
-            // The re-read that follows puts the cursor on the new directory.
-            if (std::optional<std::string> made = NameInDirectory(name); made && result == 0) {
-                m_cursorName = *made;
-                m_cursor = -1;
-            }
-            return result;
-        });
+    OperationSide side(*this);
+    return PanelOperations(side).MakeDirectory(name, flags);
 }
 
 int VFilePanel::DeleteFiles(FileEntry* entries, int count, uint32_t flags)
 {
-    return RunOperation(
-        &PluginRecord::VDeleteFiles, flags, [&](VDeleteFilesFn remove, VInstance instance) {
-            m_levels.MarkWritten();
-            return remove(instance, entries, count, flags);
-        });
+    OperationSide side(*this);
+    return PanelOperations(side).Delete(entries, count, flags);
+}
+
+PanelOperations::Batch VFilePanel::CountChosen()
+{
+    if (RowCount() == 0)
+        return {};
+    int64_t total = CalculateSizes(false);
+    if (total < 0)
+        return {};
+    std::vector<FileEntry> entries = ChosenEntries();
+    if (!entries.empty() && m_listing.GetTotals().selected == 0)
+        total = static_cast<int64_t>(entries[0].FileSize());
+    return { std::move(entries), static_cast<uint64_t>(total) };
 }
 
 int VFilePanel::GetChosen(const char* destination, uint32_t flags)
 {
-    if (RowCount() == 0)
-        return -1;
-    int64_t total = CalculateSizes(false);
-    if (total < 0)
-        return -1;
-    std::vector<FileEntry> entries = ChosenEntries();
-    if (entries.empty())
-        return -1;
-    if (m_listing.GetTotals().selected == 0)
-        total = static_cast<int64_t>(entries[0].FileSize());
-    return GetFiles(entries.data(), static_cast<int>(entries.size()), destination, flags,
-        static_cast<uint64_t>(total));
+    OperationSide side(*this);
+    return PanelOperations(side).GetBatch(CountChosen(), destination, flags);
+}
+
+void VFilePanel::CopyIntoPartner(VFilePanel& partner, uint32_t flags)
+{
+    OperationSide mine(*this);
+    OperationSide theirs(partner);
+    PanelOperations into(theirs);
+    PanelOperations(mine).CopyInto(into, CountChosen(), flags);
 }
 
 std::vector<FileEntry> VFilePanel::ChosenEntries() const
@@ -135,10 +118,7 @@ std::vector<FileEntry> VFilePanel::ChosenEntries() const
 
 std::string VFilePanel::PathOf(std::string_view name) const
 {
-    std::string path = GetDirectory();
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return path + std::string(name);
+    return PanelOperations::PathIn(GetDirectory(), name);
 }
 
 VFilePanel* VFilePanel::FilePartner() const { return dynamic_cast<VFilePanel*>(Partner()); }

@@ -77,6 +77,7 @@ int Console::Init(int16_t* width, int16_t* height)
     if (!Terminal::Take())
         return -1;
     m_started = true;
+    m_mainShown = false;
     Terminal::Write(InitBytes(m_queryPending));
     m_screen = ScreenEncoder(m_caps, m_width, m_height);
     FitSavedScreen();
@@ -199,7 +200,7 @@ void Console::PaintSavedScreen()
 void Console::FlushLocked()
 {
     std::string bytes = m_screen.Take();
-    if (!bytes.empty())
+    if (!bytes.empty() && !m_mainShown)
         Terminal::Write(bytes);
 }
 
@@ -404,4 +405,32 @@ int Console::Bell()
         return -1;
     m_screen.Bell();
     return 0;
+}
+
+// The main screen holds what commands run on the terminal itself printed.
+// Coming back, the alternate screen is cleared and nothing on it is known:
+// the caller draws everything anew.
+int Console::ShowMainScreen(bool on)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_started || m_caps.altScreenOff.empty() || on == m_mainShown)
+        return -1;
+    FlushLocked();
+    m_mainShown = on;
+    if (on) {
+        Terminal::Write(m_caps.altScreenOff);
+        return 0;
+    }
+    Terminal::Write(m_caps.altScreenOn + std::string(kClearBlank));
+    m_screen = ScreenEncoder(m_caps, m_width, m_height);
+    if (!m_title.empty())
+        m_screen.SetTitle(m_title);
+    PaintSavedScreen();
+    return 0;
+}
+
+bool Console::MainScreenShown()
+{
+    std::lock_guard lock(m_mutex);
+    return m_started && m_mainShown;
 }

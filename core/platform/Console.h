@@ -37,6 +37,8 @@ public:
     int CheckResize(int16_t* width, int16_t* height);
     int SetClipboard(const char* text, size_t length);
     int Bell();
+    int ShowMainScreen(bool on);
+    bool MainScreenShown();
 
 private:
     // What the terminal answered to the keyboard query.
@@ -72,6 +74,9 @@ private:
     int m_savedWidth = 0;
     int m_savedHeight = 0;
     std::string m_title; // shown again after a stop
+    // The terminal shows its main screen; what is drawn meanwhile is
+    // dropped, and the alternate screen is drawn anew on the way back.
+    bool m_mainShown = false;
     // The user console's picture, when its capture is on.
     std::vector<Cell> m_userPicture;
 };

@@ -91,4 +91,8 @@ int ConSetClipboard(const char* text, size_t length)
 
 int ConBell() { return TheConsole().Bell(); }
 
+int ConShowMainScreen(int on) { return TheConsole().ShowMainScreen(on != 0); }
+
+int ConMainScreenShown() { return TheConsole().MainScreenShown() ? 1 : 0; }
+
 void ConEmergencyRestore() { Terminal::EmergencyRestore(); }

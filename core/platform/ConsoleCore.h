@@ -35,6 +35,14 @@ int ConGetCapture();
 // 0, or -1 for null text or a failed write.
 int ConUserPrint(const char* text, size_t length);
 
+// Shows the terminal's main screen (on), where commands run without the
+// capture printed, instead of the desktop's alternate screen; what is drawn
+// meanwhile is not shown. Back (off), the alternate screen is blank and
+// everything must be drawn anew. -1 when not taken, already so, or the
+// terminal has no alternate screen.
+int ConShowMainScreen(int on);
+int ConMainScreenShown();
+
 // Sends what ConWrite and the cursor calls queued to the terminal in one
 // write. The framework calls it once per frame.
 int ConFlush();

@@ -306,6 +306,44 @@ TEST(ConsoleTest, ReportsAResize)
     EXPECT_TRUE(ExitedWith(child.Wait(), 0));
 }
 
+// The main screen shown: what is drawn meanwhile stays off the terminal;
+// back on the alternate screen, it is cleared and the next drawing is sent
+// whole.
+TEST(ConsoleTest, ShowsTheMainScreenUntilToldBack)
+{
+    PtyChild child([] {
+        if (ConInit(nullptr, nullptr) != 0 || ConMainScreenShown())
+            return 1;
+        if (ConShowMainScreen(1) != 0 || !ConMainScreenShown() || ConShowMainScreen(1) != -1)
+            return 2;
+        Cell hidden[] = { { U'h', 0x1F } };
+        ConWrite(1, 1, hidden, 1);
+        ConFlush();
+        if (ConShowMainScreen(0) != 0 || ConMainScreenShown())
+            return 3;
+        Cell shown[] = { { U's', 0x1F } };
+        ConWrite(2, 2, shown, 1);
+        ConFlush();
+        // A console given back and taken again is on its alternate screen.
+        ConShowMainScreen(1);
+        ConDone();
+        if (ConInit(nullptr, nullptr) != 0 || ConMainScreenShown())
+            return 4;
+        ConDone();
+        return 0;
+    });
+    ASSERT_TRUE(child.Started());
+    EXPECT_TRUE(ExitedWith(child.Wait(), 0));
+    const std::string& out = child.Output();
+    size_t left = out.find("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos) << out;
+    size_t back = out.find("\x1b[?1049h", left);
+    ASSERT_NE(back, std::string::npos) << out;
+    size_t cleared = out.find("\x1b[2J", back);
+    EXPECT_EQ(out.find("44mh"), std::string::npos) << "nothing drawn on the main screen";
+    EXPECT_NE(out.find("\x1b[3;3H\x1b[0;97;44ms", cleared), std::string::npos) << out;
+}
+
 class ConsoleSignalTest : public ::testing::TestWithParam<int> { };
 
 // SIGQUIT and SIGINT (which only kill sends: the keys are keys) end the
