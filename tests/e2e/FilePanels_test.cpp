@@ -265,6 +265,37 @@ TEST_F(FilePanels, ReadingAgainKeepsTheSelectionOfTheNamesStillThere)
     EXPECT_TRUE(v.Quit());
 }
 
+// Both panels start in one directory and read it once; what one selects
+// stays its own, and after an operation both show the new entry.
+TEST_F(FilePanels, TwoPanelsInOneDirectoryEachKeepTheirOwnSelection)
+{
+    VantorSession v;
+    Prepare(v);
+    ASSERT_TRUE(v.Start());
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "alpha.txt", "beta.c", "zeta.a" }));
+    constexpr int kLeftInside = 1;
+    auto leftRow = [&](int row) { return v.Text(row, kLeftInside, kLeftInside + 12); };
+    ASSERT_TRUE(v.S().WaitUntil([&] { return leftRow(kFirstRow + 1).starts_with("/gamma"); },
+        "the left panel in the same directory"));
+    auto before = v.Attr(kFirstRow + 1, kLeftInside);
+    v.S().Press("Down");
+    v.S().Press("Insert");
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] { return v.Attr(kFirstRow + 1, kLeftEdge) == kSelectedColour; }, "gamma selected"));
+    EXPECT_EQ(v.Attr(kFirstRow + 1, kLeftInside), before) << "not in the left panel";
+    v.S().Press("F7");
+    ASSERT_TRUE(v.S().WaitForText("Make directory"));
+    v.S().Type("made");
+    v.S().Press("Enter");
+    ASSERT_TRUE(WaitForNames(v, { "/..", "/gamma", "/made", "alpha.txt", "beta.c", "zeta.a" }));
+    ASSERT_TRUE(v.S().WaitUntil(
+        [&] { return leftRow(kFirstRow + 2).starts_with("/made"); }, "made in the left panel"));
+    EXPECT_EQ(v.Attr(kFirstRow + 1, kLeftEdge), kSelectedColour);
+    for (int row = kFirstRow; row < kFirstRow + 6; ++row)
+        EXPECT_NE(v.Attr(row, kLeftInside), kSelectedColour) << "left row " << row;
+    EXPECT_TRUE(v.Quit());
+}
+
 // At 80 columns every view leaves a name at least 12 cells; a file dated
 // 1970 shows its date.
 TEST_F(FilePanels, NarrowViewsKeepTwelveCellsOfEachNameAnd1970ShowsItsDate)
