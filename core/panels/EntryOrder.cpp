@@ -13,16 +13,31 @@ namespace {
 
 // Module 0's names folded once per row for sorting by name or extension, so
 // that a comparison reads two short texts in one block instead of folding
-// both names again. Small, as the sort moves rows about many times.
+// both names again. Small, as the sort moves rows about many times, and
+// holding the name's place in the block rather than a pointer, so that the
+// block may grow while the rows are made.
 struct FoldedRow {
     FileEntry* entry;
-    const char* folded; // the name
+    uint32_t offset; // of the folded name in the block
     uint32_t size;
     uint32_t extension; // the size of the text after the last "." that does not start the name
     bool directory;
+};
 
-    std::string_view Name() const { return { folded, size }; }
-    std::string_view Extension() const { return { folded + size - extension, extension }; }
+// The rows' folded names, all in one block.
+class FoldedNames {
+public:
+    explicit FoldedNames(const std::string& texts)
+        : m_texts(texts.data())
+    { }
+    std::string_view Name(const FoldedRow& row) const { return { m_texts + row.offset, row.size }; }
+    std::string_view Extension(const FoldedRow& row) const
+    {
+        return { m_texts + row.offset + row.size - row.extension, row.extension };
+    }
+
+private:
+    const char* m_texts;
 };
 
 int Sign(int value) { return (value > 0) - (value < 0); }
@@ -30,11 +45,11 @@ int Sign(int value) { return (value > 0) - (value < 0); }
 const char* NameOf(const FileEntry& entry) { return entry.name != nullptr ? entry.name : ""; }
 
 // FsCompare's order in modes 1 and 2.
-int CompareRows(const FoldedRow& a, const FoldedRow& b, int mode)
+int CompareRows(const FoldedNames& names, const FoldedRow& a, const FoldedRow& b, int mode)
 {
-    int order = mode == 2 ? Sign(a.Extension().compare(b.Extension())) : 0;
+    int order = mode == 2 ? Sign(names.Extension(a).compare(names.Extension(b))) : 0;
     if (order == 0)
-        order = Sign(a.Name().compare(b.Name()));
+        order = Sign(names.Name(a).compare(names.Name(b)));
     if (order == 0)
         order = Sign(strcmp(NameOf(*a.entry), NameOf(*b.entry)));
     return order;
@@ -48,20 +63,14 @@ uint32_t ExtensionSize(std::string_view name)
 
 std::vector<FoldedRow> FoldRows(std::span<FileEntry*> entries, std::string& texts)
 {
-    std::vector<size_t> ends;
-    ends.reserve(entries.size());
-    for (const FileEntry* entry : entries) {
-        FsAppendFolded(texts, NameOf(*entry));
-        ends.push_back(texts.size());
-    }
     std::vector<FoldedRow> rows;
-    rows.reserve(ends.size());
-    size_t start = 0;
-    for (size_t i = 0; i < ends.size(); ++i) {
-        std::string_view name(texts.data() + start, ends[i] - start);
-        rows.push_back({ entries[i], name.data(), static_cast<uint32_t>(name.size()),
-            ExtensionSize(name), IsDirectoryEntry(*entries[i]) });
-        start = ends[i];
+    rows.reserve(entries.size());
+    for (FileEntry* entry : entries) {
+        size_t start = texts.size();
+        FsAppendFolded(texts, NameOf(*entry));
+        std::string_view name(texts.data() + start, texts.size() - start);
+        rows.push_back({ entry, static_cast<uint32_t>(start), static_cast<uint32_t>(name.size()),
+            ExtensionSize(name), IsDirectoryEntry(*entry) });
     }
     return rows;
 }
@@ -71,10 +80,11 @@ void SortFolded(std::span<FileEntry*> entries, int mode, bool reversed)
 {
     std::string texts;
     std::vector<FoldedRow> rows = FoldRows(entries, texts);
-    std::stable_sort(rows.begin(), rows.end(), [=](const FoldedRow& a, const FoldedRow& b) {
+    FoldedNames names(texts);
+    std::stable_sort(rows.begin(), rows.end(), [&](const FoldedRow& a, const FoldedRow& b) {
         if (a.directory != b.directory)
             return a.directory;
-        int order = CompareRows(a, b, mode);
+        int order = CompareRows(names, a, b, mode);
         return reversed ? order > 0 : order < 0;
     });
     for (size_t i = 0; i < rows.size(); ++i)
