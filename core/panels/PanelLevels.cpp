@@ -5,18 +5,6 @@
 
 #include <utility>
 
-namespace {
-
-std::string ParentOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-} // namespace
-
 PanelLevels::~PanelLevels() { CloseAll(); }
 
 void PanelLevels::Push(Level level)
@@ -53,7 +41,7 @@ void PanelLevels::CloseAll()
 }
 
 std::string PanelLevels::CopyOut(
-    const PluginRecord& module, VInstance instance, const FileEntry& entry)
+    const PluginRecord& module, VInstance instance, const FileEntry& entry, uint32_t flags)
 {
     if (module.VGetFiles == nullptr)
         return "";
@@ -62,14 +50,22 @@ std::string PanelLevels::CopyOut(
         return "";
     FileEntry copy = entry;
     std::string path = directory.PathOf(EntryName(copy));
-    if (module.VGetFiles(instance, &copy, 1, directory.Path().c_str(), 0, copy.FileSize()) != 0
+    if (module.VGetFiles(instance, &copy, 1, directory.Path().c_str(), flags, copy.FileSize()) != 0
         || !FileExists(path))
         return "";
     directory.Release();
     return path;
 }
 
+std::string PanelLevels::DirectoryOf(const std::string& copy)
+{
+    size_t slash = copy.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : copy.substr(0, slash);
+}
+
 void PanelLevels::RemoveCopy(const std::string& copy)
 {
-    TemporaryDirectory::Remove(ParentOf(copy));
+    TemporaryDirectory::Remove(DirectoryOf(copy));
 }

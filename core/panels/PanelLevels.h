@@ -9,6 +9,7 @@
 
 #include "vantor/Plugin.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,10 +59,13 @@ public:
     // more: those stay where they are rather than lose the changes.
     void CloseAll();
 
-    // Copies `entry` out of `instance` into a new private directory: the
+    // Copies `entry` out of `instance` into a new private directory, with
+    // the module's operation `flags` (kOpQuiet: no progress window): the
     // copy's path, or "" when it could not be made.
     static std::string CopyOut(
-        const PluginRecord& module, VInstance instance, const FileEntry& entry);
+        const PluginRecord& module, VInstance instance, const FileEntry& entry, uint32_t flags);
+    // The private directory a copy that CopyOut made lies in.
+    static std::string DirectoryOf(const std::string& copy);
     // Removes a copy that CopyOut made, with its directory.
     static void RemoveCopy(const std::string& copy);
 

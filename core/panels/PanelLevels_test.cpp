@@ -220,7 +220,7 @@ TEST_F(PanelLevelsTest, CopyOutMakesAPrivateDirectoryOrNothing)
         SCOPED_TRACE(c.what);
         FakeInstance instance { 0, &closes, c.failCopy, c.writeNothing };
         std::string name = "inner.zip";
-        std::string copy = PanelLevels::CopyOut(FakeModule(), &instance, Entry(name));
+        std::string copy = PanelLevels::CopyOut(FakeModule(), &instance, Entry(name), 0);
         EXPECT_EQ(!copy.empty(), c.made);
         if (copy.empty())
             continue;
@@ -234,7 +234,7 @@ TEST_F(PanelLevelsTest, CopyOutMakesAPrivateDirectoryOrNothing)
     }
     PluginRecord none {};
     std::string name = "x";
-    EXPECT_EQ(PanelLevels::CopyOut(none, nullptr, Entry(name)), "")
+    EXPECT_EQ(PanelLevels::CopyOut(none, nullptr, Entry(name), 0), "")
         << "a module that copies nothing";
 }
 

@@ -57,7 +57,7 @@ int VFilePanel::EnterFile()
         return OfferToModules(PathOf(EntryName(*entry)), "");
     if (m_module.VGetFiles == nullptr)
         return 0;
-    std::string copy = PanelLevels::CopyOut(m_module, m_instance, *entry);
+    std::string copy = PanelLevels::CopyOut(m_module, m_instance, *entry, 0);
     return copy.empty() ? -1 : OfferToModules(copy, copy);
 }
 

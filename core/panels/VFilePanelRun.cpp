@@ -5,6 +5,7 @@
 #include "panels/EntryText.h"
 #include "panels/PanelDialog.h"
 #include "panels/PanelHost.h"
+#include "panels/PanelLevels.h"
 #include "panels/PanelText.h"
 #include "panels/ShellWord.h"
 #include "panels/TemporaryDirectory.h"
@@ -45,30 +46,31 @@ size_t ByteOffset(std::string_view text, int index)
 }
 
 // A temporary copy of one entry of a module, made the process's current
-// directory while a command runs on it.
+// directory while a command runs on it; removed at the end unless kept.
 class TemporaryCopy {
 public:
     TemporaryCopy(const PluginRecord& module, VInstance instance, const FileEntry& entry)
+        : m_path(PanelLevels::CopyOut(module, instance, entry, kOpQuiet))
     {
-        FileEntry copy = entry;
-        if (!m_directory.Create())
-            return;
-        m_path = m_directory.PathOf(EntryName(entry));
-        FsSetCwd(m_directory.Path().c_str());
-        if (module.VGetFiles(
-                instance, &copy, 1, m_directory.Path().c_str(), kOpQuiet, copy.FileSize())
-                != 0
-            || !FileExists(m_path))
-            m_path.clear();
+        if (!m_path.empty())
+            FsSetCwd(PanelLevels::DirectoryOf(m_path).c_str());
     }
+    ~TemporaryCopy()
+    {
+        if (!m_path.empty() && !m_kept)
+            PanelLevels::RemoveCopy(m_path);
+    }
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+
     // Empty when the copy could not be made.
     const std::string& Path() const { return m_path; }
     // Leaves the copy on disk.
-    void Keep() { m_directory.Release(); }
+    void Keep() { m_kept = true; }
 
 private:
-    TemporaryDirectory m_directory;
     std::string m_path;
+    bool m_kept = false;
 };
 
 // The viewer or editor had the focus: the active panel takes it back, with
