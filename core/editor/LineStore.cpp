@@ -10,8 +10,7 @@ LineStore& LineStore::operator=(LineStore&& other) noexcept
         return *this;
     // The old blocks go first, then the pool that holds their records.
     LineStore gone(std::move(*this));
-    m_upstream = std::move(other.m_upstream);
-    m_pool = std::move(other.m_pool);
+    m_records = std::move(other.m_records);
     m_blocks = std::move(other.m_blocks);
     m_starts = std::move(other.m_starts);
     m_count = std::exchange(other.m_count, 0);
@@ -103,14 +102,9 @@ std::vector<EditLine> LineStore::Take(size_t at, size_t count)
 
 std::pmr::memory_resource* LineStore::Pool()
 {
-    if (!m_pool) {
-        m_upstream = std::make_unique<BlockResource>();
-        std::pmr::pool_options options;
-        options.largest_required_pool_block = kLargestPooled;
-        m_pool
-            = std::make_unique<std::pmr::unsynchronized_pool_resource>(options, m_upstream.get());
-    }
-    return m_pool.get();
+    if (!m_records)
+        m_records = std::make_unique<Records>();
+    return &m_records->pool;
 }
 
 size_t LineStore::BlockOf(size_t index) const

@@ -60,12 +60,17 @@ private:
     // from has none).
     std::pmr::memory_resource* Pool();
 
-    // Blocks of up to this many bytes share the pool's chunks.
-    static constexpr size_t kLargestPooled = 64 * 1024;
+    // The blocks' records: a pool whose chunks come from BlockResource.
+    struct Records {
+        BlockResource chunks;
+        std::pmr::unsynchronized_pool_resource pool { Options(), &chunks };
+
+        // Blocks of up to 64 KiB share the pool's chunks.
+        static std::pmr::pool_options Options() { return { 0, 64 * 1024 }; }
+    };
 
     // Declared before the blocks, which hand their records back to it.
-    std::unique_ptr<BlockResource> m_upstream;
-    std::unique_ptr<std::pmr::unsynchronized_pool_resource> m_pool;
+    std::unique_ptr<Records> m_records;
 
     std::vector<Block> m_blocks;
     std::vector<size_t> m_starts; // index of each block's first line
