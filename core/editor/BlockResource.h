@@ -4,7 +4,7 @@
 // took longer than reading the file.
 #pragma once
 
-#include "editor/ByteBlock.h"
+#include "platform/ByteBlock.h"
 
 #include <memory_resource>
 #include <vector>

@@ -9,10 +9,10 @@
 // back at once.
 #pragma once
 
-#include "editor/ByteBlock.h"
 #include "editor/EditLine.h"
 #include "editor/LineSplitter.h"
 #include "editor/LineStore.h"
+#include "platform/ByteBlock.h"
 
 #include <cstddef>
 #include <cstdint>

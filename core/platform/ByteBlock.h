@@ -1,7 +1,7 @@
-// The bytes a text was read into. A large block is mapped in huge pages
-// where the kernel offers them: reading a file of a hundred megabytes then
-// costs a few dozen page faults instead of tens of thousands, which is most
-// of the time loading took.
+// A block of bytes that never moves. A large block is mapped in huge pages
+// where the kernel offers them: filling a hundred megabytes (a text read
+// in, a directory's listing) then costs a few dozen page faults instead of
+// tens of thousands, which on some machines takes longer than the work.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "editor/ByteBlock.h"
+#include "platform/ByteBlock.h"
 
 #include <new>
 #include <sys/mman.h>
