@@ -376,8 +376,13 @@ bool TermSession::Holds(const std::function<bool()>& done)
 {
     ::testing::AssertionResult ended
         = WaitUntil([&] { return m_process.Exited(); }, "the program's end", timeout);
-    if (ended && !m_outputEnded)
-        ReadOutput();
+    // The program's last bytes may still be on their way through the
+    // terminal when its end is seen: read until the terminal says its other
+    // side is closed, or a while has passed (something the program started
+    // may still hold it open).
+    auto deadline = std::chrono::steady_clock::now() + kDrainPatience;
+    while (ended && !m_outputEnded && std::chrono::steady_clock::now() < deadline)
+        Pump(kWaitSlice);
     return ended;
 }
 

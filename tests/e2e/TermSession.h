@@ -190,6 +190,7 @@ public:
 private:
     // How long one pass of a wait sleeps at most before it looks again.
     static constexpr Millis kWaitSlice { 50 };
+    static constexpr Millis kDrainPatience { 2000 };
     // `timeout` stretched for slow builds and machines.
     static Millis Scaled(Millis timeout);
 
