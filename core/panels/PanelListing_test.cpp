@@ -42,8 +42,8 @@ FakeFile Hidden(FakeFile file)
 Names RowNames(const PanelListing& listing)
 {
     Names names;
-    for (const FileEntry* entry : listing)
-        names.emplace_back(EntryName(*entry));
+    for (PanelEntry entry : listing)
+        names.emplace_back(entry.Name());
     return names;
 }
 
@@ -283,7 +283,7 @@ protected:
         Names rows;
         for (int row = 0; row < listing.Count(); ++row)
             rows.push_back(
-                std::string(EntryName(*listing[row])) + (listing.IsSelected(row) ? "+" : ""));
+                std::string(listing[row].Name()) + (listing.IsSelected(row) ? "+" : ""));
         return rows;
     }
 
@@ -333,8 +333,8 @@ TEST_F(SharedListingTest, WritesGoToTheWritersOwnEntries)
     EXPECT_EQ(Rows(*right), (Names { "..", "a", "b", "c" }));
     EXPECT_EQ(right->GetTotals().selected, 0);
     ASSERT_TRUE(right->Unshare());
-    (*right)[1]->SetFileSize(77);
-    EXPECT_EQ(left[1]->FileSize(), 1u);
+    (*right)[1].SetFileSize(77);
+    EXPECT_EQ(left[1].FileSize(), 1u);
     EXPECT_EQ(right->Find("c"), 3);
 
     {
