@@ -31,9 +31,9 @@ namespace {
 constexpr uint64_t kBufferStep = 128 * 1024;
 constexpr uint64_t kLargestBuffer = 8 * kBufferStep;
 constexpr size_t kPageSize = 4096;
-// The kernel's copy moves this many loop buffers per call: large enough
-// for it to clone or move whole extents, small enough for the progress to
-// move often.
+// The platform's copy (kFsCopyKernel) moves this many loop buffers per
+// call: large enough for the file systems to clone or move whole extents,
+// small enough for the progress to move often.
 constexpr uint64_t kKernelChunkBuffers = 8;
 // A range that goes on until the source ends.
 constexpr uint64_t kToTheEnd = std::numeric_limits<uint64_t>::max();
@@ -87,7 +87,7 @@ public:
     Copier(int from, int to, uint32_t flags, FsCopyWatch& watch)
         : m_from(from)
         , m_to(to)
-        , m_kernel((flags & kFsCopyKernel) != 0)
+        , m_chunkBuffers((flags & kFsCopyKernel) != 0 ? kKernelChunkBuffers : 1)
         , m_watch(watch)
     { }
 
@@ -155,6 +155,10 @@ private:
     }
 
     // Copies from `at` (advancing it) to `end`, or until the source ends.
+    // The kernel moves the blocks where the file systems let it: the bytes
+    // then never pass through this process, which halves the work of a copy
+    // within the page cache; reading and writing takes over where they do
+    // not.
     Step CopyRange(uint64_t& at, uint64_t end)
     {
         if (m_kernel) {
@@ -173,7 +177,7 @@ private:
     Step CopyInKernel(uint64_t& at, uint64_t end)
     {
         uint64_t start = at;
-        size_t chunk = FsCopyBufferSize(end - at) * kKernelChunkBuffers;
+        size_t chunk = FsCopyBufferSize(end - at) * m_chunkBuffers;
         while (at < end) {
             auto in = static_cast<off_t>(at);
             off_t out = in;
@@ -240,7 +244,8 @@ private:
 
     int m_from;
     int m_to;
-    bool m_kernel;
+    bool m_kernel = true; // until the file systems leave the copy to the loop
+    uint64_t m_chunkBuffers; // loop buffers per call of the kernel's copy
     FsCopyWatch& m_watch;
     uint64_t m_size = 0; // as the source's size said at the start
     FsCopyEnd m_end;

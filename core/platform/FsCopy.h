@@ -32,8 +32,8 @@ struct FsCopyEnd {
 // Copies regular file `from`, which fstat told `info` of, into regular file
 // `to`, from byte `offset` on (what `to` holds before it is kept), until the
 // end the source has by then; a source that grows or shrinks meanwhile
-// shows in `length`. Holes of a sparse source stay holes. With
-// kFsCopyKernel the kernel copies where the file systems let it, the loop
-// where they do not.
+// shows in `length`. Holes of a sparse source stay holes. The kernel
+// copies block by block where the file systems let it, the loop reads and
+// writes where they do not; kFsCopyKernel gives the kernel larger steps.
 FsCopyEnd FsCopyContents(
     int from, const struct stat& info, int to, uint64_t offset, uint32_t flags, FsCopyWatch& watch);

@@ -86,7 +86,7 @@ inline constexpr int kFsFromEnd = 1;
 inline constexpr int kFsFromCurrent = -1;
 
 // FsCopy flags.
-inline constexpr uint32_t kFsCopyKernel = 0x01; // let the kernel copy where it can
+inline constexpr uint32_t kFsCopyKernel = 0x01; // the platform's copy: large kernel steps
 inline constexpr uint32_t kFsCopyReplace = 0x02; // replace an existing destination
 inline constexpr uint32_t kFsCopyResume = 0x04; // continue after the destination's last byte
 
