@@ -113,8 +113,7 @@ std::shared_ptr<PanelListing::Block> PanelListing::List(
     if (!listed || count < 0 || (count > 0 && entries == nullptr && local == nullptr))
         return nullptr;
     // Made in place: a copy of a block would give its entries back twice.
-    std::shared_ptr<Block> block(
-        new Block { module, instance, entries, local, count, {}, {}, {} });
+    std::shared_ptr<Block> block(new Block { module, instance, entries, local, count, {}, {}, {} });
     if (g_sharingScopes > 0 && Shareable(module)) {
         block->directory = FS_VGetDirectory(instance);
         OfferedBlocks().push_back(block);
@@ -163,7 +162,10 @@ PanelEntry PanelListing::EntryAt(int index) const
     return PanelEntry(static_cast<FileEntry*>(m_entries) + index);
 }
 
-size_t PanelListing::EntryBytes() const { return m_local ? sizeof(FsListEntry) : sizeof(FileEntry); }
+size_t PanelListing::EntryBytes() const
+{
+    return m_local ? sizeof(FsListEntry) : sizeof(FileEntry);
+}
 
 void PanelListing::Arrange(const Order& order)
 {
@@ -319,7 +321,8 @@ bool PanelListing::Unshare()
     if (m_rows != nullptr) {
         auto rows = std::make_shared<RowList>(*m_rows);
         for (PanelEntry& row : *rows) {
-            auto offset = static_cast<const char*>(row.Address()) - static_cast<const char*>(shared);
+            auto offset
+                = static_cast<const char*>(row.Address()) - static_cast<const char*>(shared);
             row = EntryAt(static_cast<int>(static_cast<size_t>(offset) / EntryBytes()));
         }
         m_rows = rows;

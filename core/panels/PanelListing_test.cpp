@@ -289,8 +289,7 @@ protected:
     {
         Names rows;
         for (int row = 0; row < listing.Count(); ++row)
-            rows.push_back(
-                std::string(listing[row].Name()) + (listing.IsSelected(row) ? "+" : ""));
+            rows.push_back(std::string(listing[row].Name()) + (listing.IsSelected(row) ? "+" : ""));
         return rows;
     }
 

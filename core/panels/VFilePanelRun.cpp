@@ -219,8 +219,7 @@ void VFilePanel::ViewOrEditByName(bool edit)
             edit ? kDlgEditByName : kDlgViewByName,
             [&](VDlg& dialog) {
                 panel_dialog::Propose(dialog, panel_dialog::kField,
-                    entry && !IsParentEntry(entry) ? std::string(EntryName(entry))
-                                                               : "");
+                    entry && !IsParentEntry(entry) ? std::string(EntryName(entry)) : "");
             },
             [&](VDlg& dialog) { name = dialog.GetItemText(panel_dialog::kField); })
         || name.empty())
