@@ -65,8 +65,8 @@ int VPrompt::Run()
 
 Expansion VPrompt::CurrentExpansion() const
 {
-    const FileEntry* entry = m_active ? m_active->CursorEntry() : nullptr;
-    if (entry == nullptr || entry->name == nullptr)
+    PanelEntry entry = m_active ? m_active->CursorEntry() : PanelEntry();
+    if (!entry || entry.Name().empty())
         return {};
     std::string directory;
     if (m_active->IsLocal()) {
@@ -78,7 +78,7 @@ Expansion VPrompt::CurrentExpansion() const
     }
     if (directory.empty() || directory.back() != '/')
         directory += '/';
-    return { ShellQuoted(entry->name), ShellQuoted(directory + entry->name) };
+    return { ShellQuoted(entry.NameText()), ShellQuoted(directory + entry.NameText()) };
 }
 
 // "cd" and "chdir" change the active panel's directory; nothing when the

@@ -40,7 +40,7 @@ TEST_F(PromptTest, PanelsStartInTheirStoredDirectoriesOrWhereTheProgramStarted)
         auto names = [](const VFilePanel* panel) {
             std::vector<std::string> listed;
             for (int i = 0; i < panel->ListedCount(); ++i)
-                listed.emplace_back(panel->Listing()[i]->name);
+                listed.emplace_back(panel->Listing()[i].NameText());
             return listed;
         };
         EXPECT_EQ(std::string(prompt.LeftPanel()->GetDirectory()), Dir() + "/work/sub");

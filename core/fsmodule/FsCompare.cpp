@@ -71,23 +71,24 @@ const char* Extension(const char* name)
     return dot != nullptr && dot != name ? dot + 1 : "";
 }
 
-// The key of the sort mode alone; 0 where it does not tell the entries apart.
-int CompareKeys(const FileEntry& a, const FileEntry& b, int mode)
-{
-    switch (mode) {
-    case 2: return CompareFolded(Extension(OrEmpty(a.name)), Extension(OrEmpty(b.name)));
-    case 3: return Sign(a.modificationTime, b.modificationTime);
-    case 4: return Sign(a.accessTime, b.accessTime);
-    case 5: return Sign(a.creationTime, b.creationTime);
-    case 6: return Sign(a.FileSize(), b.FileSize());
-    case 7: return Sign(a.PackedSize(), b.PackedSize());
-    case 8: return FsCompareNames(OrEmpty(a.description), OrEmpty(b.description));
-    case 9: return FsCompareNames(OrEmpty(a.secondText), OrEmpty(b.secondText));
-    default: return 0;
-    }
-}
+// A module's record as FsCompareEntries reads it.
+class RecordView {
+public:
+    explicit RecordView(const FileEntry& entry)
+        : m_entry(entry)
+    { }
+    const char* NameText() const { return OrEmpty(m_entry.name); }
+    int64_t ModificationTime() const { return m_entry.modificationTime; }
+    int64_t AccessTime() const { return m_entry.accessTime; }
+    int64_t CreationTime() const { return m_entry.creationTime; }
+    uint64_t FileSize() const { return m_entry.FileSize(); }
+    uint64_t PackedSize() const { return m_entry.PackedSize(); }
+    const char* Description() const { return OrEmpty(m_entry.description); }
+    const char* SecondText() const { return OrEmpty(m_entry.secondText); }
 
-bool IsSortMode(int mode) { return mode >= 1 && mode <= 9; }
+private:
+    const FileEntry& m_entry;
+};
 
 } // namespace
 
@@ -106,10 +107,14 @@ void FsAppendFolded(std::string& out, const char* name)
     }
 }
 
+int FsCompareExtensions(const char* first, const char* second)
+{
+    return CompareFolded(Extension(first), Extension(second));
+}
+
 int FsCompare(const FileEntry* first, const FileEntry* second, int mode)
 {
-    if (first == nullptr || second == nullptr || !IsSortMode(mode))
+    if (first == nullptr || second == nullptr)
         return 0;
-    int byKey = CompareKeys(*first, *second, mode);
-    return byKey != 0 ? byKey : FsCompareNames(OrEmpty(first->name), OrEmpty(second->name));
+    return FsCompareEntries(RecordView(*first), RecordView(*second), mode);
 }

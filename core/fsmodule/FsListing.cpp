@@ -1,8 +1,11 @@
 // Listings of an instance's directory. A listing is one block: the entries
 // first, then every name, so that a large directory costs one allocation
-// and FS_VFindClose frees it at once. The names are read first, so that the
-// block is allocated at its size and each entry is made in its place: no
-// list of a million entries is built and then copied.
+// and one free. The names are read first, so that the block is allocated at
+// its size and each entry is made in its place: no list of a million
+// entries is built and then copied. FS_VFindFiles copies such a listing
+// into the plug-in interface's records.
+#include "fsmodule/FsListing.h"
+
 #include "fsmodule/FsInstance.h"
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
@@ -23,20 +26,10 @@ namespace {
 // The description and second text of every entry; never freed.
 char kNoText[] = "";
 
-FileEntry MakeEntry(const FsEntry& found, char* name)
+FsListEntry MakeEntry(const FsEntry& found, char* name)
 {
-    FileEntry entry {};
-    entry.size = sizeof(FileEntry);
-    entry.reserved1 = found.flags;
-    entry.name = name;
-    entry.SetFileSize(found.size);
-    entry.attributes = found.attributes;
-    entry.creationTime = found.creationTime;
-    entry.modificationTime = found.modificationTime;
-    entry.accessTime = found.accessTime;
-    entry.description = kNoText;
-    entry.secondText = kNoText;
-    return entry;
+    return { name, found.size, found.creationTime, found.modificationTime, found.accessTime,
+        found.attributes, static_cast<uint16_t>(found.flags), 0 };
 }
 
 // The names of a directory as readdir gives them, each with its type
@@ -96,13 +89,13 @@ void ReadNames(DIR* dir, NameList& names)
 
 // The entries of the names in one block, each looked at; entries gone
 // meanwhile are left out. Null when memory ran out.
-FileEntry* Build(int dirFd, const NameList& names, int* count)
+FsListEntry* Build(int dirFd, const NameList& names, int* count)
 {
-    size_t table = sizeof(FileEntry) * static_cast<size_t>(names.Count());
+    size_t table = sizeof(FsListEntry) * static_cast<size_t>(names.Count());
     auto* block = static_cast<char*>(malloc(table + names.NameBytes()));
     if (block == nullptr)
         return nullptr;
-    auto* entries = reinterpret_cast<FileEntry*>(block);
+    auto* entries = reinterpret_cast<FsListEntry*>(block);
     char* text = block + table;
     int made = 0;
     names.ForEach([&](unsigned char type, const char* name) {
@@ -118,13 +111,13 @@ FileEntry* Build(int dirFd, const NameList& names, int* count)
 }
 
 // What is left of a directory that cannot be listed: the way out.
-FileEntry* WayUp()
+FsListEntry* WayUp()
 {
-    size_t table = sizeof(FileEntry);
+    size_t table = sizeof(FsListEntry);
     auto* block = static_cast<char*>(malloc(table + 3));
     if (block == nullptr)
         return nullptr;
-    auto* entry = reinterpret_cast<FileEntry*>(block);
+    auto* entry = reinterpret_cast<FsListEntry*>(block);
     FsEntry up {};
     up.attributes = kFsDirectory;
     *entry = MakeEntry(up, strcpy(block + table, ".."));
@@ -133,7 +126,7 @@ FileEntry* WayUp()
 
 // One listing: true when it worked (an empty directory too), false when
 // the directory could not be read (the error is set).
-bool TryList(const std::string& directory, FileEntry** entries, int* count)
+bool TryList(const std::string& directory, FsListEntry** entries, int* count)
 {
     FsDirPtr dir = FsOpenDir(directory);
     if (dir == nullptr)
@@ -149,9 +142,29 @@ bool TryList(const std::string& directory, FileEntry** entries, int* count)
     return true;
 }
 
+// The plug-in interface's records of a listing, in one block like it.
+FileEntry* ToFileEntries(const FsListEntry* listed, int count)
+{
+    size_t table = sizeof(FileEntry) * static_cast<size_t>(count);
+    size_t names = 0;
+    for (int i = 0; i < count; ++i)
+        names += strlen(listed[i].name) + 1;
+    auto* block = static_cast<char*>(malloc(table + names));
+    if (block == nullptr)
+        return nullptr;
+    auto* entries = reinterpret_cast<FileEntry*>(block);
+    char* text = block + table;
+    for (int i = 0; i < count; ++i) {
+        entries[i] = FsMakeFileEntry(listed[i]);
+        entries[i].name = text;
+        text = stpcpy(text, listed[i].name) + 1;
+    }
+    return entries;
+}
+
 } // namespace
 
-int FS_VFindFiles(VInstance handle, FileEntry** entries, int* count, uint32_t flags)
+int FsListFiles(VInstance handle, FsListEntry** entries, int* count, uint32_t flags)
 {
     FsInstance* instance = FsInstanceOf(handle);
     if (instance == nullptr || entries == nullptr || count == nullptr)
@@ -171,6 +184,43 @@ int FS_VFindFiles(VInstance handle, FileEntry** entries, int* count, uint32_t fl
         *entries = WayUp();
         *count = *entries != nullptr ? 1 : 0;
     }
+    return 0;
+}
+
+void FsListClose(FsListEntry* entries) { free(entries); }
+
+FileEntry FsMakeFileEntry(const FsListEntry& listed)
+{
+    FileEntry entry {};
+    entry.size = sizeof(FileEntry);
+    entry.reserved1 = listed.flags;
+    entry.name = listed.name;
+    entry.SetFileSize(listed.size);
+    entry.attributes = listed.attributes;
+    entry.creationTime = listed.creationTime;
+    entry.modificationTime = listed.modificationTime;
+    entry.accessTime = listed.accessTime;
+    entry.panelFlags = listed.panelFlags;
+    entry.description = kNoText;
+    entry.secondText = kNoText;
+    return entry;
+}
+
+int FS_VFindFiles(VInstance handle, FileEntry** entries, int* count, uint32_t flags)
+{
+    if (entries == nullptr || count == nullptr)
+        return -1;
+    FsListEntry* listed = nullptr;
+    int listedCount = 0;
+    if (FsListFiles(handle, &listed, &listedCount, flags) != 0)
+        return -1;
+    *entries = listedCount > 0 ? ToFileEntries(listed, listedCount) : nullptr;
+    FsListClose(listed);
+    if (listedCount > 0 && *entries == nullptr) {
+        KeSetError(KeErr::NotEnoughMemory);
+        return -1;
+    }
+    *count = listedCount;
     return 0;
 }
 

@@ -17,7 +17,7 @@ namespace {
 // holding the name's place in the block rather than a pointer, so that the
 // block may grow while the rows are made.
 struct FoldedRow {
-    FileEntry* entry;
+    PanelEntry entry;
     uint32_t offset; // of the folded name in the block
     uint32_t size;
     uint32_t extension; // the size of the text after the last "." that does not start the name
@@ -42,8 +42,6 @@ private:
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
-const char* NameOf(const FileEntry& entry) { return entry.name != nullptr ? entry.name : ""; }
-
 // FsCompare's order in modes 1 and 2.
 int CompareRows(const FoldedNames& names, const FoldedRow& a, const FoldedRow& b, int mode)
 {
@@ -51,7 +49,7 @@ int CompareRows(const FoldedNames& names, const FoldedRow& a, const FoldedRow& b
     if (order == 0)
         order = Sign(names.Name(a).compare(names.Name(b)));
     if (order == 0)
-        order = Sign(strcmp(NameOf(*a.entry), NameOf(*b.entry)));
+        order = Sign(strcmp(a.entry.NameText(), b.entry.NameText()));
     return order;
 }
 
@@ -61,22 +59,22 @@ uint32_t ExtensionSize(std::string_view name)
     return dot != std::string_view::npos && dot > 0 ? name.size() - dot - 1 : 0;
 }
 
-std::vector<FoldedRow> FoldRows(std::span<FileEntry*> entries, std::string& texts)
+std::vector<FoldedRow> FoldRows(std::span<PanelEntry> entries, std::string& texts)
 {
     std::vector<FoldedRow> rows;
     rows.reserve(entries.size());
-    for (FileEntry* entry : entries) {
+    for (PanelEntry entry : entries) {
         size_t start = texts.size();
-        FsAppendFolded(texts, NameOf(*entry));
+        FsAppendFolded(texts, entry.NameText());
         std::string_view name(texts.data() + start, texts.size() - start);
         rows.push_back({ entry, static_cast<uint32_t>(start), static_cast<uint32_t>(name.size()),
-            ExtensionSize(name), IsDirectoryEntry(*entry) });
+            ExtensionSize(name), entry.IsDirectory() });
     }
     return rows;
 }
 
 // The same order as sorting with FsCompare itself.
-void SortFolded(std::span<FileEntry*> entries, int mode, bool reversed)
+void SortFolded(std::span<PanelEntry> entries, int mode, bool reversed)
 {
     std::string texts;
     std::vector<FoldedRow> rows = FoldRows(entries, texts);
@@ -91,12 +89,27 @@ void SortFolded(std::span<FileEntry*> entries, int mode, bool reversed)
         entries[i] = rows[i].entry;
 }
 
+// The comparison of two rows: the module's on its own records; module 0's
+// records read directly, as FsCompare reads FileEntry records.
+int CompareEntries(PanelEntry a, PanelEntry b, VCompareFn compare, int mode)
+{
+    if (compare == FsCompare)
+        return FsCompareEntries(a, b, mode);
+    if (compare == nullptr)
+        return 0;
+    if (a.ModuleRecord() != nullptr && b.ModuleRecord() != nullptr)
+        return compare(a.ModuleRecord(), b.ModuleRecord(), mode);
+    FileEntry first = a.ToRecord();
+    FileEntry second = b.ToRecord();
+    return compare(&first, &second, mode);
+}
+
 } // namespace
 
-void SortEntries(std::vector<FileEntry*>& listing, VCompareFn compare, int mode, bool reversed)
+void SortEntries(std::vector<PanelEntry>& listing, VCompareFn compare, int mode, bool reversed)
 {
-    auto parent = std::find_if(listing.begin(), listing.end(),
-        [](const FileEntry* entry) { return IsParentEntry(*entry); });
+    auto parent = std::find_if(
+        listing.begin(), listing.end(), [](PanelEntry entry) { return entry.IsParent(); });
     auto rest = listing.begin();
     if (parent != listing.end()) {
         std::rotate(listing.begin(), parent, parent + 1);
@@ -108,11 +121,11 @@ void SortEntries(std::vector<FileEntry*>& listing, VCompareFn compare, int mode,
     }
     // A merge sort: a module's comparison that is not a strict order can
     // only give an odd order, never a read outside the listing.
-    std::stable_sort(rest, listing.end(), [=](const FileEntry* a, const FileEntry* b) {
-        bool aDirectory = IsDirectoryEntry(*a);
-        if (aDirectory != IsDirectoryEntry(*b))
+    std::stable_sort(rest, listing.end(), [=](PanelEntry a, PanelEntry b) {
+        bool aDirectory = a.IsDirectory();
+        if (aDirectory != b.IsDirectory())
             return aDirectory;
-        int order = compare != nullptr ? compare(a, b, mode) : 0;
+        int order = CompareEntries(a, b, compare, mode);
         return reversed ? order > 0 : order < 0;
     });
 }

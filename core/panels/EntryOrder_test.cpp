@@ -34,13 +34,13 @@ protected:
             entries[i].name = m_names[i].data();
             entries[i].attributes = m_directories[i] ? kFileDirectory : kFileArchive;
         }
-        std::vector<FileEntry*> listing;
+        std::vector<PanelEntry> listing;
         for (FileEntry& entry : entries)
-            listing.push_back(&entry);
+            listing.emplace_back(&entry);
         SortEntries(listing, compare, mode, reversed);
         std::vector<std::string> names;
-        for (const FileEntry* entry : listing)
-            names.push_back(entry->name);
+        for (PanelEntry entry : listing)
+            names.push_back(entry.NameText());
         return names;
     }
 

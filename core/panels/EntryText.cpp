@@ -31,14 +31,14 @@ std::string AttributeText(uint32_t attributes)
     return text;
 }
 
-LinkKind LinkOf(const FileEntry& entry, bool listedByModuleZero)
+LinkKind LinkOf(PanelEntry entry, bool listedByModuleZero)
 {
-    if (!listedByModuleZero || !(entry.reserved1 & kFsEntryLink))
+    if (!listedByModuleZero || !(entry.ModuleFlags() & kFsEntryLink))
         return LinkKind::None;
-    if (entry.attributes & kFileDirectory)
+    if (entry.Attributes() & kFileDirectory)
         return LinkKind::ToDirectory;
     constexpr uint32_t kKinds = kFileArchive | kFileSystem;
-    return (entry.attributes & kKinds) != 0 ? LinkKind::ToFile : LinkKind::Dangling;
+    return (entry.Attributes() & kKinds) != 0 ? LinkKind::ToFile : LinkKind::Dangling;
 }
 
 char LinkMark(LinkKind kind)

@@ -1,6 +1,7 @@
 // How the file panel reads and writes the parts of a listed entry.
 #pragma once
 
+#include "panels/PanelEntry.h"
 #include "vantor/Plugin.h"
 
 #include <ctime>
@@ -22,12 +23,16 @@ inline bool IsDirectoryEntry(const FileEntry& entry)
 {
     return (entry.attributes & kFileDirectory) != 0;
 }
+// The same of a panel's row.
+inline std::string_view EntryName(PanelEntry entry) { return entry.Name(); }
+inline bool IsParentEntry(PanelEntry entry) { return entry.IsParent(); }
+inline bool IsDirectoryEntry(PanelEntry entry) { return entry.IsDirectory(); }
 
 // What a symbolic link leads to. Module 0 marks its links (kFsEntryLink in
 // reserved1, the module's own field) and lists them with their target's
 // attributes; a link that leads nowhere has none of the kind bits.
 enum class LinkKind { None, ToDirectory, ToFile, Dangling };
-LinkKind LinkOf(const FileEntry& entry, bool listedByModuleZero);
+LinkKind LinkOf(PanelEntry entry, bool listedByModuleZero);
 // The mark before a link's name, as terminal file managers show them: "~" a
 // link to a directory, "@" to anything else, "!" to nothing; 0 for no link.
 char LinkMark(LinkKind kind);

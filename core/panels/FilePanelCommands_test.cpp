@@ -131,7 +131,7 @@ TEST_F(FilePanelCommandsTest, ReadOnlyIsSetAndClearedForOneEntry)
         Seek(left, "a.txt");
         left.OnKey(CtrlLetter('a'));
         EXPECT_FALSE(IsWritable("left/a.txt"));
-        EXPECT_EQ(left.CursorEntry()->attributes & kFileReadOnly, kFileReadOnly);
+        EXPECT_EQ(left.CursorEntry().Attributes() & kFileReadOnly, kFileReadOnly);
         readOnly = false;
         left.OnKey(CtrlLetter('a'));
     });

@@ -32,7 +32,7 @@ protected:
 
     static std::string CursorName(const VFilePanel& panel)
     {
-        return panel.CursorEntry() != nullptr ? panel.CursorEntry()->name : "";
+        return panel.CursorEntry().NameText();
     }
     static std::string Marks(const VFilePanel& panel)
     {
@@ -213,7 +213,7 @@ TEST_F(FilePanelKeysTest, F3OnADirectoryCountsItsSize)
     WithPanel(40, 16, [&](VFilePanel& panel) {
         Seek(panel, "docs");
         EXPECT_EQ(panel.OnKey(FKey(3)), 0);
-        EXPECT_EQ(panel.CursorEntry()->FileSize(), 1234u);
+        EXPECT_EQ(panel.CursorEntry().FileSize(), 1234u);
         EXPECT_EQ(module.current, "/d") << "the module was left where it was";
         EXPECT_EQ(module.openListings, 1);
         EXPECT_EQ(CursorName(panel), "docs");

@@ -61,7 +61,7 @@ protected:
 
     static std::string CursorName(const VFilePanel& panel)
     {
-        return panel.CursorEntry() != nullptr ? panel.CursorEntry()->name : "";
+        return panel.CursorEntry().NameText();
     }
     // Moves the cursor to the row named `name`.
     static void Seek(VFilePanel& panel, const std::string& name)
@@ -121,7 +121,7 @@ TEST_F(FilePanelLocalTest, CtrlBackslashGoesToTheRootWhichHasNoWayUp)
         panel.OnKey(Press(Key::Backslash, kCtrl));
         EXPECT_STREQ(panel.GetDirectory(), "/");
         ASSERT_GT(panel.RowCount(), 0);
-        EXPECT_STRNE(panel.Listing()[0]->name, "..");
+        EXPECT_STRNE(panel.Listing()[0].NameText(), "..");
         EXPECT_EQ(panel.OnKey(Press(Key::Backspace)), 1);
     });
 }

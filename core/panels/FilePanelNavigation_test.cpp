@@ -36,7 +36,7 @@ protected:
 
     static std::string CursorName(const VFilePanel& panel)
     {
-        return panel.CursorEntry() != nullptr ? panel.CursorEntry()->name : "";
+        return panel.CursorEntry().NameText();
     }
 };
 

@@ -32,7 +32,7 @@ protected:
     {
         std::string marks;
         for (int row = 0; row < panel.RowCount(); ++row) {
-            bool entry = panel.Listing()[row]->panelFlags & kFileSelected;
+            bool entry = panel.Listing()[row].PanelFlags() & kFileSelected;
             EXPECT_EQ(entry, panel.IsRowSelected(row)) << "row " << row;
             marks += panel.IsRowSelected(row) ? '+' : '-';
         }

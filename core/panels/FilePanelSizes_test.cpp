@@ -33,7 +33,7 @@ protected:
     static uint64_t SizeOf(VFilePanel& panel, const std::string& name)
     {
         Seek(panel, name);
-        return panel.CursorEntry()->FileSize();
+        return panel.CursorEntry().FileSize();
     }
     static std::string CurrentDirectory()
     {

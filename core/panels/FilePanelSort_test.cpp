@@ -85,7 +85,7 @@ TEST_F(FilePanelSortTest, TheCursorStaysOnItsEntry)
         panel.OnKey(paneltest::Press(Key::End)); // c.txt
         panel.OnCommand(kReverseCommand);
         ASSERT_NE(panel.CursorEntry(), nullptr);
-        EXPECT_STREQ(panel.CursorEntry()->name, "c.txt");
+        EXPECT_STREQ(panel.CursorEntry().NameText(), "c.txt");
         EXPECT_EQ(panel.GetCurPos(), 4);
     });
 }
@@ -103,7 +103,7 @@ TEST_F(FilePanelSortTest, EveryRowShowsItsOwnEntryInEveryOrder)
     module.compare = CompareBySize;
     auto expectOwnEntries = [](VFilePanel& panel, const std::string& when) {
         for (int row = 0; row < panel.RowCount(); ++row) {
-            const FileEntry& entry = *panel.Listing()[row];
+            const FileEntry entry = panel.Listing()[row].ToRecord();
             std::string name = entry.name;
             bool text = name.ends_with(".txt");
             EXPECT_EQ(panel.CellText(row, 0), (text ? "*" : "") + name) << when;
@@ -128,7 +128,7 @@ TEST_F(FilePanelSortTest, EveryRowShowsItsOwnEntryInEveryOrder)
             expectOwnEntries(panel, "mode " + std::to_string(mode) + " reversed");
             panel.OnCommand(kReverseCommand);
         }
-        panel.Listing()[panel.RowCount() - 1]->SetFileSize(123456);
+        panel.Listing()[panel.RowCount() - 1].SetFileSize(123456);
         EXPECT_EQ(panel.CellNumber(panel.RowCount() - 1, 1), 123456u);
     });
 }

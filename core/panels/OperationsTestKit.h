@@ -123,7 +123,7 @@ protected:
 
     static std::string CursorName(const VFilePanel& panel)
     {
-        return panel.CursorEntry() != nullptr ? panel.CursorEntry()->name : "";
+        return panel.CursorEntry().NameText();
     }
     // Moves the cursor to the row named `name`.
     static void Seek(VFilePanel& panel, const std::string& name)

@@ -8,7 +8,7 @@ int VPanelEntryCount(const VFilePanel* panel)
 
 FileEntry* const* VPanelEntries(const VFilePanel* panel)
 {
-    return panel != nullptr ? panel->Listing() : nullptr;
+    return panel != nullptr ? panel->ListingRecords() : nullptr;
 }
 
 int VPanelCurPos(const VFilePanel* panel) { return panel != nullptr ? panel->GetCurPos() : 0; }

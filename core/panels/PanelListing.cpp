@@ -1,5 +1,6 @@
 #include "panels/PanelListing.h"
 
+#include "fsmodule/FsListing.h"
 #include "fsmodule/FsModule.h"
 #include "panels/EntryOrder.h"
 #include "panels/EntryText.h"
@@ -38,7 +39,8 @@ int g_sharingScopes = 0;
 struct PanelListing::Block {
     PluginRecord module;
     VInstance instance;
-    FileEntry* entries;
+    FileEntry* entries; // a module's records
+    FsListEntry* local; // or module 0's own
     int count;
     std::string directory; // of a listing offered for sharing
     // The rows last made of these entries, while a listing holds them.
@@ -55,7 +57,9 @@ struct PanelListing::Block {
 
     ~Block()
     {
-        if (module.VFindClose != nullptr)
+        if (local != nullptr)
+            FsListClose(local);
+        else if (module.VFindClose != nullptr)
             module.VFindClose(instance, entries, count);
     }
 };
@@ -99,13 +103,17 @@ std::shared_ptr<PanelListing::Block> PanelListing::List(
     const PluginRecord& module, VInstance instance)
 {
     FileEntry* entries = nullptr;
+    FsListEntry* local = nullptr;
     int count = 0;
-    bool listed = module.VFindFiles != nullptr && instance != nullptr
-        && module.VFindFiles(instance, &entries, &count, 0) == 0;
-    if (!listed || count < 0 || (count > 0 && entries == nullptr))
+    bool listed = false;
+    if (Shareable(module))
+        listed = FsListFiles(instance, &local, &count, 0) == 0;
+    else if (module.VFindFiles != nullptr && instance != nullptr)
+        listed = module.VFindFiles(instance, &entries, &count, 0) == 0;
+    if (!listed || count < 0 || (count > 0 && entries == nullptr && local == nullptr))
         return nullptr;
     // Made in place: a copy of a block would give its entries back twice.
-    std::shared_ptr<Block> block(new Block { module, instance, entries, count, {}, {}, {} });
+    std::shared_ptr<Block> block(new Block { module, instance, entries, local, count, {}, {}, {} });
     if (g_sharingScopes > 0 && Shareable(module)) {
         block->directory = FS_VGetDirectory(instance);
         OfferedBlocks().push_back(block);
@@ -125,7 +133,8 @@ bool PanelListing::Fetch(const PluginRecord& module, VInstance instance, bool ke
     m_module = module;
     m_instance = instance;
     m_block = std::move(block);
-    m_entries = m_block->entries;
+    m_local = m_block->local != nullptr;
+    m_entries = m_local ? static_cast<void*>(m_block->local) : m_block->entries;
     m_entryCount = m_block->count;
     m_listed = true;
     Reselect(selected);
@@ -134,18 +143,33 @@ bool PanelListing::Fetch(const PluginRecord& module, VInstance instance, bool ke
 
 void PanelListing::Release()
 {
+    m_records.reset();
     m_rows.reset();
     m_block.reset();
     free(m_own);
     m_own = nullptr;
     m_entries = nullptr;
     m_entryCount = 0;
+    m_local = false;
     m_listed = false;
     m_totals = {};
 }
 
+PanelEntry PanelListing::EntryAt(int index) const
+{
+    if (m_local)
+        return PanelEntry(static_cast<FsListEntry*>(m_entries) + index);
+    return PanelEntry(static_cast<FileEntry*>(m_entries) + index);
+}
+
+size_t PanelListing::EntryBytes() const
+{
+    return m_local ? sizeof(FsListEntry) : sizeof(FileEntry);
+}
+
 void PanelListing::Arrange(const Order& order)
 {
+    m_records.reset();
     VCompareFn compare = ComparisonOf(m_module);
     bool pristine = m_block != nullptr && m_own == nullptr;
     m_rows = pristine ? m_block->Arranged(order, compare) : nullptr;
@@ -153,9 +177,9 @@ void PanelListing::Arrange(const Order& order)
         auto rows = std::make_shared<RowList>();
         rows->reserve(static_cast<size_t>(m_entryCount));
         for (int i = 0; i < m_entryCount; ++i) {
-            FileEntry& entry = m_entries[i];
-            if (order.showHidden || !(entry.attributes & kFileHidden) || IsParentEntry(entry))
-                rows->push_back(&entry);
+            PanelEntry entry = EntryAt(i);
+            if (order.showHidden || !(entry.Attributes() & kFileHidden) || entry.IsParent())
+                rows->push_back(entry);
         }
         SortEntries(*rows, compare, order.mode, order.reversed);
         m_rows = rows;
@@ -171,46 +195,70 @@ void PanelListing::Arrange(const Order& order)
 void PanelListing::CountTotals()
 {
     m_totals = {};
-    for (const FileEntry* entry : *this) {
-        if (IsParentEntry(*entry))
+    for (PanelEntry entry : *this) {
+        if (entry.IsParent())
             continue;
-        (IsDirectoryEntry(*entry) ? m_totals.directories : m_totals.files) += 1;
-        m_totals.bytes += entry->FileSize();
-        if (entry->panelFlags & kFileSelected) {
+        (entry.IsDirectory() ? m_totals.directories : m_totals.files) += 1;
+        m_totals.bytes += entry.FileSize();
+        if (entry.IsSelected()) {
             ++m_totals.selected;
-            m_totals.selectedBytes += entry->FileSize();
+            m_totals.selectedBytes += entry.FileSize();
         }
     }
 }
 
-bool PanelListing::IsSelected(int row) const
-{
-    return ((*this)[row]->panelFlags & kFileSelected) != 0;
-}
+bool PanelListing::IsSelected(int row) const { return (*this)[row].IsSelected(); }
 
 bool PanelListing::Select(int row, bool selected)
 {
-    if (IsParentEntry(*(*this)[row]) || selected == IsSelected(row) || !Unshare())
+    if ((*this)[row].IsParent() || selected == IsSelected(row) || !Unshare())
         return false;
-    FileEntry& entry = *(*this)[row];
+    m_records.reset();
+    PanelEntry entry = (*this)[row];
     if (selected) {
         ++m_totals.selected;
         m_totals.selectedBytes += entry.FileSize();
-        entry.panelFlags |= kFileSelected;
+        entry.SetPanelFlags(entry.PanelFlags() | kFileSelected);
     } else {
         --m_totals.selected;
         m_totals.selectedBytes -= entry.FileSize();
-        entry.panelFlags &= ~kFileSelected;
+        entry.SetPanelFlags(entry.PanelFlags() & ~kFileSelected);
     }
     return true;
+}
+
+void PanelListing::SetSize(PanelEntry entry, uint64_t bytes)
+{
+    m_records.reset();
+    entry.SetFileSize(bytes);
+}
+
+FileEntry* const* PanelListing::Records() const
+{
+    if (m_records == nullptr) {
+        auto made = std::make_unique<RecordList>();
+        made->rows.reserve(RowSpan().size());
+        if (m_local) {
+            made->records.reserve(RowSpan().size());
+            for (PanelEntry entry : *this)
+                made->records.push_back(entry.ToRecord());
+            for (FileEntry& record : made->records)
+                made->rows.push_back(&record);
+        } else {
+            for (PanelEntry entry : *this)
+                made->rows.push_back(entry.ModuleRecord());
+        }
+        m_records = std::move(made);
+    }
+    return m_records->rows.data();
 }
 
 PanelListing::Names PanelListing::SelectedNames() const
 {
     Names names;
     for (int i = 0; i < m_entryCount; ++i) {
-        if (m_entries[i].panelFlags & kFileSelected)
-            names.emplace(EntryName(m_entries[i]));
+        if (EntryAt(i).IsSelected())
+            names.emplace(EntryAt(i).Name());
     }
     return names;
 }
@@ -219,22 +267,23 @@ void PanelListing::Reselect(const Names& names)
 {
     if (names.empty() || !Unshare())
         return;
+    m_records.reset();
     for (int i = 0; i < m_entryCount; ++i) {
-        FileEntry& entry = m_entries[i];
-        if (!IsParentEntry(entry) && names.contains(std::string(EntryName(entry))))
-            entry.panelFlags |= kFileSelected;
+        PanelEntry entry = EntryAt(i);
+        if (!entry.IsParent() && names.contains(std::string(entry.Name())))
+            entry.SetPanelFlags(entry.PanelFlags() | kFileSelected);
     }
 }
 
 int PanelListing::Find(std::string_view name) const
 {
     for (int row = 0; row < Count(); ++row) {
-        if (EntryName(*(*this)[row]) == name)
+        if ((*this)[row].Name() == name)
             return row;
     }
     std::string wanted = Upper(name);
     for (int row = 0; row < Count(); ++row) {
-        if (Upper(EntryName(*(*this)[row])) == wanted)
+        if (Upper((*this)[row].Name()) == wanted)
             return row;
     }
     return -1;
@@ -259,19 +308,24 @@ bool PanelListing::Unshare()
 {
     if (!IsShared())
         return true;
-    size_t bytes = sizeof(FileEntry) * static_cast<size_t>(m_entryCount);
-    auto* own = static_cast<FileEntry*>(malloc(bytes));
+    size_t bytes = EntryBytes() * static_cast<size_t>(m_entryCount);
+    void* own = malloc(bytes);
     if (own == nullptr && bytes > 0)
         return false;
     if (bytes > 0)
         memcpy(own, m_entries, bytes);
-    if (m_rows != nullptr) {
-        auto rows = std::make_shared<RowList>(*m_rows);
-        for (FileEntry*& row : *rows)
-            row = own + (row - m_entries);
-        m_rows = rows;
-    }
+    const void* shared = m_entries;
     m_own = own;
     m_entries = own;
+    m_records.reset();
+    if (m_rows != nullptr) {
+        auto rows = std::make_shared<RowList>(*m_rows);
+        for (PanelEntry& row : *rows) {
+            auto offset
+                = static_cast<const char*>(row.Address()) - static_cast<const char*>(shared);
+            row = EntryAt(static_cast<int>(static_cast<size_t>(offset) / EntryBytes()));
+        }
+        m_rows = rows;
+    }
     return true;
 }

@@ -9,8 +9,12 @@
 // directory is read once and held once. Each listing keeps its own rows,
 // order and totals; one that is about to write into shared entries (its
 // selection, counted sizes) takes its own copy of them first.
+//
+// Module 0's entries are held as its own compact records, every other
+// module's as the FileEntry records it gave; rows read either (PanelEntry).
 #pragma once
 
+#include "panels/PanelEntry.h"
 #include "vantor/Plugin.h"
 
 #include <cstdint>
@@ -75,8 +79,8 @@ public:
     void Arrange(const Order& order);
 
     int Count() const { return static_cast<int>(RowSpan().size()); }
-    FileEntry* operator[](int row) const { return RowSpan()[static_cast<size_t>(row)]; }
-    FileEntry* const* Rows() const { return RowSpan().data(); }
+    PanelEntry operator[](int row) const { return RowSpan()[static_cast<size_t>(row)]; }
+    const PanelEntry* Rows() const { return RowSpan().data(); }
     auto begin() const { return RowSpan().begin(); }
     auto end() const { return RowSpan().end(); }
     const Totals& GetTotals() const { return m_totals; }
@@ -85,6 +89,13 @@ public:
     // selected. False when nothing changed.
     bool Select(int row, bool selected);
     bool IsSelected(int row) const;
+    // Writes a counted size into a row's entry, which must be this
+    // listing's own (Unshare).
+    void SetSize(PanelEntry entry, uint64_t bytes);
+    // The rows as the plug-in interface's records, in row order: made when
+    // first asked for, valid until the rows, their order or their entries
+    // change (a re-read, a new order, a selection, a size).
+    FileEntry* const* Records() const;
     // The names of the selected entries, listed as rows or hidden.
     Names SelectedNames() const;
     // The row showing `name`: the exact name first, else one that differs
@@ -100,12 +111,19 @@ public:
 
 private:
     struct Block;
-    using RowList = std::vector<FileEntry*>;
-    std::span<FileEntry* const> RowSpan() const
+    using RowList = std::vector<PanelEntry>;
+    // Made for plug-ins that read a listing of module 0.
+    struct RecordList {
+        std::vector<FileEntry> records;
+        std::vector<FileEntry*> rows;
+    };
+    std::span<const PanelEntry> RowSpan() const
     {
-        return m_rows != nullptr ? std::span<FileEntry* const>(*m_rows)
-                                 : std::span<FileEntry* const>();
+        return m_rows != nullptr ? std::span<const PanelEntry>(*m_rows)
+                                 : std::span<const PanelEntry>();
     }
+    PanelEntry EntryAt(int index) const;
+    size_t EntryBytes() const;
     static std::shared_ptr<Block> Offered(const PluginRecord& module, VInstance instance);
     static std::shared_ptr<Block> List(const PluginRecord& module, VInstance instance);
     void Reselect(const Names& names);
@@ -114,12 +132,14 @@ private:
     PluginRecord m_module {};
     VInstance m_instance = nullptr;
     std::shared_ptr<Block> m_block; // the entries as the module gave them
-    FileEntry* m_own = nullptr; // this listing's copy of shared entries, or null
-    FileEntry* m_entries = nullptr; // the block's entries or the own copy
+    void* m_own = nullptr; // this listing's copy of shared entries, or null
+    void* m_entries = nullptr; // the block's entries or the own copy
     int m_entryCount = 0;
+    bool m_local = false; // the entries are module 0's own records
     bool m_listed = false;
     // Never changed once made: a listing of shared entries in the same
     // order as another holds the other's rows.
     std::shared_ptr<const RowList> m_rows;
     Totals m_totals;
+    mutable std::unique_ptr<RecordList> m_records;
 };

@@ -6,9 +6,16 @@
 #include "panels/EntryText.h"
 #include "panels/PanelListing.h"
 #include "panels/PanelTestKit.h"
+#include "vantor/Fs.h"
 
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,8 +49,8 @@ FakeFile Hidden(FakeFile file)
 Names RowNames(const PanelListing& listing)
 {
     Names names;
-    for (const FileEntry* entry : listing)
-        names.emplace_back(EntryName(*entry));
+    for (PanelEntry entry : listing)
+        names.emplace_back(entry.Name());
     return names;
 }
 
@@ -282,8 +289,7 @@ protected:
     {
         Names rows;
         for (int row = 0; row < listing.Count(); ++row)
-            rows.push_back(
-                std::string(EntryName(*listing[row])) + (listing.IsSelected(row) ? "+" : ""));
+            rows.push_back(std::string(listing[row].Name()) + (listing.IsSelected(row) ? "+" : ""));
         return rows;
     }
 
@@ -333,8 +339,8 @@ TEST_F(SharedListingTest, WritesGoToTheWritersOwnEntries)
     EXPECT_EQ(Rows(*right), (Names { "..", "a", "b", "c" }));
     EXPECT_EQ(right->GetTotals().selected, 0);
     ASSERT_TRUE(right->Unshare());
-    (*right)[1]->SetFileSize(77);
-    EXPECT_EQ(left[1]->FileSize(), 1u);
+    (*right)[1].SetFileSize(77);
+    EXPECT_EQ(left[1].FileSize(), 1u);
     EXPECT_EQ(right->Find("c"), 3);
 
     {
@@ -372,6 +378,152 @@ TEST_F(SharedListingTest, OneOrderOfSharedEntriesIsMadeOnce)
     right.Arrange({ false, 1, true });
     EXPECT_EQ(Rows(right), (Names { "..", "c", "b", "a+" }));
     EXPECT_EQ(Rows(left), (Names { "..", "c", "b", "a" }));
+}
+
+// Module 0's listing is held in its own compact records: every field a
+// panel shows, and the record handed to modules and plug-ins, must be what
+// FS_VFindFiles gives for the same entry.
+class LocalRecordTest : public SharedListingTest {
+protected:
+    void SetUp() override
+    {
+        SharedListingTest::SetUp();
+        std::filesystem::create_directory(m_dir.Path("dir"));
+        std::ofstream(m_dir.Path(".hidden")) << "h";
+        std::ofstream(m_dir.Path("read-only")) << "r";
+        chmod(m_dir.Path("read-only").c_str(), 0444);
+        int fd = open(m_dir.Path("sparse").c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, (5LL << 30) + 7), 0) << "a size above 4 GiB";
+        close(fd);
+        timespec times[2] = { { 1200000000, 0 }, { 1000000000, 0 } };
+        ASSERT_EQ(utimensat(AT_FDCWD, m_dir.Path("a").c_str(), times, 0), 0);
+        ASSERT_EQ(symlink("a", m_dir.Path("link").c_str()), 0);
+        ASSERT_EQ(symlink("gone", m_dir.Path("dangling").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        if (m_records != nullptr)
+            FS_VFindClose(m_instances[0], m_records, m_count);
+        SharedListingTest::TearDown();
+    }
+
+    // FS_VFindFiles's records by name.
+    std::map<std::string, FileEntry> Records()
+    {
+        EXPECT_EQ(FS_VFindFiles(m_instances[0], &m_records, &m_count, kOpQuiet), 0);
+        std::map<std::string, FileEntry> byName;
+        for (int i = 0; i < m_count; ++i)
+            byName[m_records[i].name] = m_records[i];
+        return byName;
+    }
+
+    static void ExpectSame(const FileEntry& got, const FileEntry& want, const std::string& name)
+    {
+        EXPECT_EQ(got.size, want.size) << name;
+        EXPECT_STREQ(got.name, want.name) << name;
+        EXPECT_EQ(got.reserved1, want.reserved1) << name;
+        EXPECT_EQ(got.FileSize(), want.FileSize()) << name;
+        EXPECT_EQ(got.PackedSize(), want.PackedSize()) << name;
+        EXPECT_EQ(got.attributes, want.attributes) << name;
+        EXPECT_EQ(got.creationTime, want.creationTime) << name;
+        EXPECT_EQ(got.modificationTime, want.modificationTime) << name;
+        EXPECT_EQ(got.accessTime, want.accessTime) << name;
+        EXPECT_EQ(got.panelFlags, want.panelFlags) << name;
+        EXPECT_STREQ(got.description, want.description) << name;
+        EXPECT_STREQ(got.secondText, want.secondText) << name;
+        EXPECT_EQ(got.extraCount, 0) << name;
+    }
+
+    FileEntry* m_records = nullptr;
+    int m_count = 0;
+};
+
+TEST_F(LocalRecordTest, EveryFieldIsWhatTheModuleLists)
+{
+    std::map<std::string, FileEntry> records = Records();
+    PanelListing listing;
+    ASSERT_TRUE(listing.Fetch(m_module, m_instances[0]));
+    listing.Arrange({ true, 1, false });
+    ASSERT_EQ(listing.Count(), m_count);
+    ASSERT_EQ(records.size(), 10u);
+    EXPECT_EQ(records["sparse"].FileSize(), (5ULL << 30) + 7);
+    EXPECT_EQ(records["a"].modificationTime, 1000000000);
+    EXPECT_EQ(records["a"].accessTime, 1200000000);
+    EXPECT_TRUE(records["read-only"].attributes & kFileReadOnly);
+    EXPECT_TRUE(records[".hidden"].attributes & kFileHidden);
+    EXPECT_TRUE(records["link"].reserved1 & kFsEntryLink);
+    FileEntry* const* plugInRows = listing.Records();
+    for (int row = 0; row < listing.Count(); ++row) {
+        PanelEntry entry = listing[row];
+        std::string name(entry.Name());
+        ASSERT_EQ(records.count(name), 1u) << name;
+        const FileEntry& want = records[name];
+        EXPECT_EQ(entry.FileSize(), want.FileSize()) << name;
+        EXPECT_EQ(entry.PackedSize(), want.PackedSize()) << name;
+        EXPECT_EQ(entry.Attributes(), want.attributes) << name;
+        EXPECT_EQ(entry.CreationTime(), want.creationTime) << name;
+        EXPECT_EQ(entry.ModificationTime(), want.modificationTime) << name;
+        EXPECT_EQ(entry.AccessTime(), want.accessTime) << name;
+        EXPECT_EQ(entry.ModuleFlags(), want.reserved1) << name;
+        EXPECT_STREQ(entry.Description(), want.description) << name;
+        EXPECT_STREQ(entry.SecondText(), want.secondText) << name;
+        EXPECT_EQ(entry.IsParent(), name == "..") << name;
+        ExpectSame(entry.ToRecord(), want, name);
+        ExpectSame(*plugInRows[row], want, name);
+    }
+}
+
+// The rows in every mode, both ways, are in the order FsCompare gives the
+// module's records.
+TEST_F(LocalRecordTest, EveryOrderIsTheModulesOrder)
+{
+    std::map<std::string, FileEntry> records = Records();
+    PanelListing listing;
+    ASSERT_TRUE(listing.Fetch(m_module, m_instances[0]));
+    for (int mode = 1; mode <= 9; ++mode) {
+        for (bool reversed : { false, true }) {
+            std::vector<const FileEntry*> expected;
+            for (int i = 0; i < m_count; ++i)
+                expected.push_back(&m_records[i]);
+            std::stable_sort(expected.begin(), expected.end(), [&](auto a, auto b) {
+                auto rank = [](const FileEntry* e) {
+                    return std::string_view(e->name) == ".." ? 0 : (IsDirectoryEntry(*e) ? 1 : 2);
+                };
+                if (rank(a) != rank(b))
+                    return rank(a) < rank(b);
+                int order = FsCompare(a, b, mode);
+                return reversed ? order > 0 : order < 0;
+            });
+            listing.Arrange({ true, mode, reversed });
+            Names want, got;
+            for (const FileEntry* entry : expected)
+                want.emplace_back(entry->name);
+            for (PanelEntry entry : listing)
+                got.emplace_back(entry.Name());
+            EXPECT_EQ(got, want) << "mode " << mode << (reversed ? " reversed" : "");
+        }
+    }
+}
+
+// Selection and counted sizes are written into the panel's record and seen
+// in the records handed on.
+TEST_F(LocalRecordTest, WrittenFieldsReachTheRecordsHandedOn)
+{
+    PanelListing listing;
+    ASSERT_TRUE(listing.Fetch(m_module, m_instances[0]));
+    listing.Arrange({ false, 1, false });
+    int dir = listing.Find("dir");
+    int b = listing.Find("b");
+    ASSERT_GE(dir, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(listing.Records()[b]->panelFlags, 0u);
+    ASSERT_TRUE(listing.Select(b, true));
+    listing.SetSize(listing[dir], 6ULL << 30);
+    EXPECT_EQ(listing.Records()[b]->panelFlags, kFileSelected) << "made again after a selection";
+    EXPECT_EQ(listing.Records()[dir]->FileSize(), 6ULL << 30) << "made again after a size";
+    EXPECT_EQ(listing[b].ToRecord().panelFlags, kFileSelected);
+    EXPECT_EQ(listing[dir].ToRecord().FileSize(), 6ULL << 30);
 }
 
 } // namespace

@@ -386,7 +386,7 @@ inline std::vector<std::string> RowNames(const VFilePanel& panel)
 {
     std::vector<std::string> names;
     for (int i = 0; i < panel.ListedCount(); ++i)
-        names.push_back(panel.Listing()[i]->name);
+        names.push_back(panel.Listing()[i].NameText());
     return names;
 }
 

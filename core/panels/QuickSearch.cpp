@@ -1,6 +1,5 @@
 #include "panels/QuickSearch.h"
 
-#include "panels/EntryText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -50,7 +49,7 @@ int QuickSearch::FindRow(Rows rows, std::string_view prefix)
 {
     std::string upperPrefix = Upper(prefix);
     for (size_t row = 0; row < rows.size(); ++row) {
-        std::string_view name = EntryName(*rows[row]);
+        std::string_view name = rows[row].Name();
         if (name.size() >= upperPrefix.size()
             && Upper(name.substr(0, upperPrefix.size())) == upperPrefix)
             return static_cast<int>(row);

@@ -4,7 +4,7 @@
 // never shows a text that finds nothing.
 #pragma once
 
-#include "vantor/Plugin.h"
+#include "panels/PanelEntry.h"
 
 #include <optional>
 #include <span>
@@ -14,7 +14,7 @@
 class QuickSearch {
 public:
     // The entries in row order.
-    using Rows = std::span<FileEntry* const>;
+    using Rows = std::span<const PanelEntry>;
 
     bool Running() const { return m_text.has_value(); }
     // What was typed; "" when no search runs.

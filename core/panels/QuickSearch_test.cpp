@@ -20,7 +20,7 @@ protected:
             m_entries.push_back(entry);
         }
         for (FileEntry& entry : m_entries)
-            m_rows.push_back(&entry);
+            m_rows.emplace_back(&entry);
     }
 
     QuickSearch::Rows Rows() const { return m_rows; }
@@ -36,7 +36,7 @@ private:
     std::vector<std::string> m_names = { "..", "docs", ".hidden", "alpha.txt", "beta.c", "beta.h",
         "Bravo.txt", "café", "ÉTÉ", "b" };
     std::vector<FileEntry> m_entries;
-    std::vector<FileEntry*> m_rows;
+    std::vector<PanelEntry> m_rows;
 };
 
 TEST_F(QuickSearchTest, FindsTheFirstRowBeginningWithThePrefix)

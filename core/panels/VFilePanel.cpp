@@ -191,10 +191,10 @@ int VFilePanel::SetViewMode(int mode)
     return mode;
 }
 
-FileEntry* VFilePanel::CursorEntry() const
+PanelEntry VFilePanel::CursorEntry() const
 {
     if (m_cursor < 0 || m_cursor >= ListedCount())
-        return nullptr;
+        return {};
     return m_listing[m_cursor];
 }
 

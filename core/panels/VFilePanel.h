@@ -87,8 +87,8 @@ public:
     // totals are written into their entries), or -1 when cancelled.
     int64_t CalculateSizes(bool pause);
 
-    // The entry under the cursor, or null.
-    FileEntry* CursorEntry() const;
+    // The entry under the cursor, or none.
+    PanelEntry CursorEntry() const;
     // The instance shows a directory of the local file system.
     bool IsLocal() const;
     // The listing is module 0's, whose entries mark symbolic links.
@@ -99,7 +99,9 @@ public:
     int LevelDepth() const { return m_levels.Depth(); }
     // The listed entries in display order, what plug-ins may read.
     int ListedCount() const { return m_listing.Count(); }
-    FileEntry* const* Listing() const { return m_listing.Rows(); }
+    const PanelEntry* Listing() const { return m_listing.Rows(); }
+    // The same as the plug-in interface's records (PanelListing::Records).
+    FileEntry* const* ListingRecords() const { return m_listing.Records(); }
     const PluginRecord& Module() const { return m_module; }
     VInstance Instance() const { return m_instance; }
 
@@ -185,14 +187,14 @@ private:
         uint8_t mark;
     };
     void BuildTable();
-    Look LookOf(const FileEntry& entry) const;
+    Look LookOf(PanelEntry entry) const;
     void RestoreCursor();
 
     // Information line (VFilePanelInfo.cpp).
     void DrawSummary(int y, uint64_t bytes, const std::string& text, uint8_t attr);
     void DrawSortLetter();
     void DescribeCursorEntry();
-    std::string DescribedName(const FileEntry& entry) const;
+    std::string DescribedName(PanelEntry entry) const;
 
     // Keys and commands (VFilePanelKeys.cpp).
     int DispatchKey(KeyEvent key);

@@ -120,8 +120,8 @@ bool VFilePanel::ConfirmDelete(const std::vector<FileEntry>& entries)
 // leaves every entry as it was.
 void VFilePanel::AttributesCommand()
 {
-    const FileEntry* cursor = CursorEntry();
-    if (!IsLocal() || cursor == nullptr)
+    PanelEntry cursor = CursorEntry();
+    if (!IsLocal() || !cursor)
         return;
     std::vector<FileEntry> entries = ChosenEntries();
     if (entries.empty())
@@ -158,9 +158,9 @@ void VFilePanel::CompareWithPartner()
         return;
     auto fileNames = [](const VFilePanel& panel) {
         std::unordered_set<std::string_view> names;
-        for (const FileEntry* entry : panel.m_listing) {
-            if (!IsDirectoryEntry(*entry))
-                names.insert(EntryName(*entry));
+        for (PanelEntry entry : panel.m_listing) {
+            if (!entry.IsDirectory())
+                names.insert(entry.Name());
         }
         return names;
     };
@@ -168,7 +168,7 @@ void VFilePanel::CompareWithPartner()
     std::unordered_set<std::string_view> theirs = fileNames(*partner);
     auto mark = [](VFilePanel& panel, const std::unordered_set<std::string_view>& other) {
         for (int row = 0; row < panel.RowCount(); ++row) {
-            const FileEntry& entry = *panel.m_listing[row];
+            PanelEntry entry = panel.m_listing[row];
             if (!IsDirectoryEntry(entry))
                 panel.SetSelection(row, other.count(EntryName(entry)) == 0);
         }
@@ -197,26 +197,26 @@ int64_t VFilePanel::CalculateSizes(bool pause)
     // Module 0 marks the links in its listing; a local walk never follows
     // them, and never moves the module's instance.
     bool moduleZero = ListsLocalFiles();
-    std::vector<FileEntry*> rows;
+    std::vector<PanelEntry> rows;
     for (int row = 0; row < RowCount(); ++row) {
         if (IsRowSelected(row))
             rows.push_back(m_listing[row]);
     }
-    if (rows.empty() && CursorEntry() != nullptr)
+    if (rows.empty() && CursorEntry())
         rows.push_back(CursorEntry());
     SizeCounter counter;
     uint64_t total = 0;
-    for (FileEntry* entry : rows) {
-        bool link = moduleZero && (entry->reserved1 & kFsEntryLink);
-        if (IsDirectoryEntry(*entry) && !IsParentEntry(*entry) && !link) {
-            std::string name(EntryName(*entry));
+    for (PanelEntry entry : rows) {
+        bool link = moduleZero && (entry.ModuleFlags() & kFsEntryLink);
+        if (entry.IsDirectory() && !entry.IsParent() && !link) {
+            std::string name(entry.Name());
             int64_t bytes = moduleZero ? counter.CountLocal(PathOf(name))
                                        : counter.CountInModule(m_module, m_instance, name);
             if (bytes < 0)
                 return -1;
-            entry->SetFileSize(static_cast<uint64_t>(bytes));
+            m_listing.SetSize(entry, static_cast<uint64_t>(bytes));
         }
-        total += entry->FileSize();
+        total += entry.FileSize();
     }
     if (pause && counter.Counted())
         counter.Pause();

@@ -27,10 +27,10 @@ bool IsMove(int code) { return code == kCmdMove || code == kCmdMoveInPlace; }
 
 void VFilePanel::CopyCommand(int code)
 {
-    const FileEntry* cursor = CursorEntry();
+    PanelEntry cursor = CursorEntry();
     bool selection = m_listing.GetTotals().selected > 0;
-    if ((m_module.VGetFiles == nullptr && !IsLocal()) || cursor == nullptr
-        || (!selection && IsParentEntry(*cursor)))
+    if ((m_module.VGetFiles == nullptr && !IsLocal()) || !cursor
+        || (!selection && IsParentEntry(cursor)))
         return;
     bool inPlace = code == kCmdMoveInPlace || code == kCmdCopyInPlace;
     VFilePanel* target = inPlace ? nullptr : FilePartner();
@@ -39,11 +39,11 @@ void VFilePanel::CopyCommand(int code)
     std::string proposal = target != nullptr ? WithEndSlash(target->GetDirectory()) : "";
     bool named = !selection && (target == nullptr || target->IsLocal());
     if (named)
-        proposal += LastComponent(EntryName(*cursor));
+        proposal += LastComponent(EntryName(cursor));
     // A directory accepted under its own name in the partner goes into the
     // partner: got to that path, a second copy would land inside the first
     // one instead of asking before replacing its files.
-    bool directoryIntoPartner = named && target != nullptr && IsDirectoryEntry(*cursor);
+    bool directoryIntoPartner = named && target != nullptr && IsDirectoryEntry(cursor);
     std::string destination;
     bool confirmed = panel_dialog::Run<VCopyDlg>(
         IsMove(code) ? kDlgMove : kDlgCopy,

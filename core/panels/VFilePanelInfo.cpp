@@ -82,7 +82,7 @@ void VFilePanel::DrawSortLetter()
 }
 
 // The entry's name; for a symbolic link also where it leads.
-std::string VFilePanel::DescribedName(const FileEntry& entry) const
+std::string VFilePanel::DescribedName(PanelEntry entry) const
 {
     std::string name(EntryName(entry));
     if (LinkOf(entry, ListsLocalFiles()) == LinkKind::None)
@@ -97,13 +97,13 @@ std::string VFilePanel::DescribedName(const FileEntry& entry) const
 // the cursor's entry, each shown when the panel is wide enough.
 void VFilePanel::DescribeCursorEntry()
 {
-    const FileEntry* entry = CursorEntry();
-    if (entry == nullptr)
+    PanelEntry entry = CursorEntry();
+    if (!entry)
         return;
     int w = Width();
     int y = Height() - 2;
     uint8_t attr = ColGet(kPalPanel);
-    std::string described = DescribedName(*entry);
+    std::string described = DescribedName(entry);
     std::string_view name = described;
     if (w > 28 && Text::Width(name) > w - 28) {
         PutChar(1, y, Text::Cp437(kLeftPointer));
@@ -111,17 +111,17 @@ void VFilePanel::DescribeCursorEntry()
     } else if (w > 28) {
         PutText(1, y, name, w - 28, attr);
     }
-    if (w > 26 && IsDirectoryEntry(*entry) && entry->FileSize() == 0) {
-        DrawMarker(IsParentEntry(*entry), w - 25, y, kSizeWidth, attr);
+    if (w > 26 && IsDirectoryEntry(entry) && entry.FileSize() == 0) {
+        DrawMarker(IsParentEntry(entry), w - 25, y, kSizeWidth, attr);
     } else if (w > 26) {
         std::string size(kSizeWidth, ' ');
         if (FormatNumber(
-                size.data(), kSizeWidth, entry->FileSize(), kNumberSeparators | kNumberRightAlign)
+                size.data(), kSizeWidth, entry.FileSize(), kNumberSeparators | kNumberRightAlign)
             > 0)
             PutText(w - 25, y, size, kSizeWidth, attr);
     }
     std::tm local;
-    if (!ToLocalTime(entry->modificationTime, &local, ListsLocalFiles()))
+    if (!ToLocalTime(entry.ModificationTime(), &local, ListsLocalFiles()))
         return;
     if (w > 18)
         PutText(w - 16, y, " " + DateText(local) + " ", 10, attr);

@@ -146,9 +146,9 @@ int VFilePanel::OnFunctionKey(int number, uint32_t mods)
         return 1;
     switch (number) {
     case 3:
-        if (CursorEntry() == nullptr)
+        if (!CursorEntry())
             return 0;
-        return OnCommand(IsDirectoryEntry(*CursorEntry()) ? kCmdCalculateSizes : kCmdViewFile);
+        return OnCommand(IsDirectoryEntry(CursorEntry()) ? kCmdCalculateSizes : kCmdViewFile);
     case 4: return OnCommand(kCmdEditFile);
     case 5: return OnCommand(kCmdCopy);
     case 6: return OnCommand(kCmdMove);
@@ -197,12 +197,12 @@ int VFilePanel::OnEnter(bool reallyEnter, uint32_t mods)
     // modifier Enter is Enter.
     if ((mods & (kShift | kCtrl)) != 0)
         return 0;
-    FileEntry* entry = CursorEntry();
-    if (entry == nullptr)
+    PanelEntry entry = CursorEntry();
+    if (!entry)
         return 1;
-    if (!IsDirectoryEntry(*entry))
+    if (!IsDirectoryEntry(entry))
         return RunCursorFile(reallyEnter);
-    std::string name(EntryName(*entry));
+    std::string name(EntryName(entry));
     ChangeDir(name.c_str(), 0);
     Redraw();
     return 0;
@@ -213,7 +213,7 @@ int VFilePanel::OnBackspace()
 {
     if (!CommandLineEmpty())
         return 1;
-    if (RowCount() > 0 && !IsParentEntry(*m_listing[0]))
+    if (RowCount() > 0 && !IsParentEntry(m_listing[0]))
         return 1;
     m_cursor = 0;
     return OnEnter(false, 0);
@@ -223,7 +223,7 @@ int VFilePanel::OnBackspace()
 // nothing, rather than entering whatever directory sorts first.
 int VFilePanel::OnGoUp()
 {
-    if (RowCount() > 0 && IsParentEntry(*m_listing[0])) {
+    if (RowCount() > 0 && IsParentEntry(m_listing[0])) {
         m_cursor = 0;
         OnEnter(false, 0);
     }
@@ -235,11 +235,11 @@ int VFilePanel::OnGoUp()
 // the last row; Insert there toggles and stays.
 int VFilePanel::ToggleAndMove(int step, bool lastRowToo)
 {
-    const FileEntry* entry = CursorEntry();
+    PanelEntry entry = CursorEntry();
     int last = RowCount() - 1;
-    if (entry == nullptr)
+    if (!entry)
         return 0;
-    if (step < 0 && (m_cursor == 0 || IsParentEntry(*entry)))
+    if (step < 0 && (m_cursor == 0 || IsParentEntry(entry)))
         return 0;
     if (step > 0 && m_cursor == last && !lastRowToo)
         return 0;

@@ -50,14 +50,14 @@ void VFilePanel::AttachInstance(const PluginRecord& module, VInstance instance, 
 
 int VFilePanel::EnterFile()
 {
-    const FileEntry* entry = CursorEntry();
-    if (entry == nullptr || IsDirectoryEntry(*entry))
+    PanelEntry entry = CursorEntry();
+    if (!entry || IsDirectoryEntry(entry))
         return 1;
     if (IsLocal())
-        return OfferToModules(PathOf(EntryName(*entry)), "");
+        return OfferToModules(PathOf(EntryName(entry)), "");
     if (m_module.VGetFiles == nullptr)
         return 0;
-    std::string copy = PanelLevels::CopyOut(m_module, m_instance, *entry, 0);
+    std::string copy = PanelLevels::CopyOut(m_module, m_instance, entry.ToRecord(), 0);
     return copy.empty() ? -1 : OfferToModules(copy, copy);
 }
 
@@ -82,8 +82,8 @@ int VFilePanel::OfferToModules(const std::string& path, const std::string& tempo
 void VFilePanel::EnterLevel(
     const PluginRecord& module, VInstance instance, int moduleIndex, std::string temporaryCopy)
 {
-    FileEntry* entry = CursorEntry();
-    std::string cursorName = entry != nullptr && entry->name != nullptr ? entry->name : "";
+    PanelEntry entry = CursorEntry();
+    std::string cursorName = entry ? entry.NameText() : "";
     // The suspended module's listing goes back to it before another module
     // is shown.
     ReleaseListing();

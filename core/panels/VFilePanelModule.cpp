@@ -108,11 +108,11 @@ std::vector<FileEntry> VFilePanel::ChosenEntries() const
     std::vector<FileEntry> chosen;
     for (int row = RowCount() - 1; row >= 0; --row) {
         if (IsRowSelected(row))
-            chosen.push_back(*m_listing[row]);
+            chosen.push_back(m_listing[row].ToRecord());
     }
-    const FileEntry* cursor = CursorEntry();
-    if (chosen.empty() && cursor != nullptr && !IsParentEntry(*cursor))
-        chosen.push_back(*cursor);
+    PanelEntry cursor = CursorEntry();
+    if (chosen.empty() && cursor && !IsParentEntry(cursor))
+        chosen.push_back(cursor.ToRecord());
     return chosen;
 }
 

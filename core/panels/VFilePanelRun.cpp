@@ -88,7 +88,7 @@ void FocusActivePanel()
 // anything else runs through its association or as a document.
 int VFilePanel::RunCursorFile(bool reallyEnter)
 {
-    FileEntry entry = *CursorEntry();
+    FileEntry entry = CursorEntry().ToRecord();
     std::string name(EntryName(entry));
     bool program = IsLocal() && IsProgramFile(PathOf(name));
     if (!(program && reallyEnter) && EnterFile() != 1)
@@ -156,13 +156,13 @@ void VFilePanel::RunCommandLine(const std::string& command)
 
 void VFilePanel::ViewOrEdit(bool edit)
 {
-    const FileEntry* entry = CursorEntry();
-    if (entry == nullptr || IsDirectoryEntry(*entry))
+    PanelEntry entry = CursorEntry();
+    if (!entry || IsDirectoryEntry(entry))
         return;
     if (IsLocal())
-        ViewOrEditLocal(std::string(EntryName(*entry)), edit);
+        ViewOrEditLocal(std::string(EntryName(entry)), edit);
     else if (m_module.VGetFiles != nullptr)
-        ViewOrEditFromModule(*entry, edit);
+        ViewOrEditFromModule(entry.ToRecord(), edit);
 }
 
 // The association of the name runs, else the built-in viewer or editor
@@ -211,7 +211,7 @@ void VFilePanel::ViewOrEditFromModule(const FileEntry& entry, bool edit)
 // proposed. After editing, the cursor goes to the file, which may be new.
 void VFilePanel::ViewOrEditByName(bool edit)
 {
-    const FileEntry* entry = CursorEntry();
+    PanelEntry entry = CursorEntry();
     if (!IsLocal())
         return;
     std::string name;
@@ -219,8 +219,7 @@ void VFilePanel::ViewOrEditByName(bool edit)
             edit ? kDlgEditByName : kDlgViewByName,
             [&](VDlg& dialog) {
                 panel_dialog::Propose(dialog, panel_dialog::kField,
-                    entry != nullptr && !IsParentEntry(*entry) ? std::string(EntryName(*entry))
-                                                               : "");
+                    entry && !IsParentEntry(entry) ? std::string(EntryName(entry)) : "");
             },
             [&](VDlg& dialog) { name = dialog.GetItemText(panel_dialog::kField); })
         || name.empty())
@@ -239,10 +238,10 @@ void VFilePanel::ViewOrEditByName(bool edit)
 void VFilePanel::InsertIntoCommandLine(bool fullPath)
 {
     PanelHost* host = PanelHost::Get();
-    const FileEntry* entry = CursorEntry();
-    if (host == nullptr || entry == nullptr)
+    PanelEntry entry = CursorEntry();
+    if (host == nullptr || !entry)
         return;
-    std::string word = ShellWord(fullPath ? PathOf(EntryName(*entry)) : EntryName(*entry)) + " ";
+    std::string word = ShellWord(fullPath ? PathOf(EntryName(entry)) : EntryName(entry)) + " ";
     std::string text = host->PromptText();
     int cursor = host->PromptCursor();
     text.insert(ByteOffset(text, cursor), word);

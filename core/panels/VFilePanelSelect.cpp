@@ -56,7 +56,7 @@ void StoreMask(const std::string& mask)
 
 bool VFilePanel::IsSelectable(int row) const
 {
-    const FileEntry& entry = *m_listing[row];
+    PanelEntry entry = m_listing[row];
     return !IsParentEntry(entry) && (Settings().selectFolders != 0 || !IsDirectoryEntry(entry));
 }
 
@@ -91,7 +91,7 @@ void VFilePanel::SelectByMask(bool select)
     mask = Upper(mask);
     StoreMask(mask);
     for (int row = 0; row < RowCount(); ++row) {
-        if (IsSelectable(row) && MatchMask(Upper(EntryName(*m_listing[row])).c_str(), mask.c_str()))
+        if (IsSelectable(row) && MatchMask(Upper(EntryName(m_listing[row])).c_str(), mask.c_str()))
             SetSelection(row, select);
     }
     Redraw();
@@ -102,10 +102,10 @@ void VFilePanel::SelectByMask(bool select)
 // all go together, as their names begin with the dot).
 void VFilePanel::SelectLike(uint32_t mods, bool select)
 {
-    const FileEntry* cursor = CursorEntry();
-    if (cursor == nullptr || IsParentEntry(*cursor))
+    PanelEntry cursor = CursorEntry();
+    if (!cursor || IsParentEntry(cursor))
         return;
-    std::string name = Upper(EntryName(*cursor));
+    std::string name = Upper(EntryName(cursor));
     uint8_t colour = RowColour(m_cursor);
     std::function<bool(int row, std::string_view upper)> like;
     if (mods == (kCtrl | kShift))
@@ -117,7 +117,7 @@ void VFilePanel::SelectLike(uint32_t mods, bool select)
     else
         like = [&](int, std::string_view upper) { return Stem(upper) == Stem(name); };
     for (int row = 0; row < RowCount(); ++row) {
-        if (IsSelectable(row) && like(row, Upper(EntryName(*m_listing[row]))))
+        if (IsSelectable(row) && like(row, Upper(EntryName(m_listing[row]))))
             SetSelection(row, select);
     }
     Redraw();

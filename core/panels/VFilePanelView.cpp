@@ -64,17 +64,16 @@ bool ConditionHolds(uint8_t condition, bool set)
     return condition != HighlightEntry::Set || set;
 }
 
-const HighlightEntry* FindHighlight(
-    const FileEntry& entry, const std::vector<HighlightEntry>& rules)
+const HighlightEntry* FindHighlight(PanelEntry entry, const std::vector<HighlightEntry>& rules)
 {
     if (rules.empty())
         return nullptr;
-    std::string upper(EntryName(entry));
+    std::string upper(entry.Name());
     Text::UpperInPlace(upper.data(), upper.size());
     for (const HighlightEntry& rule : rules) {
         bool holds = MatchMask(upper.c_str(), rule.mask.c_str()) != 0;
         for (int i = 0; holds && i < HighlightEntry::kConditions; ++i)
-            holds = ConditionHolds(rule.conditions[i], entry.attributes & kConditionBits[i]);
+            holds = ConditionHolds(rule.conditions[i], entry.Attributes() & kConditionBits[i]);
         if (holds)
             return &rule;
     }
@@ -92,11 +91,11 @@ std::string MarkText(uint8_t mark)
     return std::string(utf8, Text::Encode(glyph, utf8));
 }
 
-uint64_t SizeCell(const FileEntry& entry, uint64_t size)
+uint64_t SizeCell(PanelEntry entry, uint64_t size)
 {
-    if (IsParentEntry(entry))
+    if (entry.IsParent())
         return VTablePanel::kParentMarker;
-    if (IsDirectoryEntry(entry) && size == 0)
+    if (entry.IsDirectory() && size == 0)
         return VTablePanel::kDirectoryMarker;
     return size;
 }
@@ -105,8 +104,8 @@ uint64_t SizeCell(const FileEntry& entry, uint64_t size)
 class EntryTimes {
 public:
     // `local`: a local file, whose modification time is always known.
-    EntryTimes(const FileEntry& entry, bool local)
-        : m_values { entry.modificationTime, entry.creationTime, entry.accessTime }
+    EntryTimes(PanelEntry entry, bool local)
+        : m_values { entry.ModificationTime(), entry.CreationTime(), entry.AccessTime() }
         , m_local { local }
     { }
     enum Which { kModification, kCreation, kAccess };
@@ -142,10 +141,10 @@ std::string TimeOf(EntryTimes& times, EntryTimes::Which which)
 }
 
 // The text of a text column.
-std::string ColumnText(const FileEntry& entry, uint32_t bit, EntryTimes& times)
+std::string ColumnText(PanelEntry entry, uint32_t bit, EntryTimes& times)
 {
     switch (bit) {
-    case Attributes: return AttributeText(entry.attributes);
+    case Attributes: return AttributeText(entry.Attributes());
     case Date: return DateOf(times, EntryTimes::kModification);
     case Time: return TimeOf(times, EntryTimes::kModification);
     case CreationDate: return DateOf(times, EntryTimes::kCreation);
@@ -184,8 +183,8 @@ const ViewMode& VFilePanel::CurrentViewMode() const
 
 void VFilePanel::RememberCursorName()
 {
-    if (FileEntry* entry = CursorEntry())
-        m_cursorName = std::string(EntryName(*entry));
+    if (PanelEntry entry = CursorEntry())
+        m_cursorName = std::string(entry.Name());
 }
 
 // The rows are the listing's, their cells made when they are drawn: a
@@ -211,12 +210,12 @@ int VFilePanel::RowCount() const { return m_listing.Count(); }
 
 bool VFilePanel::IsRowSelected(int row) const { return m_listing.IsSelected(row); }
 
-uint8_t VFilePanel::RowColour(int row) const { return LookOf(*m_listing[row]).colour; }
+uint8_t VFilePanel::RowColour(int row) const { return LookOf(m_listing[row]).colour; }
 
 // The colour and mark of an entry: the first highlight rule it matches;
 // a link shows what it is in every view, with its own mark instead of the
 // rule's and its own colour on the panel's background.
-VFilePanel::Look VFilePanel::LookOf(const FileEntry& entry) const
+VFilePanel::Look VFilePanel::LookOf(PanelEntry entry) const
 {
     const PanelSettings& settings = Settings();
     Look look { ColGet(kPalPanel), 0 };
@@ -238,15 +237,15 @@ VFilePanel::Look VFilePanel::LookOf(const FileEntry& entry) const
 
 std::string_view VFilePanel::CellText(int row, int field) const
 {
-    const FileEntry& entry = *m_listing[row];
+    PanelEntry entry = m_listing[row];
     uint32_t bit = m_fieldColumns[static_cast<size_t>(field)];
     if (bit == PlainName)
-        return EntryName(entry);
+        return entry.Name();
     if (bit == Description)
-        return entry.description != nullptr ? entry.description : "";
+        return entry.Description();
     if (bit == Name) {
         m_cellText = MarkText(LookOf(entry).mark);
-        m_cellText.append(EntryName(entry));
+        m_cellText.append(entry.Name());
     } else {
         EntryTimes times(entry, ListsLocalFiles());
         m_cellText = ColumnText(entry, bit, times);
@@ -256,7 +255,7 @@ std::string_view VFilePanel::CellText(int row, int field) const
 
 uint64_t VFilePanel::CellNumber(int row, int field) const
 {
-    const FileEntry& entry = *m_listing[row];
+    PanelEntry entry = m_listing[row];
     bool packed = m_fieldColumns[static_cast<size_t>(field)] == PackedSize;
     return SizeCell(entry, packed ? entry.PackedSize() : entry.FileSize());
 }
