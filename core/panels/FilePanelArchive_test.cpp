@@ -5,6 +5,7 @@
 #include "kit/Paths.h"
 #include "panels/OperationsTestKit.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -118,6 +119,34 @@ TEST_F(FilePanelArchiveTest, CopyingOutOfAndIntoAnArchive)
     EXPECT_EQ(script.seen[0].texts, "Copy 1 item to:|" + Path("right") + "/doc.txt|~OK|~Cancel");
     EXPECT_EQ(script.seen[1].texts, "Copy 1 item to:|/|~OK|~Cancel")
         << "into an archive only its directory is proposed";
+}
+
+// Entries selected in a panel over module 0 reach another module as records
+// of its own interface: each chosen file and tree, and nothing else.
+TEST_F(FilePanelArchiveTest, SelectedLocalEntriesGoIntoAnArchive)
+{
+    MakeFile("right/one.txt", "1");
+    MakeFile("right/two.txt", "22");
+    MakeFile("right/three.txt", "333");
+    std::filesystem::create_directories(Path("right/tree"));
+    MakeFile("right/tree/in.txt", "in");
+    script.replies = { DialogScript::Enter() };
+    WithPanels([&](VFilePanel& left, VFilePanel& right) {
+        Seek(left, "pack.vta");
+        left.OnKey(uitest::Press(Key::Enter));
+        right.SetFocus(1);
+        for (const char* name : { "one.txt", "three.txt", "tree" }) {
+            Seek(right, name);
+            right.OnKey(uitest::Press(Key::Insert));
+        }
+        right.OnKey(FKey(5));
+    });
+    EXPECT_EQ(Read("left/pack.vta"),
+        (Members { { "doc.txt", "hello" }, { "one.txt", "1" }, { "sub/", "" },
+            { "sub/in.txt", "in" }, { "three.txt", "333" }, { "tree/", "" },
+            { "tree/in.txt", "in" } }));
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_EQ(script.seen[0].texts, "Copy 3 items to:|/|~OK|~Cancel");
 }
 
 // Between two archives the members travel through a temporary directory;

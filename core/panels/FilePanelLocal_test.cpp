@@ -2,6 +2,7 @@
 #include "fsmodule/FsModule.h"
 #include "kit/TempDir.h"
 #include "panels/PanelTestKit.h"
+#include "res/Commands.h"
 
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,31 @@ TEST_F(FilePanelLocalTest, ListsTheDirectory)
         panel.BuildView();
         EXPECT_EQ(RowNames(panel),
             (Names { "..", "alpha", "beta", "café", kBroken, ".hidden", "file.txt" }));
+    });
+}
+
+// A plug-in reads the entries of a panel over module 0 as FileEntry
+// records in row order, the selection and a new order included.
+TEST_F(FilePanelLocalTest, PlugInsReadTheEntriesAsRecords)
+{
+    auto recordNames = [](const VFilePanel& panel) {
+        Names names;
+        FileEntry* const* records = VPanelEntries(&panel);
+        for (int i = 0; i < VPanelEntryCount(&panel); ++i)
+            names.push_back(records[i]->name + std::string(records[i]->panelFlags ? "+" : ""));
+        return names;
+    };
+    WithLocalPanel([&](VFilePanel& panel) {
+        EXPECT_EQ(
+            recordNames(panel), (Names { "..", "alpha", "beta", "café", kBroken, "file.txt" }));
+        Seek(panel, "file.txt");
+        panel.OnKey(Press(Key::Insert));
+        EXPECT_EQ(recordNames(panel).back(), "file.txt+");
+        EXPECT_EQ(VPanelEntries(&panel)[5]->FileSize(), 1u);
+        EXPECT_TRUE(VPanelEntries(&panel)[1]->attributes & kFileDirectory);
+        panel.OnCommand(kCmdReverse);
+        EXPECT_EQ(
+            recordNames(panel), (Names { "..", kBroken, "café", "beta", "alpha", "file.txt+" }));
     });
 }
 

@@ -519,8 +519,8 @@ TEST_F(LocalRecordTest, WrittenFieldsReachTheRecordsHandedOn)
     ASSERT_GE(b, 0);
     EXPECT_EQ(listing.Records()[b]->panelFlags, 0u);
     ASSERT_TRUE(listing.Select(b, true));
-    listing.SetSize(listing[dir], 6ULL << 30);
     EXPECT_EQ(listing.Records()[b]->panelFlags, kFileSelected) << "made again after a selection";
+    listing.SetSize(listing[dir], 6ULL << 30);
     EXPECT_EQ(listing.Records()[dir]->FileSize(), 6ULL << 30) << "made again after a size";
     EXPECT_EQ(listing[b].ToRecord().panelFlags, kFileSelected);
     EXPECT_EQ(listing[dir].ToRecord().FileSize(), 6ULL << 30);
