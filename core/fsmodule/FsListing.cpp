@@ -2,23 +2,28 @@
 // first, then every name, so that a large directory costs one allocation
 // and one free. The names are read first, so that the block is allocated at
 // its size and each entry is made in its place: no list of a million
-// entries is built and then copied. FS_VFindFiles copies such a listing
-// into the plug-in interface's records.
+// entries is built and then copied. The blocks of a large directory come
+// in huge pages (ByteBlock): a million entries fill about seventy
+// megabytes, and faulting them in page by page is a good part of the time
+// a listing takes. FS_VFindFiles copies such a listing into the plug-in
+// interface's records.
 #include "fsmodule/FsListing.h"
 
 #include "fsmodule/FsInstance.h"
 #include "fsmodule/FsMessages.h"
 #include "fsmodule/FsModule.h"
+#include "platform/ByteBlock.h"
 #include "platform/FsCore.h"
 #include "platform/KeError.h"
 #include "vantor/Fs.h"
 #include "vantor/VMsgBox.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -39,10 +44,10 @@ public:
     void Add(unsigned char type, const char* name)
     {
         size_t length = strlen(name) + 1;
-        if (m_blocks.empty() || m_blocks.back().used + 1 + length > kBlockSize)
-            m_blocks.push_back({ std::make_unique_for_overwrite<char[]>(kBlockSize), 0 });
+        if (m_blocks.empty() || m_blocks.back().used + 1 + length > m_blocks.back().bytes.Size())
+            m_blocks.push_back({ ByteBlock::Allocate(NextBlockSize()), 0 });
         Block& block = m_blocks.back();
-        char* at = block.bytes.get() + block.used;
+        char* at = block.bytes.Data() + block.used;
         at[0] = static_cast<char>(type);
         memcpy(at + 1, name, length);
         block.used += 1 + length;
@@ -56,7 +61,7 @@ public:
     template<typename Each> void ForEach(Each each) const
     {
         for (const Block& block : m_blocks) {
-            for (const char* at = block.bytes.get(); at < block.bytes.get() + block.used;) {
+            for (const char* at = block.bytes.Data(); at < block.bytes.Data() + block.used;) {
                 each(static_cast<unsigned char>(at[0]), at + 1);
                 at += 2 + strlen(at + 1);
             }
@@ -65,11 +70,17 @@ public:
 
 private:
     struct Block {
-        std::unique_ptr<char[]> bytes;
+        ByteBlock bytes;
         size_t used;
     };
-    // NAME_MAX is 255: a name always fits a block.
-    static constexpr size_t kBlockSize = 256 * 1024;
+    // Small for the many small directories, growing to huge pages for the
+    // few large ones. NAME_MAX is 255: a name always fits a block.
+    size_t NextBlockSize() const
+    {
+        constexpr size_t kFirst = 16 * 1024;
+        constexpr size_t kLargest = 2 * 1024 * 1024;
+        return std::min(kLargest, kFirst << std::min<size_t>(m_blocks.size(), 7));
+    }
     std::vector<Block> m_blocks;
     size_t m_nameBytes = 0;
     int m_count = 0;
@@ -87,16 +98,38 @@ void ReadNames(DIR* dir, NameList& names)
     }
 }
 
+// The head of a listing's block, before its records: what gives the block
+// back.
+struct BlockHead {
+    ByteBlock block;
+};
+static_assert(sizeof(BlockHead) % alignof(FsListEntry) == 0);
+
+// A listing's block with room for `count` records and `nameBytes` of names
+// after them (`*text`); null when memory ran out.
+FsListEntry* NewListing(int count, size_t nameBytes, char** text)
+{
+    size_t table = sizeof(FsListEntry) * static_cast<size_t>(count);
+    ByteBlock block;
+    try {
+        block = ByteBlock::Allocate(sizeof(BlockHead) + table + nameBytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    char* start = block.Data();
+    new (start) BlockHead { std::move(block) };
+    *text = start + sizeof(BlockHead) + table;
+    return reinterpret_cast<FsListEntry*>(start + sizeof(BlockHead));
+}
+
 // The entries of the names in one block, each looked at; entries gone
 // meanwhile are left out. Null when memory ran out.
 FsListEntry* Build(int dirFd, const NameList& names, int* count)
 {
-    size_t table = sizeof(FsListEntry) * static_cast<size_t>(names.Count());
-    auto* block = static_cast<char*>(malloc(table + names.NameBytes()));
-    if (block == nullptr)
+    char* text = nullptr;
+    FsListEntry* entries = NewListing(names.Count(), names.NameBytes(), &text);
+    if (entries == nullptr)
         return nullptr;
-    auto* entries = reinterpret_cast<FsListEntry*>(block);
-    char* text = block + table;
     int made = 0;
     names.ForEach([&](unsigned char type, const char* name) {
         FsEntry found {};
@@ -113,14 +146,13 @@ FsListEntry* Build(int dirFd, const NameList& names, int* count)
 // What is left of a directory that cannot be listed: the way out.
 FsListEntry* WayUp()
 {
-    size_t table = sizeof(FsListEntry);
-    auto* block = static_cast<char*>(malloc(table + 3));
-    if (block == nullptr)
+    char* text = nullptr;
+    FsListEntry* entry = NewListing(1, 3, &text);
+    if (entry == nullptr)
         return nullptr;
-    auto* entry = reinterpret_cast<FsListEntry*>(block);
     FsEntry up {};
     up.attributes = kFsDirectory;
-    *entry = MakeEntry(up, strcpy(block + table, ".."));
+    *entry = MakeEntry(up, strcpy(text, ".."));
     return entry;
 }
 
@@ -132,7 +164,12 @@ bool TryList(const std::string& directory, FsListEntry** entries, int* count)
     if (dir == nullptr)
         return false;
     NameList names;
-    ReadNames(dir.get(), names);
+    try {
+        ReadNames(dir.get(), names);
+    } catch (const std::bad_alloc&) {
+        KeSetError(KeErr::NotEnoughMemory);
+        return false;
+    }
     *count = 0;
     *entries = names.Count() > 0 ? Build(dirfd(dir.get()), names, count) : nullptr;
     if (names.Count() > 0 && *entries == nullptr) {
@@ -187,7 +224,14 @@ int FsListFiles(VInstance handle, FsListEntry** entries, int* count, uint32_t fl
     return 0;
 }
 
-void FsListClose(FsListEntry* entries) { free(entries); }
+void FsListClose(FsListEntry* entries)
+{
+    if (entries == nullptr)
+        return;
+    auto* head = reinterpret_cast<BlockHead*>(entries) - 1;
+    ByteBlock block = std::move(head->block);
+    head->~BlockHead();
+}
 
 FileEntry FsMakeFileEntry(const FsListEntry& listed)
 {
