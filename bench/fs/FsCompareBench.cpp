@@ -1,6 +1,6 @@
 // Sorting a listing of 100,000 entries with module 0's comparison, as a
 // panel does: by name (plain ASCII and Japanese names) and by extension.
-#include "host/Plugins.h"
+#include "fsmodule/FsModule.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
