@@ -400,6 +400,13 @@ protected:
         ASSERT_EQ(utimensat(AT_FDCWD, m_dir.Path("a").c_str(), times, 0), 0);
         ASSERT_EQ(symlink("a", m_dir.Path("link").c_str()), 0);
         ASSERT_EQ(symlink("gone", m_dir.Path("dangling").c_str()), 0);
+        // Looking through a new link sets its access time once (relatime):
+        // a first listing does that here, so that the listings compared
+        // below read the same times.
+        FileEntry* first = nullptr;
+        int count = 0;
+        ASSERT_EQ(FS_VFindFiles(m_instances[0], &first, &count, kOpQuiet), 0);
+        FS_VFindClose(m_instances[0], first, count);
     }
     void TearDown() override
     {
