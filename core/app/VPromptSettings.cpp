@@ -18,6 +18,9 @@ namespace {
 // What "LeftPanelType" and "RightPanelType" say; nothing reads it back.
 constexpr const char* kPanelType = "VFilePanel";
 
+// A stored screen size past this is damage, not a terminal.
+constexpr int kMaxStoredScreen = 10000;
+
 // "LeftPanel<what>" or "RightPanel<what>".
 std::string SideKey(bool right, const char* what)
 {
@@ -84,12 +87,21 @@ VRec VPrompt::DesktopRect() const
     return desk;
 }
 
+// The stored sizes were chosen on the screen of the last run, which the
+// terminal may have made larger or smaller since: they are read on that
+// screen, so that panels filling its rows fill this one's too.
 void VPrompt::LoadLayout(VRec desk)
 {
-    int panelsHeight = m_panelsSection.Dw("PanelsHeight", desk.h);
-    int rightWidth = m_panelsSection.Dw("RightPanelWidth", desk.w / 2);
-    int leftWidth = m_panelsSection.Dw("LeftPanelWidth", desk.w - desk.w / 2);
-    m_layout = ScreenLayout::Stored(desk.w, desk.h, Bars(), panelsHeight, leftWidth, rightWidth);
+    int width = m_mainSection.Dw("Xsize", 0);
+    int height = m_mainSection.Dw("Ysize", 0);
+    if (width <= 0 || height <= 0 || width > kMaxStoredScreen || height > kMaxStoredScreen) {
+        width = desk.w;
+        height = desk.h;
+    }
+    int panelsHeight = m_panelsSection.Dw("PanelsHeight", height);
+    int rightWidth = m_panelsSection.Dw("RightPanelWidth", width / 2);
+    int leftWidth = m_panelsSection.Dw("LeftPanelWidth", width - width / 2);
+    m_layout = ScreenLayout::Stored(width, height, Bars(), panelsHeight, leftWidth, rightWidth);
 }
 
 ScreenLayout VPrompt::CurrentLayout() const

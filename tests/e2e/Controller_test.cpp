@@ -344,6 +344,24 @@ TEST(Controller, AStoredLayoutComesBackAtTheNextStart)
     EXPECT_TRUE(second.Quit());
 }
 
+// Sizes stored on an 80x25 screen are read on that screen: a start on a
+// larger terminal gets full-height panels split as before, not the old
+// number of rows.
+TEST(Controller, AStoredLayoutFitsALargerTerminalAtTheNextStart)
+{
+    VantorSession first;
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(first.Quit());
+
+    VantorSession second(TermOptions { .cols = 120, .rows = 40 });
+    second.S().SetEnv("XDG_CONFIG_HOME", first.S().ConfigDir());
+    second.S().SetCwd(first.Work());
+    ASSERT_TRUE(second.Start(first.Work()));
+    EXPECT_EQ(second.At(1, 60), kTopLeft);
+    EXPECT_EQ(second.At(37, 0), kBottomLeft);
+    EXPECT_TRUE(second.Quit());
+}
+
 // The right panel shows view mode 1, three columns of names, by default.
 // A stored record of that mode that cannot be drawn, or a view number out
 // of range, gives the default; a sound record is taken as it is.
