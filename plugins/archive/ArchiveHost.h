@@ -33,6 +33,7 @@ enum PluginTextId {
     kTextCannotChange = 15,
     kTextUnsafeLinks = 16,
     kTextNoTemporary = 17,
+    kTextNotExtracted = 18,
 };
 
 // Module 0's entry points, for the temporary directories and the moves.

@@ -280,15 +280,24 @@ int ArchiveInstance::GetFiles(
     std::string inside = Join(tree.Path(), m_current);
     std::vector<std::string> names;
     std::vector<ArchiveItem> extracted;
+    std::vector<std::string> missing;
     for (int i = 0; i < count; ++i) {
         std::string name = entries[i].name != nullptr ? entries[i].name : "";
-        if (name != ".." && IsSafeMemberPath(Join(m_current, name))
-            && Exists(inside + "/" + name)) {
-            names.push_back(name);
-            extracted.push_back(
-                { StoredPath(name), (entries[i].attributes & kFileDirectory) != 0 });
+        if (name == ".." || !IsSafeMemberPath(Join(m_current, name)))
+            continue;
+        if (!Exists(inside + "/" + name)) {
+            // A link removed above has been reported already.
+            if (std::find(links.begin(), links.end(), Join(m_current, name)) == links.end())
+                missing.push_back(name);
+            continue;
         }
+        names.push_back(name);
+        extracted.push_back({ StoredPath(name), (entries[i].attributes & kFileDirectory) != 0 });
     }
+    // An archiver that ends well without writing a member (one too old for
+    // the archive's version, say) must not pass for a finished copy.
+    if (!missing.empty())
+        ShowMessage(PluginText(kTextNotExtracted, { command.argv[0], JoinLines(missing) }));
     MoveOut(inside, names, target, flags & ~kOpMove);
     if (flags & kOpMove)
         DeleteMovedOut(inside, names, extracted);

@@ -13,5 +13,6 @@ strings
     15  "There is no program to change %s archives: they can only be extracted."
     16  "These links were not extracted, because they lead out of the destination:\n%s"
     17  "No temporary directory could be made in %s."
+    18  "\"%s\" ended without extracting these members:\n%s"
 end
 )";

@@ -593,6 +593,32 @@ TEST_F(Archives, AMissingArchiverIsNamed)
     EXPECT_TRUE(v.Quit());
 }
 
+// An archiver that ends well but writes nothing (one too old for the
+// archive, say) is reported with the members it left out.
+TEST_F(Archives, AMemberTheArchiverLeftOutIsNamed)
+{
+    if (!Installed("zip"))
+        GTEST_SKIP() << "zip is not installed";
+    VantorSession v;
+    Write(v.Path("pack/a.txt"), "a");
+    fs::create_directories(v.Path("src"));
+    ASSERT_TRUE(RunIn(v.Path("pack"), { "zip", "-q", v.Path("src/p.zip"), "a.txt" }));
+    Write(v.Path("fakebin/unzip"), "#!/bin/sh\nexit 0\n");
+    fs::permissions(v.Path("fakebin/unzip"), fs::perms::owner_all);
+    v.S().SetEnv("PATH", v.Path("fakebin"));
+    ASSERT_TRUE(Open(v));
+    ASSERT_TRUE(Enter(v, "p.zip", { "/..", "a.txt" }));
+    ASSERT_TRUE(Seek(v, "a.txt"));
+    v.S().Press("F5");
+    ASSERT_TRUE(v.S().WaitForText(" to:"));
+    v.S().Press("Enter");
+    EXPECT_TRUE(Message(v, "\"unzip\" ended without extracting these members:"));
+    // The temporary directory beside the destination goes after the box.
+    EXPECT_TRUE(v.S().WaitUntil(
+        [&] { return fs::is_empty(v.Path("dst")); }, "nothing left in the destination"));
+    EXPECT_TRUE(v.Quit());
+}
+
 // A cut archive lists what its headers before the cut hold, and says so.
 TEST_F(Archives, ADamagedArchiveListsWhatItCan)
 {
