@@ -116,6 +116,29 @@ public:
             [&] { return v.S().ScreenText().find(text) == std::string::npos; }, "the message gone");
     }
 
+    // A ZIP holding a.txt, entered with only `programs` on the PATH, and F5
+    // on its member accepted.
+    static ::testing::AssertionResult CopyOutOfZipWith(
+        VantorSession& v, const std::string& programs)
+    {
+        Write(v.Path("pack/a.txt"), "a");
+        fs::create_directories(v.Path("src"));
+        if (!RunIn(v.Path("pack"), { "zip", "-q", v.Path("src/p.zip"), "a.txt" }))
+            return ::testing::AssertionFailure() << "zip failed";
+        v.S().SetEnv("PATH", programs);
+        if (auto opened = Open(v); !opened)
+            return opened;
+        if (auto entered = Enter(v, "p.zip", { "/..", "a.txt" }); !entered)
+            return entered;
+        if (auto found = Seek(v, "a.txt"); !found)
+            return found;
+        v.S().Press("F5");
+        if (auto asked = v.S().WaitForText(" to:"); !asked)
+            return asked;
+        v.S().Press("Enter");
+        return ::testing::AssertionSuccess();
+    }
+
     // A tree to pack: d/a.txt, d/sub/b.txt and the awkward name.
     static void MakeTree(VantorSession& v, const std::string& under)
     {
@@ -576,17 +599,8 @@ TEST_F(Archives, AMissingArchiverIsNamed)
     if (!Installed("zip"))
         GTEST_SKIP() << "zip is not installed";
     VantorSession v;
-    Write(v.Path("pack/a.txt"), "a");
-    fs::create_directories(v.Path("src"));
-    ASSERT_TRUE(RunIn(v.Path("pack"), { "zip", "-q", v.Path("src/p.zip"), "a.txt" }));
     fs::create_directories(v.Path("nobin"));
-    v.S().SetEnv("PATH", v.Path("nobin"));
-    ASSERT_TRUE(Open(v));
-    ASSERT_TRUE(Enter(v, "p.zip", { "/..", "a.txt" }));
-    ASSERT_TRUE(Seek(v, "a.txt"));
-    v.S().Press("F5");
-    ASSERT_TRUE(v.S().WaitForText(" to:"));
-    v.S().Press("Enter");
+    ASSERT_TRUE(CopyOutOfZipWith(v, v.Path("nobin")));
     ASSERT_TRUE(v.S().WaitForText("The program \"unzip\" is needed"));
     EXPECT_TRUE(Message(v, "Debian package \"unzip\""));
     EXPECT_TRUE(fs::is_empty(v.Path("dst")));
@@ -600,18 +614,9 @@ TEST_F(Archives, AMemberTheArchiverLeftOutIsNamed)
     if (!Installed("zip"))
         GTEST_SKIP() << "zip is not installed";
     VantorSession v;
-    Write(v.Path("pack/a.txt"), "a");
-    fs::create_directories(v.Path("src"));
-    ASSERT_TRUE(RunIn(v.Path("pack"), { "zip", "-q", v.Path("src/p.zip"), "a.txt" }));
     Write(v.Path("fakebin/unzip"), "#!/bin/sh\nexit 0\n");
     fs::permissions(v.Path("fakebin/unzip"), fs::perms::owner_all);
-    v.S().SetEnv("PATH", v.Path("fakebin"));
-    ASSERT_TRUE(Open(v));
-    ASSERT_TRUE(Enter(v, "p.zip", { "/..", "a.txt" }));
-    ASSERT_TRUE(Seek(v, "a.txt"));
-    v.S().Press("F5");
-    ASSERT_TRUE(v.S().WaitForText(" to:"));
-    v.S().Press("Enter");
+    ASSERT_TRUE(CopyOutOfZipWith(v, v.Path("fakebin")));
     EXPECT_TRUE(Message(v, "\"unzip\" ended without extracting these members:"));
     // The temporary directory beside the destination goes after the box.
     EXPECT_TRUE(v.S().WaitUntil(
